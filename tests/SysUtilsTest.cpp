@@ -1,0 +1,156 @@
+// The assertion check must stay in release builds; make sure this file
+// is compiled the way a release build compiles the product.
+#ifndef NDEBUG
+#define NDEBUG
+#endif
+
+#include <vcl/SysUtils.h>
+
+#include <climits>
+#include <string>
+#include <type_traits>
+
+#include "Raises.h"
+
+namespace {
+
+struct TextToInt {
+    const char* Name;
+    std::string Text;
+    int Expected;
+};
+
+class StrToIntAccepts : public ::testing::TestWithParam<TextToInt> {};
+
+TEST_P(StrToIntAccepts, GivesTheValue)
+{
+    const auto& Case = GetParam();
+    int Received = 0;
+    ASSERT_NO_THROW(Received = vcl::StrToInt(Case.Text)) << "input: \"" << Case.Text << '"';
+    EXPECT_EQ(Received, Case.Expected) << "input: \"" << Case.Text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntAccepts, ::testing::Values(
+    TextToInt{"Zero", "0", 0},
+    TextToInt{"PlainDecimal", "255", 255},
+    TextToInt{"LeadingBlanks", "   16", 16},
+    TextToInt{"PlusSign", "+7", 7},
+    TextToInt{"MinusZero", "-0", 0},
+    TextToInt{"LeadingZeros", "0000000000000000012", 12},
+    TextToInt{"BlanksThenSign", "  -3", -3},
+    TextToInt{"DollarHex", "$FF", 255},
+    TextToInt{"LowerCaseHexDigits", "$ff", 255},
+    TextToInt{"SmallX", "x10", 16},
+    TextToInt{"CapitalX", "X10", 16},
+    TextToInt{"ZeroSmallX", "0x10", 16},
+    TextToInt{"ZeroCapitalX", "0X1f", 31},
+    TextToInt{"SignedHex", "-$10", -16},
+    TextToInt{"PlusHex", "+0x10", 16},
+    TextToInt{"HexWithLeadingZeros", "$00000000000000FF", 255},
+    TextToInt{"HexZero", "$0", 0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(RangeLimits, StrToIntAccepts, ::testing::Values(
+    TextToInt{"LargestDecimal", "2147483647", INT_MAX},
+    TextToInt{"BelowLargestDecimal", "2147483646", INT_MAX - 1},
+    TextToInt{"SmallestDecimal", "-2147483648", INT_MIN},
+    TextToInt{"AboveSmallestDecimal", "-2147483647", INT_MIN + 1},
+    TextToInt{"LargestPositiveHex", "$7FFFFFFF", INT_MAX},
+    TextToInt{"HexHighBitIsNegative", "$80000000", INT_MIN},
+    TextToInt{"AllOnesHexIsMinusOne", "$FFFFFFFF", -1},
+    TextToInt{"NegatedSmallestHex", "-$80000000", INT_MIN},
+    TextToInt{"NegatedAllOnesHex", "-$FFFFFFFF", 1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct BadText {
+    const char* Name;
+    std::string Text;
+};
+
+class StrToIntRejects : public ::testing::TestWithParam<BadText> {};
+
+TEST_P(StrToIntRejects, WithTheWholeTextInTheMessage)
+{
+    const auto& Case = GetParam();
+    EXPECT_TRUE(RaisesWith<vcl::EConvertError>([&] { vcl::StrToInt(Case.Text); },
+                                               "'" + Case.Text + "' is not a valid integer value"))
+        << "input: \"" << Case.Text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntRejects, ::testing::Values(
+    BadText{"Empty", ""},
+    BadText{"BlanksOnly", "   "},
+    BadText{"MinusAlone", "-"},
+    BadText{"PlusAlone", "+"},
+    BadText{"DollarAlone", "$"},
+    BadText{"XAlone", "x"},
+    BadText{"ZeroXAlone", "0x"},
+    BadText{"SignedPrefixAlone", "-$"},
+    BadText{"TrailingBlank", "16 "},
+    BadText{"LeadingTab", "\t16"},
+    BadText{"InnerBlank", "1 6"},
+    BadText{"BlankAfterSign", "- 1"},
+    BadText{"TwoSigns", "+-1"},
+    BadText{"SignAfterPrefix", "$-1"},
+    BadText{"HexDigitInDecimal", "12a"},
+    BadText{"NonHexDigitAfterPrefix", "$G"},
+    BadText{"DecimalPoint", "1.0"},
+    BadText{"Exponent", "1e3"},
+    BadText{"BinaryPrefix", "0b1"},
+    BadText{"EmbeddedNul", std::string("1\0" "2", 3)},
+    BadText{"NonAscii", "\xD9\xA1"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+INSTANTIATE_TEST_SUITE_P(RangeLimits, StrToIntRejects, ::testing::Values(
+    BadText{"AboveLargestDecimal", "2147483648"},
+    BadText{"PlusAboveLargestDecimal", "+2147483648"},
+    BadText{"BelowSmallestDecimal", "-2147483649"},
+    BadText{"FarBeyondSixtyFourBits", "99999999999999999999999"},
+    BadText{"HexBeyondThirtyTwoBits", "$100000000"},
+    BadText{"NegatedHexBeyondThirtyTwoBits", "-0x100000000"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(IntToStr, IsSignedDecimalWithoutGrouping)
+{
+    const std::pair<int, const char*> Cases[] = {
+        {0, "0"}, {7, "7"}, {-1, "-1"}, {1000000, "1000000"},
+        {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+    };
+    for (const auto& [Value, Expected] : Cases)
+        EXPECT_EQ(vcl::IntToStr(Value), Expected) << "value: " << Value;
+}
+
+TEST(IntToStr, RoundTripsThroughStrToInt)
+{
+    for (long long Value = INT_MIN; Value <= INT_MAX; Value += 65537)
+        ASSERT_EQ(vcl::StrToInt(vcl::IntToStr(static_cast<int>(Value))), Value);
+}
+
+TEST(Assert, PassingCheckRaisesNothing)
+{
+    EXPECT_NO_THROW(vcl::Assert(true, "never shown"));
+}
+
+TEST(Assert, FailingCheckNamesMessageFileAndLineEvenWithNDEBUG)
+{
+    const int Line = __LINE__; EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>(
+        [] { vcl::Assert(false, "Bad thing"); },
+        std::string("Bad thing (") + __FILE__ + ", line " + std::to_string(Line) + ")"));
+}
+
+TEST(Exceptions, ShareOneBaseAndReportTheirOwnClassNames)
+{
+    static_assert(std::is_base_of_v<std::exception, vcl::Exception>);
+    static_assert(std::is_base_of_v<vcl::Exception, vcl::EAssertionFailed>);
+    static_assert(std::is_base_of_v<vcl::Exception, vcl::EConvertError>);
+
+    const vcl::EAssertionFailed Assertion("a");
+    const vcl::EConvertError Convert("c");
+    const vcl::Exception& AsBase = Assertion;
+    EXPECT_STREQ(AsBase.ClassName(), "EAssertionFailed");
+    EXPECT_STREQ(static_cast<const vcl::Exception&>(Convert).ClassName(), "EConvertError");
+    EXPECT_STREQ(vcl::Exception("x").ClassName(), "Exception");
+    EXPECT_STREQ(AsBase.what(), "a");
+}
+
+} // namespace

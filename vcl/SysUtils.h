@@ -1,0 +1,57 @@
+// Run-time basics every part of the system shares: the exception hierarchy,
+// the assertion check and the integer <-> text conversions.
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace vcl {
+
+// Base of every exception the system raises. ClassName() is the name the
+// system reports for it (a result list shows it), independent of RTTI.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string Message) : FMessage(std::move(Message)) {}
+    const char* what() const noexcept override { return FMessage.c_str(); }
+    const std::string& Message() const noexcept { return FMessage; }
+    virtual const char* ClassName() const noexcept { return "Exception"; }
+
+private:
+    std::string FMessage;
+};
+
+class EAssertionFailed : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EAssertionFailed"; }
+};
+
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+    const char* ClassName() const noexcept override { return "EConvertError"; }
+};
+
+// Raises EAssertionFailed with "Message (file, line N)". Kept out of line so
+// that a passing check costs one compare and nothing more.
+[[noreturn]] void RaiseAssertion(std::string_view Message, const std::source_location& Where);
+
+// Never compiled out: it guards user input, not programmer assumptions.
+inline void Assert(bool Condition, std::string_view Message,
+                   const std::source_location& Where = std::source_location::current())
+{
+    if (!Condition) [[unlikely]]
+        RaiseAssertion(Message, Where);
+}
+
+// Leading blanks, an optional sign, then decimal digits or a hexadecimal
+// prefix ("$", "x", "X", "0x", "0X") with hex digits; nothing after.
+// Raises EConvertError "'Text' is not a valid integer value".
+int StrToInt(std::string_view Text);
+
+// Signed decimal, no grouping.
+std::string IntToStr(int Value);
+
+} // namespace vcl
