@@ -2,6 +2,7 @@
 // the assertion check and the integer <-> text conversions.
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <source_location>
 #include <string>
@@ -46,6 +47,15 @@ inline void Assert(bool Condition, std::string_view Message,
         RaiseAssertion(Message, Where);
 }
 
+// The same, with a message that is built only when the check fails.
+template <std::invocable F>
+inline void Assert(bool Condition, F&& Message,
+                   const std::source_location& Where = std::source_location::current())
+{
+    if (!Condition) [[unlikely]]
+        RaiseAssertion(Message(), Where);
+}
+
 // Leading blanks, an optional sign, then decimal digits or a hexadecimal
 // prefix ("$", "x", "X", "0x", "0X") with hex digits; nothing after.
 // Raises EConvertError "'Text' is not a valid integer value".
@@ -53,5 +63,8 @@ int StrToInt(std::string_view Text);
 
 // Signed decimal, no grouping.
 std::string IntToStr(int Value);
+
+// The running program's file name without its folders.
+std::string ProgramFileName();
 
 } // namespace vcl

@@ -1,0 +1,17 @@
+// The check program: registers the converter's check suites, then opens
+// the runner window on them.
+#include <dunit/GUITestRunner.h>
+#include <vcl/Forms.h>
+
+#include "TestConvertor.h"
+#include "TestConvertor1.h"
+
+int main(int argc, char** argv)
+{
+    vcl::TApplication Application(argc, argv);
+    // The units' start-up, in the order a uses list names them.
+    TestConvertor::Register();
+    TestConvertor1::Register();
+    Application.Initialize();
+    dunit::GUITestRunner::RunRegisteredTests();
+}

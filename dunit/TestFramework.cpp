@@ -1,0 +1,167 @@
+#include "TestFramework.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
+namespace dunit {
+
+void Check(bool Condition, std::string_view Message)
+{
+    if (!Condition)
+        Fail(Message);
+}
+
+void Fail(std::string_view Message)
+{
+    throw ETestFailure(std::string(Message));
+}
+
+std::string ITest::FullName() const
+{
+    return FParent ? FParent->FullName() + "/" + FName : FName;
+}
+
+void TTestSuite::AddTest(std::unique_ptr<ITest> Test)
+{
+    Test->FParent = this;
+    FTests.push_back(std::move(Test));
+}
+
+int TTestSuite::CountTestCases() const
+{
+    int Count = 0;
+    for (const auto& Test : FTests)
+        Count += Test->CountTestCases();
+    return Count;
+}
+
+void TTestSuite::CollectCases(std::vector<TTestCase*>& Cases)
+{
+    for (const auto& Test : FTests)
+        Test->CollectCases(Cases);
+}
+
+std::string ExceptionClassName(const std::exception& Error)
+{
+    if (const auto* Own = dynamic_cast<const vcl::Exception*>(&Error))
+        return Own->ClassName();
+    int Status = 0;
+    char* Demangled = abi::__cxa_demangle(typeid(Error).name(), nullptr, nullptr, &Status);
+    std::string Name = Status == 0 && Demangled ? Demangled : typeid(Error).name();
+    std::free(Demangled);
+    // The class's own name, as a result list should show it.
+    if (const auto Colons = Name.rfind("::"); Colons != std::string::npos)
+        Name.erase(0, Colons + 2);
+    return Name;
+}
+
+namespace {
+
+enum class TPhase { SetUp, Method, TearDown };
+
+// Turns whatever left a phase into a recorded result.
+TTestFailure Classify(const TTestCase& Test, TPhase Phase)
+{
+    TTestFailure Result{TTestFailure::TKind::Error, &Test, Test.FullName(), {}, {}};
+    try {
+        throw;
+    } catch (const ETestFailure& Failure) {
+        Result.Kind = TTestFailure::TKind::Failure;
+        Result.ClassName = Failure.ClassName();
+        Result.Message = Failure.Message();
+    } catch (const std::exception& Error) {
+        Result.ClassName = ExceptionClassName(Error);
+        Result.Message = Error.what();
+    } catch (...) {
+        Result.ClassName = "Unknown exception";
+    }
+    if (Phase == TPhase::SetUp) {
+        // A setup that cannot run leaves the case unrun: always an error.
+        Result.Kind = TTestFailure::TKind::Error;
+        Result.Message = "SetUp FAILED: " + Result.Message;
+    } else if (Phase == TPhase::TearDown) {
+        Result.Kind = TTestFailure::TKind::Error;
+        Result.Message = "TearDown FAILED: " + Result.Message;
+    }
+    return Result;
+}
+
+} // namespace
+
+void TTestResult::Record(TTestFailure Failure)
+{
+    auto& List = Failure.Kind == TTestFailure::TKind::Failure ? FFailures : FErrors;
+    List.push_back(std::move(Failure));
+    for (ITestListener* Listener : FListeners) {
+        if (List.back().Kind == TTestFailure::TKind::Failure)
+            Listener->AddFailure(List.back());
+        else
+            Listener->AddError(List.back());
+    }
+}
+
+void TTestCase::Run(TTestResult& Result)
+{
+    bool SetUpDone = false;
+    try {
+        SetUp();
+        SetUpDone = true;
+    } catch (...) {
+        Result.Record(Classify(*this, TPhase::SetUp));
+    }
+    if (SetUpDone) {
+        try {
+            RunMethod();
+        } catch (...) {
+            Result.Record(Classify(*this, TPhase::Method));
+        }
+    }
+    try {
+        TearDown();
+    } catch (...) {
+        Result.Record(Classify(*this, TPhase::TearDown));
+    }
+}
+
+void RunTests(const std::vector<TTestCase*>& Cases, TTestResult& Result)
+{
+    for (ITestListener* Listener : Result.FListeners)
+        Listener->StartRun(static_cast<int>(Cases.size()));
+    for (TTestCase* Test : Cases) {
+        for (ITestListener* Listener : Result.FListeners)
+            Listener->StartTest(*Test);
+        ++Result.FRunCount;
+        Test->Run(Result);
+        for (ITestListener* Listener : Result.FListeners)
+            Listener->EndTest(*Test);
+    }
+    for (ITestListener* Listener : Result.FListeners)
+        Listener->EndRun(Result);
+}
+
+namespace {
+
+std::unique_ptr<TTestSuite>& Root()
+{
+    static std::unique_ptr<TTestSuite> Suite;
+    return Suite;
+}
+
+} // namespace
+
+void RegisterTest(std::unique_ptr<ITest> Suite)
+{
+    RegisteredTests().AddTest(std::move(Suite));
+}
+
+TTestSuite& RegisteredTests()
+{
+    auto& Suite = Root();
+    if (!Suite)
+        Suite = std::make_unique<TTestSuite>(vcl::ProgramFileName());
+    return *Suite;
+}
+
+} // namespace dunit

@@ -1,0 +1,107 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPointer>
+#include <QShortcut>
+
+#include <cctype>
+
+#include "SysUtils.h"
+
+namespace vcl {
+
+namespace {
+TApplication* TheApplication = nullptr;
+}
+
+std::string ProgramTitle(std::string_view FileName)
+{
+    std::string Title(FileName.substr(0, FileName.find('.')));
+    for (std::size_t I = 1; I < Title.size(); ++I)
+        Title[I] = static_cast<char>(std::tolower(static_cast<unsigned char>(Title[I])));
+    return Title;
+}
+
+std::string ExceptionDisplayText(std::string_view Message)
+{
+    std::string Text(Message);
+    if (!Text.empty() && static_cast<unsigned char>(Text.back()) > '.')
+        Text += '.';
+    return Text;
+}
+
+TApplication::TApplication(int& Argc, char** Argv)
+    : FQApplication(std::make_unique<QApplication>(Argc, Argv)), FTitle(ProgramTitle(ProgramFileName()))
+{
+    TheApplication = this;
+}
+
+TApplication::~TApplication()
+{
+    // Forms go before the toolkit they live in.
+    FForms.clear();
+    TheApplication = nullptr;
+}
+
+TApplication& Application()
+{
+    return *TheApplication;
+}
+
+void TApplication::Initialize()
+{
+    QApplication::setApplicationName(QString::fromStdString(FTitle));
+    QApplication::setApplicationDisplayName(QString::fromStdString(FTitle));
+}
+
+void TApplication::AddForm(std::unique_ptr<QWidget> Form)
+{
+    FForms.push_back(std::move(Form));
+}
+
+void TApplication::Run()
+{
+    if (QWidget* Main = MainForm()) {
+        Main->show();
+        QApplication::exec();
+    }
+}
+
+void TApplication::HandleException(std::exception_ptr Raised)
+{
+    try {
+        std::rethrow_exception(Raised);
+    } catch (const std::exception& Error) {
+        ShowException(Error);
+    } catch (...) {
+        ShowException(Exception("Unknown exception"));
+    }
+}
+
+void TApplication::ShowException(const std::exception& Error)
+{
+    const QString Caption = QString::fromStdString(FTitle);
+    const auto* Own = dynamic_cast<const Exception*>(&Error);
+    const QString Text = QString::fromStdString(ExceptionDisplayText(Own ? Own->Message() : Error.what()));
+
+    QPointer<QWidget> Focused = QApplication::focusWidget();
+    QMessageBox Box(QMessageBox::Critical, Caption, Text, QMessageBox::Ok, QApplication::activeWindow());
+    Box.setObjectName("ExceptionBox");
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Ctrl+C copies caption and text, as desktop error boxes do.
+    auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
+    QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Text] {
+        const QString Rule = "---------------------------\n";
+        QGuiApplication::clipboard()->setText(Rule + Caption + "\n" + Rule + Text + "\n" + Rule + "OK\n" + Rule);
+    });
+    Box.exec();
+    if (Focused) {
+        Focused->activateWindow();
+        Focused->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+} // namespace vcl

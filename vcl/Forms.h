@@ -1,0 +1,82 @@
+// The application object and the form base: what a windowed program of
+// this system needs from the platform, on Qt Widgets.
+#pragma once
+
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QApplication;
+class QScrollArea;
+
+namespace vcl {
+
+// The program title: the file name cut before its first full stop, every
+// character after the first in lower case ("RADIXMILL.EXE" -> "Radixmill").
+std::string ProgramTitle(std::string_view FileName);
+
+// An error box's text: the message, with "." appended when its last
+// character's code is above that of the full stop.
+std::string ExceptionDisplayText(std::string_view Message);
+
+class TApplication {
+public:
+    TApplication(int& Argc, char** Argv);
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    void Initialize();
+
+    // Creates a form; the first one created is the main form. The
+    // application owns it until it ends.
+    template <class TFormClass>
+    void CreateForm(TFormClass*& Reference)
+    {
+        auto Form = std::make_unique<TFormClass>();
+        Reference = Form.get();
+        AddForm(std::move(Form));
+    }
+
+    // Shows the main form and processes events until it is closed.
+    void Run();
+
+    const std::string& Title() const { return FTitle; }
+    QWidget* MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
+
+    // The default exception display: a modal error box over the active
+    // window; the control that had the focus gets it back afterwards.
+    void ShowException(const std::exception& Error);
+
+    // Runs Handler and shows whatever it raises once it has been left, so
+    // that no exception unwinds through the toolkit.
+    template <class F>
+    void Guard(F&& Handler)
+    {
+        std::exception_ptr Raised;
+        try {
+            Handler();
+        } catch (...) {
+            Raised = std::current_exception();
+        }
+        if (Raised)
+            HandleException(Raised);
+    }
+
+private:
+    void AddForm(std::unique_ptr<QWidget> Form);
+    void HandleException(std::exception_ptr Raised);
+
+    std::unique_ptr<QApplication> FQApplication;
+    std::string FTitle;
+    std::vector<std::unique_ptr<QWidget>> FForms;
+};
+
+// The one application object; set while a TApplication exists.
+TApplication& Application();
+
+} // namespace vcl
