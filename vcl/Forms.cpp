@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
@@ -102,6 +103,55 @@ void TApplication::ShowException(const std::exception& Error)
         Focused->activateWindow();
         Focused->setFocus(Qt::OtherFocusReason);
     }
+}
+
+TForm::TForm(QWidget* Parent) : QWidget(Parent) {}
+
+void TForm::ApplyDesign()
+{
+    // The design font where the machine has it, else the nearest sans serif.
+    QFont Font = font();
+    Font.setStyleHint(QFont::SansSerif);
+    setFont(Font);
+    setBackgroundRole(QPalette::Button);
+
+    const QVariant Position = property("DesignPosition");
+    if (Position.isValid())
+        move(Position.toPoint());
+    const QVariant Outer = property("DesignOuterSize");
+    if (Outer.isValid()) {
+        FOuterSize = Outer.toSize();
+        resize(FOuterSize);
+    }
+}
+
+// Qt sizes a window by its client area, and the window manager adds a
+// frame only after the window is mapped. So the client area starts at the
+// whole design size, and shrinks by the frame once the frame is known;
+// with no frame (no window manager) the client area is the outer size.
+void TForm::FitOuterSize()
+{
+    if (!FOuterSize.isValid())
+        return;
+    const QSize Frame = frameGeometry().size() - geometry().size();
+    resize(FOuterSize - Frame);
+}
+
+bool TForm::event(QEvent* Event)
+{
+    const bool Handled = QWidget::event(Event);
+    if (Event->type() == QEvent::Show && !FShown) {
+        FShown = true;
+        // The first control in tab order has the focus once the window opens.
+        QWidget* First = nextInFocusChain();
+        while (First && First != this && !(First->focusPolicy() & Qt::TabFocus))
+            First = First->nextInFocusChain();
+        if (First && First != this)
+            First->setFocus(Qt::TabFocusReason);
+    }
+    if (Event->type() == QEvent::Show || Event->type() == QEvent::WindowActivate)
+        FitOuterSize();
+    return Handled;
 }
 
 } // namespace vcl

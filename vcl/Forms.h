@@ -4,14 +4,17 @@
 
 #include <QWidget>
 
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "StdCtrls.h"
+#include "SysUtils.h"
+
 class QApplication;
-class QScrollArea;
 
 namespace vcl {
 
@@ -78,5 +81,52 @@ private:
 
 // The one application object; set while a TApplication exists.
 TApplication& Application();
+
+// A click handler of a form, known by the name its stored layout gives.
+template <class TFormClass>
+struct TEventHandler {
+    const char* Name;
+    void (TFormClass::*Handler)(TObject* Sender);
+};
+
+// A window built from a stored layout. The layout gives its place
+// (property DesignPosition), its outer size frame included
+// (DesignOuterSize) and each button's handler by name (OnClick).
+class TForm : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TForm(QWidget* Parent = nullptr);
+
+protected:
+    // Call once the stored layout is set up: places the window and binds
+    // every button to the handler its layout names.
+    template <class TFormClass, std::size_t N>
+    void Loaded(TFormClass* Self, const TEventHandler<TFormClass> (&Handlers)[N])
+    {
+        ApplyDesign();
+        for (TButton* Button : findChildren<TButton*>()) {
+            const std::string Name = Button->property("OnClick").toString().toStdString();
+            if (Name.empty())
+                continue;
+            bool Bound = false;
+            for (const auto& Entry : Handlers)
+                if (Name == Entry.Name) {
+                    Button->OnClick = [Self, Handler = Entry.Handler](TObject* Sender) { (Self->*Handler)(Sender); };
+                    Bound = true;
+                }
+            Assert(Bound, [&] { return "No handler " + Name + " for " + Button->objectName().toStdString(); });
+        }
+    }
+
+    bool event(QEvent* Event) override;
+
+private:
+    void ApplyDesign();
+    void FitOuterSize();
+
+    QSize FOuterSize;
+    bool FShown = false;
+};
 
 } // namespace vcl
