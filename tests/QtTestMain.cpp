@@ -1,5 +1,5 @@
-// GoogleTest's main for tests that need a Qt application object.
-#include <QApplication>
+// GoogleTest's main for tests that need the application object.
+#include <vcl/Forms.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     // Windows under test need no display, listing the tests included.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication Application(argc, argv);
+    vcl::TApplication Application(argc, argv);
+    Application.Initialize();
     return RUN_ALL_TESTS();
 }
