@@ -166,11 +166,13 @@ inline std::string Format(std::uint32_t Value)
         First -= Digits;
         std::memcpy(First, &DigitGroups<Base>[Digits * Group], Digits);
     }
-    // The leading group, without leading zeros.
-    do {
-        *--First = DigitChars[Value % Base];
-        Value /= Base;
-    } while (Value != 0);
+    // The leading group, from the same table, less its leading zeros.
+    First -= Digits;
+    std::memcpy(First, &DigitGroups<Base>[Digits * Value], Digits);
+    unsigned Zeros = Digits - 1;
+    for (unsigned Limit = Base; Zeros > 0 && Value >= Limit; Limit *= Base)
+        --Zeros;
+    First += Zeros;
     return std::string(First, Buffer + sizeof Buffer);
 }
 

@@ -119,6 +119,9 @@ public:
             {"ConvertorToString", "StdToChars"}, {"ConvertorToNumber", "StdFromChars"}};
         for (const auto& [Ours, Theirs] : Pairs)
             for (int Base : Bases) {
+                // A filtered run may lack either side.
+                if (!Times.count(Ours) || !Times.count(Theirs))
+                    continue;
                 const double A = Times.at(Ours).at(Base);
                 const double B = Times.at(Theirs).at(Base);
                 std::printf("%-10s %6d %10.2f %10.2f %7.3f\n", Ours + 9, Base, A, B, A / B);
