@@ -380,7 +380,7 @@ void TGUITestRunner::SaveSettings() const
         return;
     QTextStream Out(&File);
     Out << "[Window]\nGeometry=" << x() << ',' << y() << ',' << width() << ',' << height() << "\n\n[Ticks]\n";
-    for (const TTestCase* Case : const_cast<TGUITestRunner*>(this)->CasesBelow(FTree->topLevelItem(0), false))
+    for (const TTestCase* Case : CasesBelow(FTree->topLevelItem(0), false))
         Out << TickKey(*Case) << '=' << (FItems.at(Case)->checkState(0) == Qt::Checked ? 1 : 0) << '\n';
 }
 

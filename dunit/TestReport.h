@@ -22,7 +22,7 @@ public:
     void AddError(const TTestFailure& Error) override { Keep(Error); }
 
     std::string Text() const;
-    // Every line of the report for the case that ran last.
+    // The report line of the case that ran last.
     std::string LastLine() const;
 
 private:
