@@ -154,11 +154,12 @@ constexpr std::array<char, GroupDigits(Base) * GroupSpan(Base)> DigitGroups = []
 template <unsigned Base>
 inline std::string Format(std::uint32_t Value)
 {
-    // 32 digits hold any 32-bit value in base 2; filled from the end a whole
-    // group a step, which divides the divisions by the group's size.
+    // Filled from the end a whole group a step, which divides the divisions
+    // by the group's size. The leading group is copied whole too, so the
+    // buffer holds the most digits rounded up to whole groups.
     constexpr unsigned Digits = GroupDigits(Base);
     constexpr unsigned Span = GroupSpan(Base);
-    char Buffer[32];
+    char Buffer[(MaxDigits(Base) + Digits - 1) / Digits * Digits];
     char* First = Buffer + sizeof Buffer;
     while (Value >= Span) {
         const unsigned Group = Value % Span;

@@ -3,7 +3,16 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench roundtrip clean
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
+SANITIZE_DIR ?= build-sanitize
+FUZZ_TARGETS = StrToIntFuzz ToNumberFuzz RoundTripFuzz
+# LeakSanitizer on; a finding of either sanitizer fails the run.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+
+.PHONY: all deps configure build run test bench roundtrip fuzz sanitize clean
 
 all: build
 
@@ -28,5 +37,29 @@ bench: build
 roundtrip: build
 	$(BUILD_DIR)/bench/RoundTrip
 
+# Each fuzz target for FUZZ_SECONDS; new inputs go to the build folder, the
+# committed seeds are only read.
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
+	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	    -DRADIXMILL_BUILD_PROGRAMS=OFF -DRADIXMILL_BUILD_TESTS=OFF -DRADIXMILL_BUILD_BENCHMARKS=OFF \
+	    -DRADIXMILL_FUZZ=ON
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+	set -e; for target in $(FUZZ_TARGETS); do \
+	    mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/artifacts; \
+	    echo "== $$target for $(FUZZ_SECONDS) s"; \
+	    $(FUZZ_DIR)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	        -artifact_prefix=$(FUZZ_DIR)/artifacts/ $(FUZZ_DIR)/corpus/$$target fuzz/corpus/$$target; \
+	done
+
+# The whole project and all its tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADIXMILL_SANITIZE=ON \
+	    -DRADIXMILL_BUILD_BENCHMARKS=OFF
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)

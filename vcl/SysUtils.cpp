@@ -8,13 +8,13 @@
 
 namespace vcl {
 
-void RaiseAssertion(std::string_view Message, const std::source_location& Where)
+void RaiseAssertion(std::string_view Message, const char* File, unsigned Line)
 {
     std::string Text(Message);
     Text += " (";
-    Text += Where.file_name();
+    Text += File;
     Text += ", line ";
-    Text += std::to_string(Where.line());
+    Text += std::to_string(Line);
     Text += ')';
     throw EAssertionFailed(std::move(Text));
 }

@@ -4,7 +4,6 @@
 
 #include <concepts>
 #include <exception>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -37,23 +36,25 @@ public:
 
 // Raises EAssertionFailed with "Message (file, line N)". Kept out of line so
 // that a passing check costs one compare and nothing more.
-[[noreturn]] void RaiseAssertion(std::string_view Message, const std::source_location& Where);
+[[noreturn]] void RaiseAssertion(std::string_view Message, const char* File, unsigned Line);
 
 // Never compiled out: it guards user input, not programmer assumptions.
-inline void Assert(bool Condition, std::string_view Message,
-                   const std::source_location& Where = std::source_location::current())
+// The builtins give the caller's place, in every compiler the project
+// uses (clang 14's library has no std::source_location).
+inline void Assert(bool Condition, std::string_view Message, const char* File = __builtin_FILE(),
+                   unsigned Line = __builtin_LINE())
 {
     if (!Condition) [[unlikely]]
-        RaiseAssertion(Message, Where);
+        RaiseAssertion(Message, File, Line);
 }
 
 // The same, with a message that is built only when the check fails.
 template <std::invocable F>
-inline void Assert(bool Condition, F&& Message,
-                   const std::source_location& Where = std::source_location::current())
+inline void Assert(bool Condition, F&& Message, const char* File = __builtin_FILE(),
+                   unsigned Line = __builtin_LINE())
 {
     if (!Condition) [[unlikely]]
-        RaiseAssertion(Message(), Where);
+        RaiseAssertion(Message(), File, Line);
 }
 
 // Leading blanks, an optional sign, then decimal digits or a hexadecimal
