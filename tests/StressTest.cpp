@@ -1,0 +1,169 @@
+// Ten thousand clicks on random buttons with random field contents. After
+// every click: on success only the target field changed, to the value an
+// independent reading predicts; on failure no field changed and exactly one
+// error box with the program's caption and the predicted text was shown.
+#include "main.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "BoxWatcher.h"
+#include "Reference.h"
+
+namespace {
+
+const std::string ConvertorSource = CONVERTOR_SOURCE;
+
+std::string CheckMessage(const char* Text, int Line)
+{
+    return std::string(Text) + " (" + ConvertorSource + ", line " + std::to_string(Line) + ")";
+}
+
+struct TPrediction {
+    bool Fails;
+    std::string Value; // the target field's new text, or the box's text
+};
+
+TPrediction NotAnInteger(const std::string& Text)
+{
+    return {true, "'" + Text + "' is not a valid integer value."};
+}
+
+TPrediction Predict(bool ToString, const std::string& Base, const std::string& Number, const std::string& Text)
+{
+    const auto BaseValue = reference::StrToInt(Base);
+    if (!BaseValue)
+        return NotAnInteger(Base);
+    if (*BaseValue < 2 || *BaseValue > 36)
+        return {true, CheckMessage("Illegal Base specfied", 22)};
+    if (ToString) {
+        const auto Value = reference::StrToInt(Number);
+        if (!Value)
+            return NotAnInteger(Number);
+        if (*Value < 0)
+            return {true, CheckMessage("Only positive numbers can be converted", 45)};
+        return {false, reference::ToString(*BaseValue, *Value)};
+    }
+    const auto Reading = reference::ToNumber(*BaseValue, Text);
+    if (Reading.Outcome == reference::TOutcome::IllegalCharacter)
+        return {true, CheckMessage("Illegal character", 36)};
+    if (Reading.Outcome == reference::TOutcome::TooLarge)
+        return {true, CheckMessage("Number too large", 37)};
+    return {false, std::to_string(Reading.Value)};
+}
+
+class TRandomFields {
+public:
+    explicit TRandomFields(unsigned Seed) : FRandom(Seed) {}
+
+    QString Base()
+    {
+        static const char* const Pool[] = {"2", "10", "16", "36", "$10", "x10", "0x10", " 16", "16 ", "1", "37",
+                                           "-2", "$25", "", "   ", "abc", "0", "2147483648", "\xC3\xA9", "+8"};
+        if (Chance(40))
+            return QString::number(Between(2, 36));
+        return Pick(Pool);
+    }
+
+    QString Number()
+    {
+        static const char* const Pool[] = {"$FF", "+7", "-1", "", " ", "2147483648", "$FFFFFFFF", "0", "x7FFFFFFF",
+                                           "-2147483648", "1e3", "\xD9\xA3"};
+        // Long pastes are rare: an error box showing one takes a while to lay out.
+        if (Between(1, 1000) <= 3)
+            return QString(100000, '1');
+        if (Chance(50))
+            return QString::number(Between(0, 2147483647));
+        if (Chance(30))
+            return Pick(Pool);
+        return QString::number(static_cast<qint32>(FRandom()));
+    }
+
+    QString Text()
+    {
+        static const char* const Pool[] = {"", " 1", "zz", "ff", "FFFFFFFF", "100000000", "80000000", "\xC3\x84",
+                                           "-1", "$FF", "ZIK0ZJ", "1Z141Z4"};
+        if (Between(1, 1000) <= 3)
+            return QString(100000, Chance(50) ? '0' : 'Z') + "1";
+        if (Chance(30))
+            return Pick(Pool);
+        static const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        QString Random;
+        for (int I = Between(0, 12); I > 0; --I)
+            Random += QChar(Digits[Between(0, 35)]);
+        return Random;
+    }
+
+    bool Chance(int Percent) { return Between(1, 100) <= Percent; }
+    int Between(int Low, int High) { return std::uniform_int_distribution<int>(Low, High)(FRandom); }
+
+private:
+    template <std::size_t N>
+    QString Pick(const char* const (&Pool)[N])
+    {
+        return QString::fromUtf8(Pool[Between(0, static_cast<int>(N) - 1)]);
+    }
+
+    std::mt19937 FRandom;
+};
+
+TEST(Stress, TenThousandRandomClicksKeepEveryInvariant)
+{
+    TfMain Window;
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    constexpr unsigned Seed = 20261222;
+    TRandomFields Random(Seed);
+    TBoxWatcher Boxes;
+    int Failures = 0;
+
+    for (int Click = 0; Click < 10000; ++Click) {
+        // Each field is refilled now and then, so results feed later clicks.
+        if (Random.Chance(60))
+            Window.leBase->setText(Random.Base());
+        if (Random.Chance(60))
+            Window.leNumber->setText(Random.Number());
+        if (Random.Chance(60))
+            Window.leText->setText(Random.Text());
+        const QString Base = Window.leBase->text(), Number = Window.leNumber->text(), Text = Window.leText->text();
+        const bool ToString = Random.Chance(50);
+        const TPrediction Expected =
+            Predict(ToString, Base.toStdString(), Number.toStdString(), Text.toStdString());
+
+        const auto Box = Boxes.Around([&] {
+            QTest::mouseClick(ToString ? static_cast<QWidget*>(Window.BtnToString) : Window.btnToNumber,
+                              Qt::LeftButton);
+        });
+
+        const auto Where = [&] {
+            return "seed " + std::to_string(Seed) + ", click " + std::to_string(Click) + ", " +
+                   (ToString ? "To String" : "To Number") + ", Base \"" + Base.left(40).toStdString() +
+                   "\", Number \"" + Number.left(40).toStdString() + "\", Text \"" + Text.left(40).toStdString() + '"';
+        };
+        ASSERT_EQ(Window.leBase->text(), Base) << Where();
+        if (Expected.Fails) {
+            ++Failures;
+            ASSERT_EQ(Boxes.Count, 1) << Where();
+            ASSERT_EQ(Box->Caption, "Radixmill") << Where();
+            ASSERT_EQ(Box->Text.toStdString(), Expected.Value) << Where();
+            ASSERT_EQ(Window.leNumber->text(), Number) << Where();
+            ASSERT_EQ(Window.leText->text(), Text) << Where();
+        } else {
+            ASSERT_EQ(Boxes.Count, 0) << Where() << ": box \"" << Box->Text.toStdString() << '"';
+            ASSERT_EQ((ToString ? Window.leNumber : Window.leText)->text(), ToString ? Number : Text) << Where();
+            ASSERT_EQ((ToString ? Window.leText : Window.leNumber)->text().toStdString(), Expected.Value) << Where();
+        }
+    }
+    // Both kinds of click were exercised, and the window still works.
+    EXPECT_GT(Failures, 1000);
+    EXPECT_LT(Failures, 9000);
+    Window.leBase->setText("16");
+    Window.leNumber->setText("255");
+    EXPECT_FALSE(Boxes.Around([&] { QTest::mouseClick(Window.BtnToString, Qt::LeftButton); }));
+    EXPECT_EQ(Window.leText->text(), "FF");
+}
+
+} // namespace
