@@ -12,7 +12,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
-.PHONY: all deps configure build run test bench roundtrip fuzz sanitize clean
+.PHONY: all deps configure build run test bench roundtrip fuzz sanitize package clean
 
 all: build
 
@@ -60,6 +60,11 @@ sanitize: deps
 	    -DRADIXMILL_BUILD_BENCHMARKS=OFF
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS)
+
+# A Debian package of both programs, dependencies read off the binaries.
+package: build
+	cd $(BUILD_DIR) && cpack
+	@ls $(BUILD_DIR)/*.deb
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)
