@@ -12,7 +12,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
-.PHONY: all deps configure build run test bench roundtrip fuzz sanitize package clean
+.PHONY: all deps configure build run test bench bench-startup roundtrip fuzz sanitize package clean
 
 all: build
 
@@ -33,6 +33,9 @@ test: build
 
 bench: build
 	$(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+
+bench-startup: build
+	$(BUILD_DIR)/bench/StartupBench 30
 
 roundtrip: build
 	$(BUILD_DIR)/bench/RoundTrip

@@ -319,8 +319,11 @@ void TGUITestRunner::UpdateCounters()
 void TGUITestRunner::PaintProgress()
 {
     // Green only when cases ran and every one passed so far.
-    const char* Colour = FFailures + FErrors > 0 ? "#c62828" : FRun > 0 ? "#2e7d32" : "#9e9e9e";
-    FProgress->setStyleSheet(QString("QProgressBar::chunk { background-color: %1; }").arg(Colour));
+    // Through the palette: a style sheet would bring in the style sheet engine.
+    const QColor Colour(FFailures + FErrors > 0 ? 0xc62828 : FRun > 0 ? 0x2e7d32 : 0x9e9e9e);
+    QPalette Palette = FProgress->palette();
+    Palette.setColor(QPalette::Highlight, Colour);
+    FProgress->setPalette(Palette);
     FProgress->setProperty("worst", FFailures + FErrors > 0 ? "red" : FRun > 0 ? "green" : "none");
 }
 
