@@ -88,18 +88,21 @@ void StdFromChars(benchmark::State& State)
     }
 }
 
-void AtEachBase(benchmark::internal::Benchmark* B)
+// Each pair is registered side by side at each base, so that the machine's
+// drift over the run falls on both sides of a ratio alike.
+void RegisterPairs()
 {
-    // Warm-up keeps the first benchmark from paying for the heap and the clock ramp.
-    B->MinWarmUpTime(0.1);
-    for (int Base : Bases)
-        B->Arg(Base);
+    const std::pair<const char*, void (*)(benchmark::State&)> Functions[] = {
+        {"ConvertorToString", ConvertorToString}, {"StdToChars", StdToChars},
+        {"ConvertorToNumber", ConvertorToNumber}, {"StdFromChars", StdFromChars}};
+    for (std::size_t Pair = 0; Pair < 4; Pair += 2)
+        for (int Base : Bases)
+            for (std::size_t Side = Pair; Side < Pair + 2; ++Side)
+                // Warm-up keeps the first benchmark from paying for the heap and the clock ramp.
+                benchmark::RegisterBenchmark(Functions[Side].first, Functions[Side].second)
+                    ->Arg(Base)
+                    ->MinWarmUpTime(0.1);
 }
-
-BENCHMARK(ConvertorToString)->Apply(AtEachBase);
-BENCHMARK(StdToChars)->Apply(AtEachBase);
-BENCHMARK(ConvertorToNumber)->Apply(AtEachBase);
-BENCHMARK(StdFromChars)->Apply(AtEachBase);
 
 // Keeps each run's time per iteration so the ratios can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -120,7 +123,8 @@ public:
         for (const auto& [Ours, Theirs] : Pairs)
             for (int Base : Bases) {
                 // A filtered run may lack either side.
-                if (!Times.count(Ours) || !Times.count(Theirs))
+                if (!Times.count(Ours) || !Times.count(Theirs) || !Times.at(Ours).count(Base) ||
+                    !Times.at(Theirs).count(Base))
                     continue;
                 const double A = Times.at(Ours).at(Base);
                 const double B = Times.at(Theirs).at(Base);
@@ -137,6 +141,7 @@ private:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    RegisterPairs();
     RatioReporter Reporter;
     benchmark::RunSpecifiedBenchmarks(&Reporter);
     Reporter.PrintRatios();
