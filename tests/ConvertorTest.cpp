@@ -1,14 +1,12 @@
 #include "Convertor.h"
 
-#include <algorithm>
-#include <cctype>
-#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Raises.h"
+#include "Reference.h"
 
 namespace {
 
@@ -194,16 +192,6 @@ TEST(Converter, StaysUsableAfterAFailure)
     EXPECT_EQ(Converter.ToString(255), "FF");
 }
 
-// Independent reading: the standard library in lower case, folded up.
-std::string Reference(int Base, std::uint32_t Value)
-{
-    char Buffer[40];
-    const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, Base).ptr;
-    std::string Text(Buffer, End);
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return std::toupper(C); });
-    return Text;
-}
-
 // The edges of every base (its powers and their neighbours, the largest
 // value) plus an even stride through the whole non-negative range.
 std::vector<std::uint32_t> SampleValues(int Base)
@@ -225,7 +213,7 @@ TEST(Property, EveryBaseWritesWhatTheStandardLibraryWritesAndReadsItBack)
         for (std::uint32_t V : SampleValues(Base)) {
             const int Value = static_cast<int>(V);
             const std::string Text = Converter.ToString(Value);
-            ASSERT_EQ(Text, Reference(Base, V)) << "base " << Base << ", value " << Value;
+            ASSERT_EQ(Text, reference::ToString(Base, V)) << "base " << Base << ", value " << Value;
             ASSERT_EQ(Converter.ToNumber(Text), Value) << "base " << Base << ", text \"" << Text << '"';
         }
     }
@@ -236,8 +224,8 @@ TEST(Property, EveryBaseReadsTheUpperHalfAsTwosComplement)
     for (int Base = 2; Base <= 36; ++Base) {
         const TRadixmill Converter(Base);
         for (std::uint32_t V : {0x80000000u, 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xDEADBEEFu})
-            EXPECT_EQ(Converter.ToNumber(Reference(Base, V)), static_cast<int>(V))
-                << "base " << Base << ", text \"" << Reference(Base, V) << '"';
+            EXPECT_EQ(Converter.ToNumber(reference::ToString(Base, V)), static_cast<int>(V))
+                << "base " << Base << ", text \"" << reference::ToString(Base, V) << '"';
     }
 }
 

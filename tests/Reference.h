@@ -86,8 +86,8 @@ inline TReading ToNumber(int Base, std::string_view Text)
     return {TOutcome::Value, static_cast<std::int32_t>(Value >= 0x80000000ll ? Value - 0x100000000ll : Value)};
 }
 
-// Digits of a non-negative value in Base, capital letters.
-inline std::string ToString(int Base, std::int32_t Value)
+// Digits of a value in Base, capital letters, read as unsigned.
+inline std::string ToString(int Base, std::uint32_t Value)
 {
     char Buffer[40];
     const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, Base).ptr;
