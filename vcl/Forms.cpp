@@ -53,8 +53,8 @@ TApplication& Application()
 
 void TApplication::Initialize()
 {
+    // No display name: Qt would append it to every window title that differs.
     QApplication::setApplicationName(QString::fromStdString(FTitle));
-    QApplication::setApplicationDisplayName(QString::fromStdString(FTitle));
 }
 
 void TApplication::AddForm(std::unique_ptr<QWidget> Form)

@@ -48,7 +48,6 @@ public:
     // Shows the main form and processes events until it is closed.
     void Run();
 
-    const std::string& Title() const { return FTitle; }
     QWidget* MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
 
     // The default exception display: a modal error box over the active
