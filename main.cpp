@@ -16,11 +16,7 @@ TfMain::TfMain(QWidget* Parent) : vcl::TForm(Parent)
     leText = Layout.leText;
     BtnToString = Layout.BtnToString;
     btnToNumber = Layout.btnToNumber;
-    static const vcl::TEventHandler<TfMain> Handlers[] = {
-        {"BtnToStringClick", &TfMain::BtnToStringClick},
-        {"btnToNumberClick", &TfMain::btnToNumberClick},
-    };
-    Loaded(this, Handlers);
+    Loaded();
 }
 
 // The target field changes only in the last step, so a click that fails

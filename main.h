@@ -17,10 +17,11 @@ public:
     vcl::TButton* BtnToString;
     vcl::TButton* btnToNumber;
 
+    // Bound by the names the stored layout gives.
     // Number field to Text field.
-    void BtnToStringClick(vcl::TObject* Sender);
+    Q_INVOKABLE void BtnToStringClick(vcl::TObject* Sender);
     // Text field to Number field.
-    void btnToNumberClick(vcl::TObject* Sender);
+    Q_INVOKABLE void btnToNumberClick(vcl::TObject* Sender);
 };
 
 extern TfMain* fMain;

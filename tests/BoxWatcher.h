@@ -9,6 +9,8 @@
 
 #include <optional>
 
+#include <gtest/gtest.h>
+
 struct TShownBox {
     QString Caption;
     QString Text;
@@ -48,3 +50,26 @@ public:
     int Count = 0;
     std::function<void(QMessageBox*)> OnShown;
 };
+
+// The box's text as a reader sees it: without the invisible break
+// opportunities that let long runs wrap.
+inline QString WithoutBreaks(QString Shown)
+{
+    return Shown.remove(QChar(0x200B));
+}
+
+// Whether a box shows Message: whole up to a thousand characters, else its
+// first and last fifty or more around an ellipsis.
+inline ::testing::AssertionResult ShowsMessage(const QString& Shown, const QString& Message)
+{
+    const QString Read = WithoutBreaks(Shown);
+    const bool Whole = Message.size() <= 1000;
+    const bool Ok = Whole ? Read == Message
+                          : Read.size() < 1000 && Read.startsWith(Message.left(50)) &&
+                                Read.endsWith(Message.right(50)) && Read.contains(QString::fromUtf8(" \u2026 "));
+    if (Ok)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "box shows \"" << Read.left(200).toStdString() << "\"..., expected "
+                                         << (Whole ? "" : "shortened ") << "\"" << Message.left(200).toStdString()
+                                         << "\"... (" << Message.size() << " characters)";
+}

@@ -1,6 +1,7 @@
 // The converter window, typed into and clicked as a user would.
 #include "main.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
@@ -182,11 +183,58 @@ TEST_F(ConverterWindow, FocusStartsOnBaseFollowsTabOrderAndReturnsAfterABox)
 
 TEST_F(ConverterWindow, EnterInAFieldPressesNoButton)
 {
-    Fill({"10", "5", ""});
     EXPECT_FALSE(Window->BtnToString->isDefault());
     EXPECT_FALSE(Window->btnToNumber->isDefault());
-    QTest::keyClick(Window->leNumber, Qt::Key_Return);
-    EXPECT_EQ(Window->leText->text(), "");
+    for (vcl::TLabeledEdit* Edit : {Window->leBase, Window->leNumber, Window->leText})
+        for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Enter}) {
+            Fill({"16", "255", "FF"});
+            Edit->setFocus();
+            const auto Box = Boxes.Around([&] { QTest::keyClick(Edit, Key); });
+            EXPECT_FALSE(Box) << Edit->objectName().toStdString();
+            EXPECT_EQ(Current().Number, "255") << Edit->objectName().toStdString();
+            EXPECT_EQ(Current().Text, "FF") << Edit->objectName().toStdString();
+            EXPECT_EQ(Edit->text(), Edit == Window->leBase ? "16" : Edit == Window->leNumber ? "255" : "FF");
+        }
+}
+
+TEST_F(ConverterWindow, EnterOrSpaceOnAFocusedButtonClicksIt)
+{
+    struct Row {
+        TButtonKind Button;
+        Qt::Key Key;
+        Fields Before;
+        Fields After;
+    };
+    const Row Table[] = {
+        {TButtonKind::ToString, Qt::Key_Return, {"2", "11", ""}, {"2", "11", "1011"}},
+        {TButtonKind::ToString, Qt::Key_Enter, {"2", "11", ""}, {"2", "11", "1011"}},
+        {TButtonKind::ToNumber, Qt::Key_Return, {"16", "", "FF"}, {"16", "255", "FF"}},
+        {TButtonKind::ToNumber, Qt::Key_Space, {"16", "", "FF"}, {"16", "255", "FF"}},
+    };
+    QApplication::setActiveWindow(Window.get());
+    for (const auto& Row : Table) {
+        Fill(Row.Before);
+        QWidget* Button = Row.Button == TButtonKind::ToString ? static_cast<QWidget*>(Window->BtnToString)
+                                                               : Window->btnToNumber;
+        // Reached with the keyboard alone: Tab from the Text field.
+        Window->leText->setFocus();
+        QTest::keyClick(Window->leText, Qt::Key_Tab);
+        if (Row.Button == TButtonKind::ToNumber)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), Button);
+        EXPECT_FALSE(Boxes.Around([&] { QTest::keyClick(Button, Row.Key); })) << Row.Before;
+        EXPECT_EQ(Current().Number, Row.After.Number) << Row.Before;
+        EXPECT_EQ(Current().Text, Row.After.Text) << Row.Before;
+    }
+}
+
+TEST_F(ConverterWindow, EnterOnAFocusedButtonReportsAFailureInABox)
+{
+    Fill({"", "", ""});
+    Window->BtnToString->setFocus();
+    const auto Box = Boxes.Around([&] { QTest::keyClick(Window->BtnToString, Qt::Key_Return); });
+    ASSERT_TRUE(Box);
+    EXPECT_EQ(Box->Text, "'' is not a valid integer value.");
 }
 
 TEST_F(ConverterWindow, ErrorBoxCopiesCaptionAndTextWithCtrlC)
@@ -239,6 +287,64 @@ TEST_F(ConverterWindow, IsLaidOutAsDesigned)
     }
 }
 
+// The design size is the size the window opens with; after that it is the user's.
+TEST_F(ConverterWindow, KeepsTheSizeAndStateTheUserGaveItWhenActivatedAgain)
+{
+    struct Row {
+        const char* What;
+        std::function<void(QWidget*)> Change;
+        QSize Size;
+        Qt::WindowStates State;
+    };
+    const Row Table[] = {
+        {"resized larger", [](QWidget* W) { W->resize(600, 300); }, {600, 300}, Qt::WindowNoState},
+        {"resized smaller", [](QWidget* W) { W->resize(300, 100); }, {300, 100}, Qt::WindowNoState},
+        {"maximised", [](QWidget* W) { W->showMaximized(); }, {}, Qt::WindowMaximized},
+    };
+    for (const auto& Row : Table) {
+        Window = std::make_unique<TfMain>();
+        Window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        QApplication::setActiveWindow(Window.get());
+        Row.Change(Window.get());
+        QApplication::processEvents();
+        const QSize Given = Window->size();
+        if (Row.Size.isValid()) {
+            EXPECT_EQ(Given, Row.Size) << Row.What;
+        }
+        // Away and back, then an error box closed over it.
+        QWidget Other;
+        Other.show();
+        QApplication::setActiveWindow(&Other);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(Window.get());
+        QApplication::processEvents();
+        Fill({"", "", ""});
+        ASSERT_TRUE(Press(TButtonKind::ToString)) << Row.What;
+        QApplication::processEvents();
+        EXPECT_EQ(Window->size(), Given) << Row.What;
+        EXPECT_EQ(Window->windowState() & Qt::WindowMaximized, Row.State) << Row.What;
+    }
+}
+
+TEST_F(ConverterWindow, IsAFrameToScreenReadersWithLabelledFields)
+{
+    QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Window.get());
+    ASSERT_TRUE(Face);
+    EXPECT_EQ(Face->role(), QAccessible::Window);
+    EXPECT_EQ(Face->text(QAccessible::Name), "Radixmill");
+    for (vcl::TLabeledEdit* Edit : {Window->leBase, Window->leNumber, Window->leText}) {
+        QAccessibleInterface* EditFace = QAccessible::queryAccessibleInterface(Edit);
+        ASSERT_TRUE(EditFace);
+        EXPECT_EQ(EditFace->role(), QAccessible::EditableText);
+        // The relation says what the other object is to the edit: its label.
+        const auto Labels = EditFace->relations(QAccessible::Label);
+        ASSERT_EQ(Labels.size(), 1) << Edit->LabelCaption().toStdString();
+        EXPECT_EQ(Labels[0].first->object(), Edit->EditLabel());
+        EXPECT_EQ(EditFace->text(QAccessible::Name), Edit->LabelCaption());
+    }
+}
+
 TEST_F(ConverterWindow, ShowsScrollBarsWhenTooSmallForItsControls)
 {
     Window->resize(200, 60);
@@ -271,52 +377,26 @@ TEST_F(ConverterWindow, AThousandClicksSucceedOrFailCleanly)
     };
     int Boxes = 0;
     for (int I = 0; I < 1000; ++I) {
+        // Successes and failures alternate; each table is walked through on its own.
         const bool Fails = I % 2 == 1;
-        const Fields& In = Fails ? Bad[I % 3].Before : Good[I % 2].Before;
+        const Success& Ok = Good[(I / 2) % std::size(Good)];
+        const Failure& Ko = Bad[(I / 2) % std::size(Bad)];
+        const Fields& In = Fails ? Ko.Before : Ok.Before;
         Window->leBase->setText(In.Base);
         Window->leNumber->setText(In.Number);
         Window->leText->setText(In.Text);
-        const auto Box = Press(Fails ? Bad[I % 3].Button : Good[I % 2].Button);
+        const auto Box = Press(Fails ? Ko.Button : Ok.Button);
         ASSERT_EQ(Box.has_value(), Fails) << "click " << I << ": " << In;
         if (Fails) {
             ++Boxes;
-            ASSERT_EQ(Box->Text, Bad[I % 3].Message) << "click " << I;
+            ASSERT_EQ(Box->Text, Ko.Message) << "click " << I;
+        } else {
+            const QString Target = Ok.Button == TButtonKind::ToString ? Window->leText->text()
+                                                                       : Window->leNumber->text();
+            ASSERT_EQ(Target, Ok.Result) << "click " << I << ": " << In;
         }
     }
     EXPECT_EQ(Boxes, 500);
-}
-
-TEST(ProgramTitle, IsTheFileNameCutAtItsFirstFullStopInLowerCaseAfterTheFirst)
-{
-    const std::pair<const char*, const char*> Table[] = {
-        {"Radixmill", "Radixmill"},
-        {"Radixmill.exe", "Radixmill"},
-        {"RADIXMILL.EXE", "Radixmill"},
-        {"Radixmill.v2.exe", "Radixmill"},
-        {"radixMILL", "radixmill"},
-        {".hidden", ""},
-        {"", ""},
-    };
-    for (const auto& [FileName, Title] : Table)
-        EXPECT_EQ(vcl::ProgramTitle(FileName), Title) << "file name \"" << FileName << '"';
-}
-
-TEST(ExceptionDisplayText, AppendsAFullStopAfterCharactersAboveIt)
-{
-    const std::pair<const char*, const char*> Table[] = {
-        {"'' is not a valid integer value", "'' is not a valid integer value."},
-        {"ends in a digit 7", "ends in a digit 7."},
-        {"Illegal character (x.cpp, line 36)", "Illegal character (x.cpp, line 36)"},
-        {"Already.", "Already."},
-        {"Loud!", "Loud!"},
-        {"Comma,", "Comma,"},
-        {"Blank ", "Blank "},
-        {"Dash-", "Dash-"},
-        {"Slash/", "Slash/."},
-        {"", ""},
-    };
-    for (const auto& [Message, Shown] : Table)
-        EXPECT_EQ(vcl::ExceptionDisplayText(Message), Shown) << "message \"" << Message << '"';
 }
 
 } // namespace

@@ -148,7 +148,7 @@ TEST(Stress, TenThousandRandomClicksKeepEveryInvariant)
             ++Failures;
             ASSERT_EQ(Boxes.Count, 1) << Where();
             ASSERT_EQ(Box->Caption, "Radixmill") << Where();
-            ASSERT_EQ(Box->Text.toStdString(), Expected.Value) << Where();
+            ASSERT_TRUE(ShowsMessage(Box->Text, QString::fromStdString(Expected.Value))) << Where();
             ASSERT_EQ(Window.leNumber->text(), Number) << Where();
             ASSERT_EQ(Window.leText->text(), Text) << Where();
         } else {

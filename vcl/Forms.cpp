@@ -1,21 +1,94 @@
 #include "Forms.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QShortcut>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "StdCtrls.h"
 #include "SysUtils.h"
 
 namespace vcl {
 
 namespace {
 TApplication* TheApplication = nullptr;
+
+// A form that is a window is a frame to assistive technology, not a filler.
+QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object)
+{
+    auto* Widget = qobject_cast<QWidget*>(Object);
+    if (ClassName != QLatin1String("vcl::TForm") || !Widget)
+        return nullptr;
+    return new QAccessibleWidget(Widget, Widget->isWindow() ? QAccessible::Window : QAccessible::Client);
 }
+
+bool PlatformChosen(int Argc, char** Argv)
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    for (int I = 1; I < Argc; ++I)
+        if (std::strcmp(Argv[I], "-platform") == 0 || std::strcmp(Argv[I], "--platform") == 0)
+            return true;
+    return false;
+}
+
+// While Qt opens its platform, its messages are held back: if it cannot
+// open any, it would abort with advice to reinstall; the user gets one
+// line naming what is missing instead. Otherwise they are passed on.
+struct TPlatformStart {
+    static inline QtMessageHandler Previous = nullptr;
+    static inline std::vector<std::pair<QtMsgType, QString>> Held;
+
+    static void Handle(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+    {
+        if (Type != QtFatalMsg) {
+            Held.emplace_back(Type, Message);
+            return;
+        }
+        const std::string Program = ProgramFileName();
+        std::fprintf(stderr,
+                     "%s: no display could be opened; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a "
+                     "running display\n",
+                     Program.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+
+    static std::unique_ptr<QApplication> Open(int& Argc, char** Argv)
+    {
+        if (PlatformChosen(Argc, Argv))
+            return std::make_unique<QApplication>(Argc, Argv);
+        Previous = qInstallMessageHandler(Handle);
+        auto Opened = std::make_unique<QApplication>(Argc, Argv);
+        qInstallMessageHandler(Previous);
+        const QMessageLogContext Context;
+        for (const auto& [Type, Message] : Held)
+            qt_message_output(Type, Context, Message);
+        Held.clear();
+        return Opened;
+    }
+};
+
+// A run without blanks gets a break opportunity every so many characters,
+// so that a long number wraps instead of running out of the box. Not after
+// every character: each one makes laying out the box dearer.
+constexpr qsizetype LongestUnbrokenRun = 16;
+const QChar BreakOpportunity(0x200B);
+
+// What a shortened message keeps of each end: enough to tell what it is,
+// little enough that laying out its box costs about what a short one does.
+constexpr std::size_t ShortenedEnd = 60;
+} // namespace
 
 std::string ProgramTitle(std::string_view FileName)
 {
@@ -33,14 +106,51 @@ std::string ExceptionDisplayText(std::string_view Message)
     return Text;
 }
 
+QString ShownInBox(std::string_view Message)
+{
+    QString Kept;
+    if (Message.size() <= MaxShownLength) {
+        Kept = QString::fromStdString(ExceptionDisplayText(Message));
+    } else {
+        // Only the two ends are converted, so a huge message costs no more
+        // than a short one. Cuts fall between characters, never inside one.
+        const auto Continues = [&](std::size_t At) {
+            return (static_cast<unsigned char>(Message[At]) & 0xC0) == 0x80;
+        };
+        std::size_t Head = ShortenedEnd;
+        while (Head > 0 && Continues(Head))
+            --Head;
+        std::size_t Tail = Message.size() - ShortenedEnd;
+        while (Tail < Message.size() && Continues(Tail))
+            ++Tail;
+        // The full stop rule looks at the last character only.
+        Kept = QString::fromUtf8(Message.data(), static_cast<qsizetype>(Head)) + QStringLiteral(" \u2026 ") +
+               QString::fromStdString(ExceptionDisplayText(Message.substr(Tail)));
+    }
+    QString Shown;
+    Shown.reserve(Kept.size() + Kept.size() / LongestUnbrokenRun);
+    qsizetype Run = 0;
+    for (const QChar C : Kept) {
+        Run = C.isSpace() ? 0 : Run + 1;
+        if (Run > LongestUnbrokenRun && !C.isLowSurrogate()) {
+            Shown += BreakOpportunity;
+            Run = 1;
+        }
+        Shown += C;
+    }
+    return Shown;
+}
+
 TApplication::TApplication(int& Argc, char** Argv)
-    : FQApplication(std::make_unique<QApplication>(Argc, Argv)), FTitle(ProgramTitle(ProgramFileName()))
+    : FQApplication(TPlatformStart::Open(Argc, Argv)), FTitle(ProgramTitle(ProgramFileName()))
 {
     TheApplication = this;
+    QAccessible::installFactory(FormAccessible);
 }
 
 TApplication::~TApplication()
 {
+    QAccessible::removeFactory(FormAccessible);
     // Forms go before the toolkit they live in.
     FForms.clear();
     TheApplication = nullptr;
@@ -70,31 +180,23 @@ void TApplication::Run()
     }
 }
 
-void TApplication::HandleException(std::exception_ptr Raised)
-{
-    try {
-        std::rethrow_exception(Raised);
-    } catch (const std::exception& Error) {
-        ShowException(Error);
-    } catch (...) {
-        ShowException(Exception("Unknown exception"));
-    }
-}
-
 void TApplication::ShowException(const std::exception& Error)
 {
     const QString Caption = QString::fromStdString(FTitle);
     const auto* Own = dynamic_cast<const Exception*>(&Error);
-    const QString Text = QString::fromStdString(ExceptionDisplayText(Own ? Own->Message() : Error.what()));
+    // Lives as long as Error, which outlasts the box.
+    const std::string_view Message = Own ? std::string_view(Own->Message()) : std::string_view(Error.what());
 
     QPointer<QWidget> Focused = QApplication::focusWidget();
-    QMessageBox Box(QMessageBox::Critical, Caption, Text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox Box(QMessageBox::Critical, Caption, ShownInBox(Message), QMessageBox::Ok, QApplication::activeWindow());
     Box.setObjectName("ExceptionBox");
+    Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // Ctrl+C copies caption and text, as desktop error boxes do.
+    // Ctrl+C copies caption and the whole text, as desktop error boxes do.
     auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
-    QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Text] {
+    QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Message] {
+        const QString Text = QString::fromStdString(ExceptionDisplayText(Message));
         const QString Rule = "---------------------------\n";
         QGuiApplication::clipboard()->setText(Rule + Caption + "\n" + Rule + Text + "\n" + Rule + "OK\n" + Rule);
     });
@@ -107,6 +209,12 @@ void TApplication::ShowException(const std::exception& Error)
 
 TForm::TForm(QWidget* Parent) : QWidget(Parent) {}
 
+void TForm::Loaded()
+{
+    ApplyDesign();
+    BindHandlers();
+}
+
 void TForm::ApplyDesign()
 {
     // The design font where the machine has it, else the nearest sans serif.
@@ -115,42 +223,71 @@ void TForm::ApplyDesign()
     setFont(Font);
     setBackgroundRole(QPalette::Button);
 
-    const QVariant Position = property("DesignPosition");
-    if (Position.isValid())
-        move(Position.toPoint());
     const QVariant Outer = property("DesignOuterSize");
     if (Outer.isValid()) {
         FOuterSize = Outer.toSize();
         resize(FOuterSize);
     }
+    // A window's place is its frame's, in Qt as in the design.
+    const QVariant Position = property("DesignPosition");
+    if (Position.isValid())
+        move(Position.toPoint());
+}
+
+void TForm::BindHandlers()
+{
+    const QMetaObject* Meta = metaObject();
+    for (TButton* Button : findChildren<TButton*>()) {
+        const QByteArray Name = Button->property("OnClick").toString().toUtf8();
+        if (Name.isEmpty())
+            continue;
+        QMetaMethod Handler;
+        for (int I = Meta->methodOffset(); I < Meta->methodCount(); ++I) {
+            const QMetaMethod Method = Meta->method(I);
+            if (Method.name() == Name && Method.parameterCount() == 1)
+                Handler = Method;
+        }
+        Assert(Handler.isValid(), [&] {
+            return "No handler " + Name.toStdString() + " for " + Button->objectName().toStdString();
+        });
+        Button->OnClick = [this, Handler](TObject* Sender) {
+            Handler.invoke(this, Qt::DirectConnection, Q_ARG(vcl::TObject*, Sender));
+        };
+    }
 }
 
 // Qt sizes a window by its client area, and the window manager adds a
 // frame only after the window is mapped. So the client area starts at the
-// whole design size, and shrinks by the frame once the frame is known;
-// with no frame (no window manager) the client area is the outer size.
-void TForm::FitOuterSize()
+// whole design size, and shrinks by the frame once, when the frame is
+// first known. With no window manager the client area is the outer size.
+void TForm::FitOuterSizeOnce()
 {
-    if (!FOuterSize.isValid())
+    if (FFitted || !FOuterSize.isValid())
         return;
+    if (size() != FOuterSize || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        // The user (or the window manager) sized it first: theirs to keep.
+        FFitted = true;
+        return;
+    }
     const QSize Frame = frameGeometry().size() - geometry().size();
+    if (Frame.isNull())
+        return;
+    FFitted = true;
     resize(FOuterSize - Frame);
 }
 
 bool TForm::event(QEvent* Event)
 {
     const bool Handled = QWidget::event(Event);
-    if (Event->type() == QEvent::Show && !FShown) {
-        FShown = true;
-        // The first control in tab order has the focus once the window opens.
-        QWidget* First = nextInFocusChain();
-        while (First && First != this && !(First->focusPolicy() & Qt::TabFocus))
-            First = First->nextInFocusChain();
-        if (First && First != this)
-            First->setFocus(Qt::TabFocusReason);
+    switch (Event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+        FitOuterSizeOnce();
+        break;
+    default:
+        break;
     }
-    if (Event->type() == QEvent::Show || Event->type() == QEvent::WindowActivate)
-        FitOuterSize();
     return Handled;
 }
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "StdCtrls.h"
 #include "SysUtils.h"
 
 class QApplication;
@@ -25,6 +24,12 @@ std::string ProgramTitle(std::string_view FileName);
 // An error box's text: the message, with "." appended when its last
 // character's code is above that of the full stop.
 std::string ExceptionDisplayText(std::string_view Message);
+
+// What an error box shows of a message (UTF-8): its display text, whole up
+// to MaxShownLength bytes; a longer one as its start and end with an
+// ellipsis between. Runs without blanks get break opportunities to wrap.
+inline constexpr std::size_t MaxShownLength = 1000;
+QString ShownInBox(std::string_view Message);
 
 class TApplication {
 public:
@@ -54,24 +59,23 @@ public:
     // window; the control that had the focus gets it back afterwards.
     void ShowException(const std::exception& Error);
 
-    // Runs Handler and shows whatever it raises once it has been left, so
-    // that no exception unwinds through the toolkit.
+    // Runs Handler and shows whatever it raises. The box is shown in the
+    // catch block, when the handler's frames are already left, so no
+    // exception unwinds through the toolkit.
     template <class F>
     void Guard(F&& Handler)
     {
-        std::exception_ptr Raised;
         try {
             Handler();
+        } catch (const std::exception& Error) {
+            ShowException(Error);
         } catch (...) {
-            Raised = std::current_exception();
+            ShowException(Exception("Unknown exception"));
         }
-        if (Raised)
-            HandleException(Raised);
     }
 
 private:
     void AddForm(std::unique_ptr<QWidget> Form);
-    void HandleException(std::exception_ptr Raised);
 
     std::unique_ptr<QApplication> FQApplication;
     std::string FTitle;
@@ -80,13 +84,6 @@ private:
 
 // The one application object; set while a TApplication exists.
 TApplication& Application();
-
-// A click handler of a form, known by the name its stored layout gives.
-template <class TFormClass>
-struct TEventHandler {
-    const char* Name;
-    void (TFormClass::*Handler)(TObject* Sender);
-};
 
 // A window built from a stored layout. The layout gives its place
 // (property DesignPosition), its outer size frame included
@@ -99,33 +96,22 @@ public:
 
 protected:
     // Call once the stored layout is set up: places the window and binds
-    // every button to the handler its layout names.
-    template <class TFormClass, std::size_t N>
-    void Loaded(TFormClass* Self, const TEventHandler<TFormClass> (&Handlers)[N])
-    {
-        ApplyDesign();
-        for (TButton* Button : findChildren<TButton*>()) {
-            const std::string Name = Button->property("OnClick").toString().toStdString();
-            if (Name.empty())
-                continue;
-            bool Bound = false;
-            for (const auto& Entry : Handlers)
-                if (Name == Entry.Name) {
-                    Button->OnClick = [Self, Handler = Entry.Handler](TObject* Sender) { (Self->*Handler)(Sender); };
-                    Bound = true;
-                }
-            Assert(Bound, [&] { return "No handler " + Name + " for " + Button->objectName().toStdString(); });
-        }
-    }
+    // every button to the handler its layout names. A handler is an
+    // invokable method of the form taking the sender; an unknown name
+    // fails the assertion check.
+    void Loaded();
 
     bool event(QEvent* Event) override;
 
 private:
     void ApplyDesign();
-    void FitOuterSize();
+    void BindHandlers();
+    void FitOuterSizeOnce();
 
     QSize FOuterSize;
-    bool FShown = false;
+    // The outer size is the size the window opens with; once fitted (or
+    // once the user sized the window) it is never applied again.
+    bool FFitted = false;
 };
 
 } // namespace vcl

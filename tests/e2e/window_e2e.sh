@@ -1,28 +1,67 @@
 #!/usr/bin/env bash
-# Drives the real window program on a real X server with keyboard and mouse:
-# converts both ways, reads results back through the clipboard, and reads
-# an error box's text with Ctrl+C. Ends every process it started, by its id.
+# Drives the real window program on a real X server under a real window
+# manager with keyboard and mouse: its place and outer size, a size the
+# user gives it, maximising, converting both ways (results read back
+# through the clipboard) and an error box's text read with Ctrl+C.
 set -euo pipefail
 app=$1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/xsession.sh"
+xsession_start 1024x768
 
 "$app" >/dev/null 2>&1 &
 pids+=($!)
 win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1)
-xdotool windowfocus --sync "$win"
-eval "$(xdotool getwindowgeometry --shell "$win")" # sets X and Y
+xdotool windowactivate --sync "$win"
+sleep 0.5
+
+fail() { echo "FAIL $*"; exit 1; }
+expect() {
+    [ "$2" = "$3" ] || fail "$1: expected '$3', received '$2'"
+    echo "ok $1"
+}
+# The client area's place and size in X, Y, WIDTH and HEIGHT. xwininfo,
+# because xdotool adds the frame to a reparented window's place.
+client() {
+    eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
+        -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p' -e 's/^ *Width: *\([0-9]*\)/WIDTH=\1/p' \
+        -e 's/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
+}
+# The outer rectangle, frame included, as "X,Y WxH".
+outer() {
+    local left right top bottom
+    client
+    read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed -e 's/.*= //' -e 's/,//g')
+    echo "$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
+}
+client_size() { client; echo "${WIDTH}x${HEIGHT}"; }
+reactivate() {
+    xdotool windowactivate --sync "$other"; sleep 0.3
+    xdotool windowactivate --sync "$win"; sleep 0.5
+}
+
+expect "title" "$(xdotool getwindowname "$win")" Radixmill
+expect "opens at its place with its outer size" "$(outer)" "188,81 422x149"
+first=$(client_size)
+
+# A second window to switch to and back from.
+xmessage -geometry +600+400 other >/dev/null 2>&1 &
+pids+=($!)
+other=$(timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' | head -n 1)
+
+xdotool windowsize --sync "$win" 520 240; sleep 0.3
+given=$(client_size)
+reactivate
+expect "keeps the size it was given after re-activation" "$(client_size)" "$given"
+
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz; sleep 0.5
+maximised=$(client_size)
+reactivate
+expect "stays maximised after re-activation" "$(xprop -id "$win" _NET_WM_STATE | grep -c MAXIMIZED_HORZ)" 1
+expect "keeps its maximised size" "$(client_size)" "$maximised"
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz; sleep 0.5
+xdotool windowsize --sync "$win" "${first%x*}" "${first#*x}"; sleep 0.3
+xdotool windowactivate --sync "$win"; sleep 0.3
+client
 
 # Clicks the middle of a control given by its design place and size.
 click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.1; }
@@ -33,10 +72,6 @@ to_string() { click 132 76 75 25; }
 to_number() { click 228 76 75 25; }
 type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 "$2"; }
 read_back() { "$1"; xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
-expect() {
-    if [ "$2" != "$3" ]; then echo "FAIL $1: expected '$3', received '$2'"; exit 1; fi
-    echo "ok $1"
-}
 
 type_into base 2; type_into number 11; to_string
 expect "2 and 11 to text" "$(read_back text)" 1011
@@ -44,17 +79,22 @@ expect "2 and 11 to text" "$(read_back text)" 1011
 type_into base 16; type_into text FF; to_number
 expect "FF in base 16 to number" "$(read_back number)" 255
 
+# Keyboard only: Tab from the Text field to "To String", Enter converts.
+type_into number 255; type_into text ""
+text; xdotool key Tab Return; sleep 0.3
+expect "Enter on the focused button converts" "$(read_back text)" FF
+
 type_into base ""; to_string
 sleep 0.5
 xdotool key ctrl+c; sleep 0.2
 box=$(xclip -o -selection clipboard)
 case "$box" in
     *"'' is not a valid integer value."*) echo "ok error box text" ;;
-    *) echo "FAIL error box: received '$box'"; exit 1 ;;
+    *) fail "error box: received '$box'" ;;
 esac
 case "$box" in
     *Radixmill*) echo "ok error box caption" ;;
-    *) echo "FAIL error box caption: received '$box'"; exit 1 ;;
+    *) fail "error box caption: received '$box'" ;;
 esac
 xdotool key Return; sleep 0.3
 

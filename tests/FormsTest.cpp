@@ -1,0 +1,184 @@
+// The window layer on its own: program title, error box display and the
+// binding of buttons to handlers by name.
+#include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "BoxWatcher.h"
+
+namespace {
+
+TEST(ProgramTitle, IsTheFileNameCutAtItsFirstFullStopInLowerCaseAfterTheFirst)
+{
+    const std::pair<const char*, const char*> Table[] = {
+        {"Radixmill", "Radixmill"},
+        {"Radixmill.exe", "Radixmill"},
+        {"RADIXMILL.EXE", "Radixmill"},
+        {"Radixmill.v2.exe", "Radixmill"},
+        {"radixMILL", "radixmill"},
+        {".hidden", ""},
+        {"", ""},
+    };
+    for (const auto& [FileName, Title] : Table)
+        EXPECT_EQ(vcl::ProgramTitle(FileName), Title) << "file name \"" << FileName << '"';
+}
+
+TEST(ExceptionDisplayText, AppendsAFullStopAfterCharactersAboveIt)
+{
+    const std::pair<const char*, const char*> Table[] = {
+        {"'' is not a valid integer value", "'' is not a valid integer value."},
+        {"ends in a digit 7", "ends in a digit 7."},
+        {"Illegal character (x.cpp, line 36)", "Illegal character (x.cpp, line 36)"},
+        {"Already.", "Already."},
+        {"Loud!", "Loud!"},
+        {"Comma,", "Comma,"},
+        {"Blank ", "Blank "},
+        {"Dash-", "Dash-"},
+        {"Slash/", "Slash/."},
+        {"", ""},
+    };
+    for (const auto& [Message, Shown] : Table)
+        EXPECT_EQ(vcl::ExceptionDisplayText(Message), Shown) << "message \"" << Message << '"';
+}
+
+TEST(ShownInBox, KeepsMessagesUpToTheLimitWholeAndShortensLongerOnesInTheMiddle)
+{
+    const std::string Digits = QString("0123456789").repeated(vcl::MaxShownLength / 10).toStdString();
+    const std::string Smiles = QString::fromUtf8("\xF0\x9F\x98\x80").repeated(vcl::MaxShownLength).toStdString();
+    struct Row {
+        const char* What;
+        std::string Message;
+        bool Whole;
+    };
+    const Row Table[] = {
+        {"short", "'' is not a valid integer value", true},
+        {"empty", "", true},
+        {"exactly the limit", Digits, true},
+        {"one past the limit", Digits + "X", false},
+        {"ten million characters", "'" + std::string(10'000'000, '7') + "' is not a valid integer value", false},
+        {"four-byte characters at the cuts", Smiles, false},
+        {"ending in a full stop", Digits + "end.", false},
+    };
+    for (const auto& Row : Table) {
+        const QString Shown = WithoutBreaks(vcl::ShownInBox(Row.Message));
+        const QString Expected = QString::fromStdString(vcl::ExceptionDisplayText(Row.Message));
+        EXPECT_FALSE(Shown.contains(QChar::ReplacementCharacter)) << Row.What << ": a character cut in two";
+        if (Row.Whole) {
+            EXPECT_EQ(Shown, Expected) << Row.What;
+            continue;
+        }
+        EXPECT_LT(Shown.size(), static_cast<qsizetype>(vcl::MaxShownLength)) << Row.What;
+        const qsizetype Cut = Shown.indexOf(QString::fromUtf8(" \u2026 "));
+        ASSERT_GT(Cut, 0) << Row.What << ": no ellipsis";
+        EXPECT_TRUE(Expected.startsWith(Shown.left(Cut))) << Row.What;
+        EXPECT_TRUE(Expected.endsWith(Shown.mid(Cut + 3))) << Row.What;
+        EXPECT_GE(Shown.left(Cut).toUtf8().size(), 50) << Row.What;
+        EXPECT_GE(Shown.mid(Cut + 3).toUtf8().size(), 50) << Row.What;
+    }
+}
+
+TEST(ShownInBox, LetsLongRunsBreakAndLeavesWordsAlone)
+{
+    EXPECT_EQ(vcl::ShownInBox("Only positive numbers can be converted (Convertor.cpp, line 45)"),
+              "Only positive numbers can be converted (Convertor.cpp, line 45)");
+    EXPECT_GT(vcl::ShownInBox(std::string(300, '9')).count(QChar(0x200B)), 0);
+}
+
+struct TErrorBox : ::testing::Test {
+    std::optional<TShownBox> Show(const std::string& Message)
+    {
+        return Boxes.Around([&] { vcl::Application().ShowException(vcl::EConvertError(Message)); });
+    }
+    TBoxWatcher Boxes;
+};
+
+TEST_F(TErrorBox, ALongNumberWrapsWithinTheScreenAndShowsWhole)
+{
+    const std::string Message = "'" + std::string(300, '9') + "' is not a valid integer value";
+    int Width = 0;
+    Boxes.OnShown = [&](QMessageBox* Box) { Width = Box->frameGeometry().width(); };
+    const auto Box = Show(Message);
+    ASSERT_TRUE(Box);
+    EXPECT_EQ(WithoutBreaks(Box->Text).toStdString(), Message + ".");
+    const int Screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    EXPECT_LE(Width, Screen * 2 / 3) << "screen " << Screen;
+}
+
+TEST_F(TErrorBox, AHugeMessageIsShownShortenedAndCopiedWhole)
+{
+    const std::string Message = "'" + std::string(10'000'000, 'Z') + "' is not a valid integer value";
+    QGuiApplication::clipboard()->clear();
+    Boxes.OnShown = [](QMessageBox* Box) {
+        QApplication::setActiveWindow(Box);
+        QTest::keySequence(Box, QKeySequence::Copy);
+    };
+    const auto Box = Show(Message);
+    ASSERT_TRUE(Box);
+    EXPECT_TRUE(ShowsMessage(Box->Text, QString::fromStdString(Message + ".")));
+    const QString Copied = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(Copied.contains(QString::fromStdString(Message) + ".\n"))
+        << "copied " << Copied.size() << " characters";
+}
+
+TEST_F(TErrorBox, IsAnAlertWhoseTextAScreenReaderReads)
+{
+    QAccessible::Role Role = QAccessible::NoRole;
+    QString Read;
+    Boxes.OnShown = [&](QMessageBox* Box) {
+        QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Box);
+        ASSERT_TRUE(Face);
+        Role = Face->role();
+        Read = Face->text(QAccessible::Name) + "\n" + Face->text(QAccessible::Description) + "\n" +
+               Face->text(QAccessible::Value);
+    };
+    ASSERT_TRUE(Show("'x' is not a valid integer value"));
+    EXPECT_EQ(Role, QAccessible::AlertMessage);
+    EXPECT_TRUE(Read.contains("'x' is not a valid integer value.")) << Read.toStdString();
+}
+
+class TTwoButtonForm : public vcl::TForm {
+    Q_OBJECT
+
+public:
+    explicit TTwoButtonForm(const char* Handler)
+    {
+        Button = new vcl::TButton(this);
+        Button->setObjectName("Button");
+        Button->setProperty("OnClick", Handler);
+        Loaded();
+    }
+    Q_INVOKABLE void ButtonClick(vcl::TObject* Sender) { Senders.push_back(Sender); }
+
+    vcl::TButton* Button;
+    std::vector<vcl::TObject*> Senders;
+};
+
+TEST(HandlerBinding, BindsAButtonToTheInvokableMethodItsLayoutNames)
+{
+    TTwoButtonForm Form("ButtonClick");
+    Form.Button->click();
+    ASSERT_EQ(Form.Senders.size(), 1u);
+    EXPECT_EQ(Form.Senders[0], Form.Button);
+}
+
+TEST(HandlerBinding, FailsLoudlyOnAnUnknownHandlerName)
+{
+    try {
+        TTwoButtonForm Form("NoSuchClick");
+        ADD_FAILURE() << "bound an unknown handler";
+    } catch (const vcl::EAssertionFailed& Error) {
+        EXPECT_TRUE(Error.Message().starts_with("No handler NoSuchClick for Button (")) << Error.Message();
+    }
+}
+
+} // namespace
+
+#include "FormsTest.moc"
