@@ -79,10 +79,12 @@ struct TPlatformStart {
     }
 };
 
-// A run without blanks gets a break opportunity every so many characters,
-// so that a long number wraps instead of running out of the box. Not after
-// every character: each one makes laying out the box dearer.
-constexpr qsizetype LongestUnbrokenRun = 16;
+// A run without blanks longer than a long word gets a break opportunity
+// every so many characters, so that a long number wraps instead of running
+// out of the box. Not after every character: each one makes laying out the
+// box dearer.
+constexpr qsizetype LongestUnbrokenRun = 40;
+constexpr qsizetype BreakEvery = 16;
 const QChar BreakOpportunity(0x200B);
 
 // What a shortened message keeps of each end: enough to tell what it is,
@@ -128,13 +130,13 @@ QString ShownInBox(std::string_view Message)
                QString::fromStdString(ExceptionDisplayText(Message.substr(Tail)));
     }
     QString Shown;
-    Shown.reserve(Kept.size() + Kept.size() / LongestUnbrokenRun);
+    Shown.reserve(Kept.size() + Kept.size() / BreakEvery);
     qsizetype Run = 0;
     for (const QChar C : Kept) {
         Run = C.isSpace() ? 0 : Run + 1;
         if (Run > LongestUnbrokenRun && !C.isLowSurrogate()) {
             Shown += BreakOpportunity;
-            Run = 1;
+            Run = LongestUnbrokenRun - BreakEvery + 1;
         }
         Shown += C;
     }
