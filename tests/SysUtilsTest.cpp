@@ -164,9 +164,12 @@ TEST(Assert, PassingCheckRaisesNothing)
 
 TEST(Assert, FailingCheckNamesMessageFileAndLineEvenWithNDEBUG)
 {
-    const int Line = __LINE__; EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>(
-        [] { vcl::Assert(false, "Bad thing"); },
-        std::string("Bad thing (") + __FILE__ + ", line " + std::to_string(Line) + ")"));
+    // Outside any macro: compilers differ on the line of a token inside a
+    // macro's arguments.
+    const int Line = __LINE__ + 1;
+    const auto Check = [] { vcl::Assert(false, "Bad thing"); };
+    EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>(
+        Check, std::string("Bad thing (") + __FILE__ + ", line " + std::to_string(Line) + ")"));
 }
 
 TEST(Exceptions, ShareOneBaseAndReportTheirOwnClassNames)
