@@ -1,7 +1,10 @@
 # Every target installs the missing Debian packages first, then builds into build/.
 BUILD_DIR ?= build
-BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc)
+# Each build's flags are in CMakePresets.json. ON in CI: a compiler warning
+# in the project's own code fails the build.
+RADIXMILL_WERROR ?= OFF
+WERROR_ARG = -DRADIXMILL_WERROR=$(RADIXMILL_WERROR)
 
 FUZZ_SECONDS ?= 60
 FUZZ_DIR ?= build-fuzz
@@ -20,7 +23,7 @@ deps:
 	@scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake --preset release -B $(BUILD_DIR) $(WERROR_ARG) $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
@@ -43,11 +46,7 @@ roundtrip: build
 # Each fuzz target for FUZZ_SECONDS; new inputs go to the build folder, the
 # committed seeds are only read.
 fuzz: deps
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	    -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all" \
-	    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-	    -DRADIXMILL_BUILD_PROGRAMS=OFF -DRADIXMILL_BUILD_TESTS=OFF -DRADIXMILL_BUILD_BENCHMARKS=OFF \
-	    -DRADIXMILL_FUZZ=ON
+	cmake --preset fuzz -B $(FUZZ_DIR) $(WERROR_ARG)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
 	set -e; for target in $(FUZZ_TARGETS); do \
 	    mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/artifacts; \
@@ -59,8 +58,7 @@ fuzz: deps
 # The whole project and all its tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRADIXMILL_SANITIZE=ON \
-	    -DRADIXMILL_BUILD_BENCHMARKS=OFF
+	cmake --preset sanitize -B $(SANITIZE_DIR) $(WERROR_ARG)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS)
 

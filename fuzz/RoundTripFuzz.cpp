@@ -1,5 +1,7 @@
-// For a non-negative value and every base: ToString writes the reference's
-// digits and ToNumber reads them back to the value.
+// For every 32-bit value and every base. A value of 0 or more: ToString
+// writes the reference's digits and ToNumber reads them back to the value.
+// A negative value: ToString rejects it with its check message, and the
+// digits of its 32-bit pattern read back to it as two's complement.
 #include "Convertor.h"
 
 #include <cstdint>
@@ -13,13 +15,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
 {
     std::uint32_t Bits = 0;
     std::memcpy(&Bits, Data, Size < sizeof Bits ? Size : sizeof Bits);
-    const auto Value = static_cast<int>(Bits & 0x7FFFFFFFu);
+    const auto Value = static_cast<int>(Bits);
     const std::string Input(reinterpret_cast<const char*>(Data), Size);
     for (int Base = 2; Base <= 36; ++Base) {
         const TRadixmill Converter(Base);
-        const std::string Text = Converter.ToString(Value);
-        FuzzCheck(Text == reference::ToString(Base, Value), "digits differ from the reference", Input);
-        FuzzCheck(Converter.ToNumber(Text) == Value, "round trip lost the value", Input);
+        const std::string Pattern = reference::ToString(Base, Bits);
+        if (Value < 0) {
+            bool Rejected = false;
+            try {
+                static_cast<void>(Converter.ToString(Value));
+            } catch (const vcl::EAssertionFailed& Error) {
+                Rejected = Error.Message().rfind("Only positive numbers can be converted (", 0) == 0;
+            }
+            FuzzCheck(Rejected, "a negative value was not rejected with its message", Input);
+        } else {
+            FuzzCheck(Converter.ToString(Value) == Pattern, "digits differ from the reference", Input);
+        }
+        FuzzCheck(Converter.ToNumber(Pattern) == Value, "round trip lost the value", Input);
     }
     return 0;
 }

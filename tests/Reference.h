@@ -9,54 +9,62 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
 namespace reference {
 
-// The field grammar: blanks, one sign, "$"/"x"/"X"/"0x"/"0X" and hex
-// digits or decimal digits, nothing after. Empty when it is no integer.
+// The field grammar, matched as a whole rather than scanned: after the
+// leading blanks the text is exactly one sign ("", "+", "-") and one prefix
+// ("" for decimal; "$", "x", "X", "0x", "0X" for hex) followed by nothing but
+// digits of that radix. The standard library reads the digits into 64 bits;
+// only then is the value held against 32 bits. Empty when it is no integer.
 inline std::optional<std::int32_t> StrToInt(std::string_view Text)
 {
-    std::size_t I = 0;
-    while (I < Text.size() && Text[I] == ' ')
-        ++I;
-    bool Negative = false;
-    if (I < Text.size() && (Text[I] == '+' || Text[I] == '-'))
-        Negative = Text[I++] == '-';
-    int Radix = 10;
-    if (Text.substr(I, 1) == "$" || Text.substr(I, 1) == "x" || Text.substr(I, 1) == "X") {
-        Radix = 16;
-        I += 1;
-    } else if (Text.substr(I, 2) == "0x" || Text.substr(I, 2) == "0X") {
-        Radix = 16;
-        I += 2;
-    }
-    if (I == Text.size())
+    const std::size_t Start = Text.find_first_not_of(' ');
+    if (Start == std::string_view::npos)
         return std::nullopt;
+    const std::string_view Body = Text.substr(Start);
 
-    std::int64_t Value = 0;
-    for (; I < Text.size(); ++I) {
-        const char C = Text[I];
-        int Digit = -1;
-        if (C >= '0' && C <= '9')
-            Digit = C - '0';
-        else if (Radix == 16 && C >= 'a' && C <= 'f')
-            Digit = C - 'a' + 10;
-        else if (Radix == 16 && C >= 'A' && C <= 'F')
-            Digit = C - 'A' + 10;
-        if (Digit < 0)
-            return std::nullopt;
-        Value = Value * Radix + Digit;
-        if (Value > 0xFFFFFFFFll)
-            return std::nullopt;
+    struct TPrefix {
+        std::string_view Text;
+        int Radix;
+    };
+    constexpr std::string_view Signs[] = {"", "+", "-"};
+    constexpr TPrefix Prefixes[] = {{"", 10}, {"$", 16}, {"x", 16}, {"X", 16}, {"0x", 16}, {"0X", 16}};
+
+    for (const std::string_view Sign : Signs) {
+        for (const TPrefix& Prefix : Prefixes) {
+            const std::string Lead = std::string(Sign) + std::string(Prefix.Text);
+            if (Body.substr(0, Lead.size()) != Lead)
+                continue;
+            const std::string_view Digits = Body.substr(Lead.size());
+            std::uint64_t Magnitude = 0;
+            // An unsigned reading takes no sign, blank or prefix of its own.
+            const auto [End, Error] =
+                std::from_chars(Digits.data(), Digits.data() + Digits.size(), Magnitude, Prefix.Radix);
+            if (Error != std::errc() || End != Digits.data() + Digits.size())
+                continue; // no digits, a stray character, or beyond 64 bits
+            if (Magnitude > 0xFFFFFFFFull)
+                return std::nullopt;
+            const bool Negative = Sign == "-";
+            const auto Wide = static_cast<std::int64_t>(Magnitude);
+            if (Prefix.Radix == 10) {
+                // The signed result must fit, so "-2147483648" does and "2147483648" does not.
+                const std::int64_t Signed = Negative ? -Wide : Wide;
+                if (!std::in_range<std::int32_t>(Signed))
+                    return std::nullopt;
+                return static_cast<std::int32_t>(Signed);
+            }
+            // Hex digits are a 32-bit pattern in two's complement, negated
+            // within 32 bits: only -(-2^31) leaves the range, and wraps to itself.
+            const std::int64_t Pattern = Wide >= 0x80000000ll ? Wide - 0x100000000ll : Wide;
+            const std::int64_t Signed = Negative ? -Pattern : Pattern;
+            return Signed == 0x80000000ll ? INT32_MIN : static_cast<std::int32_t>(Signed);
+        }
     }
-    if (Radix == 10) {
-        if (Value > (Negative ? 2147483648ll : 2147483647ll))
-            return std::nullopt;
-        return static_cast<std::int32_t>(Negative ? -Value : Value);
-    }
-    // Hex is a 32-bit pattern, negated within 32 bits.
-    const std::int64_t Pattern = Negative ? (0x100000000ll - Value) % 0x100000000ll : Value;
-    return static_cast<std::int32_t>(Pattern >= 0x80000000ll ? Pattern - 0x100000000ll : Pattern);
+    // No sign and prefix leave a text of digits only: the grammar does not match.
+    return std::nullopt;
 }
 
 enum class TOutcome { Value, IllegalCharacter, TooLarge };

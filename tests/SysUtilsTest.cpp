@@ -7,12 +7,37 @@
 #include <vcl/SysUtils.h>
 
 #include <climits>
+#include <cstdio>
+#include <ostream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "Raises.h"
 
 namespace {
+
+// Quoted, every byte outside printable ASCII escaped: CTest names the cases
+// after PrintTo below, so a name must stay on one line and show its input.
+std::string Quoted(std::string_view Text)
+{
+    std::string Out = "\"";
+    for (const unsigned char C : Text) {
+        if (C == '"' || C == '\\') {
+            Out += '\\';
+            Out += static_cast<char>(C);
+        } else if (C == '\t') {
+            Out += "\\t";
+        } else if (C >= 0x20 && C < 0x7F) {
+            Out += static_cast<char>(C);
+        } else {
+            char Escape[5];
+            std::snprintf(Escape, sizeof Escape, "\\x%02X", C);
+            Out += Escape;
+        }
+    }
+    return Out + '"';
+}
 
 struct TextToInt {
     const char* Name;
@@ -20,14 +45,19 @@ struct TextToInt {
     int Expected;
 };
 
+void PrintTo(const TextToInt& Case, std::ostream* Out)
+{
+    *Out << Case.Name << ": " << Quoted(Case.Text) << " is " << Case.Expected;
+}
+
 class StrToIntAccepts : public ::testing::TestWithParam<TextToInt> {};
 
 TEST_P(StrToIntAccepts, GivesTheValue)
 {
     const auto& Case = GetParam();
     int Received = 0;
-    ASSERT_NO_THROW(Received = vcl::StrToInt(Case.Text)) << "input: \"" << Case.Text << '"';
-    EXPECT_EQ(Received, Case.Expected) << "input: \"" << Case.Text << '"';
+    ASSERT_NO_THROW(Received = vcl::StrToInt(Case.Text)) << "input: " << Quoted(Case.Text);
+    EXPECT_EQ(Received, Case.Expected) << "input: " << Quoted(Case.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntAccepts, ::testing::Values(
@@ -47,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntAccepts, ::testing::Values(
     TextToInt{"SignedHex", "-$10", -16},
     TextToInt{"PlusHex", "+0x10", 16},
     TextToInt{"HexWithLeadingZeros", "$00000000000000FF", 255},
-    TextToInt{"HexZero", "$0", 0}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TextToInt{"HexZero", "$0", 0}));
 
 INSTANTIATE_TEST_SUITE_P(RangeLimits, StrToIntAccepts, ::testing::Values(
     TextToInt{"LargestDecimal", "2147483647", INT_MAX},
@@ -59,13 +88,17 @@ INSTANTIATE_TEST_SUITE_P(RangeLimits, StrToIntAccepts, ::testing::Values(
     TextToInt{"HexHighBitIsNegative", "$80000000", INT_MIN},
     TextToInt{"AllOnesHexIsMinusOne", "$FFFFFFFF", -1},
     TextToInt{"NegatedSmallestHex", "-$80000000", INT_MIN},
-    TextToInt{"NegatedAllOnesHex", "-$FFFFFFFF", 1}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    TextToInt{"NegatedAllOnesHex", "-$FFFFFFFF", 1}));
 
 struct BadText {
     const char* Name;
     std::string Text;
 };
+
+void PrintTo(const BadText& Case, std::ostream* Out)
+{
+    *Out << Case.Name << ": " << Quoted(Case.Text);
+}
 
 class StrToIntRejects : public ::testing::TestWithParam<BadText> {};
 
@@ -74,7 +107,7 @@ TEST_P(StrToIntRejects, WithTheWholeTextInTheMessage)
     const auto& Case = GetParam();
     EXPECT_TRUE(RaisesWith<vcl::EConvertError>([&] { vcl::StrToInt(Case.Text); },
                                                "'" + Case.Text + "' is not a valid integer value"))
-        << "input: \"" << Case.Text << '"';
+        << "input: " << Quoted(Case.Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntRejects, ::testing::Values(
@@ -98,8 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Grammar, StrToIntRejects, ::testing::Values(
     BadText{"Exponent", "1e3"},
     BadText{"BinaryPrefix", "0b1"},
     BadText{"EmbeddedNul", std::string("1\0" "2", 3)},
-    BadText{"NonAscii", "\xD9\xA1"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    BadText{"NonAscii", "\xD9\xA1"}));
 
 INSTANTIATE_TEST_SUITE_P(RangeLimits, StrToIntRejects, ::testing::Values(
     BadText{"AboveLargestDecimal", "2147483648"},
@@ -107,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(RangeLimits, StrToIntRejects, ::testing::Values(
     BadText{"BelowSmallestDecimal", "-2147483649"},
     BadText{"FarBeyondSixtyFourBits", "99999999999999999999999"},
     BadText{"HexBeyondThirtyTwoBits", "$100000000"},
-    BadText{"NegatedHexBeyondThirtyTwoBits", "-0x100000000"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
+    BadText{"NegatedHexBeyondThirtyTwoBits", "-0x100000000"}));
 
 TEST(IntToStr, IsSignedDecimalWithoutGrouping)
 {
@@ -133,9 +164,12 @@ TEST(Assert, PassingCheckRaisesNothing)
 
 TEST(Assert, FailingCheckNamesMessageFileAndLineEvenWithNDEBUG)
 {
-    const int Line = __LINE__; EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>(
-        [] { vcl::Assert(false, "Bad thing"); },
-        std::string("Bad thing (") + __FILE__ + ", line " + std::to_string(Line) + ")"));
+    // Outside any macro: compilers differ on the line of a token inside a
+    // macro's arguments.
+    const int Line = __LINE__ + 1;
+    const auto Check = [] { vcl::Assert(false, "Bad thing"); };
+    EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>(
+        Check, std::string("Bad thing (") + __FILE__ + ", line " + std::to_string(Line) + ")"));
 }
 
 TEST(Exceptions, ShareOneBaseAndReportTheirOwnClassNames)
