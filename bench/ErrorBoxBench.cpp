@@ -1,12 +1,13 @@
 // How long an error box takes to appear for a short message and for one
 // that holds a ten-megabyte text, on the offscreen platform: the box alone,
 // and a failing click in the window whose field holds the text (there the
-// field's own repaint is part of the time).
+// field's own repaint is part of the time); and one repaint of that field.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <chrono>
 
@@ -58,10 +59,28 @@ void ClickInTheWindow(benchmark::State& State, const QString& Text)
         State.SetIterationTime(UntilTheBoxShows([&] { Window.BtnToString->click(); }));
 }
 
+// What each blink of the cursor costs in a focused field holding the text.
+void FieldRepaint(benchmark::State& State, const QString& Text)
+{
+    TfMain Window;
+    Window.show();
+    while (!Window.windowHandle()->isExposed())
+        QApplication::processEvents();
+    Window.leNumber->setText(Text);
+    Window.leNumber->setFocus();
+    for (auto _ : State) {
+        const auto Start = std::chrono::steady_clock::now();
+        Window.leNumber->repaint();
+        State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
+    }
+}
+
 BENCHMARK_CAPTURE(BoxAlone, ShortText, QString("12x4"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BoxAlone, TenMegabyteText, Huge)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClickInTheWindow, ShortText, QString("12x4"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClickInTheWindow, TenMegabyteText, Huge)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FieldRepaint, ShortText, QString("12x4"))->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FieldRepaint, TenMegabyteText, Huge)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
