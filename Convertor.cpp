@@ -1,38 +1,38 @@
 // The checks' line numbers are part of their messages: keep them on 22, 36, 37 and 45.
 #include "Convertor.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <immintrin.h>
+#include <type_traits>
 #include <utility>
 
 namespace {
 // A text's reading is its value when below 2^32, else one of these faults.
 constexpr std::uint64_t IllegalCharacter = ~std::uint64_t{0}, TooLarge = std::uint64_t{1} << 32;
 const TRadixmillCodec* CodecFor(int Base, TRadixmill::TPath Path);
+inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text);
+inline std::string Write(const TRadixmillCodec& Codec, std::uint32_t Value);
 } // namespace
-
-TRadixmill::TRadixmill(int Base) : TRadixmill(Base, TPath::SSE41) {}
 
 TRadixmill::TRadixmill(int Base, TPath Path)
 {
     vcl::Assert(Base >= 2 && Base <= 36, "Illegal Base specfied");
     FBase = Base;
-    FCodec = CodecFor(Base, Path);
+    FCodec = CodecFor(Base, Path); // a path the processor lacks gives Portable
 }
 
-struct TRadixmillCodec {
-    std::uint64_t (*Parse)(const char* Text, std::size_t Length);
-    std::string (*Format)(std::uint32_t Value);
-    TRadixmill::TPath Path;
-};
-
+// Every reading stops at the first offending character, so whichever fault
+// comes first from the left is the one reported. The characters between
+// "9" and "A" are no digits, and a value of 2^32 or more is rejected rather
+// than wrapped, since either would silently give a wrong number; 2^31 and
+// up keep their two's-complement reading, which callers show as negative
+// numbers.
 int TRadixmill::ToNumber(const std::string& Text) const
 {
-    const std::uint64_t Reading = FCodec->Parse(Text.data(), Text.size());
+    const std::uint64_t Reading = Read(*FCodec, Text);
     vcl::Assert(Reading != IllegalCharacter, "Illegal character");
     vcl::Assert(Reading <= 0xFFFFFFFFu, "Number too large");
     return static_cast<int>(static_cast<std::uint32_t>(Reading));
@@ -43,8 +43,18 @@ std::string TRadixmill::ToString(int Value) const
 {
     // The codec reads the value as unsigned.
     vcl::Assert(Value >= 0, "Only positive numbers can be converted");
-    return FCodec->Format(static_cast<std::uint32_t>(Value));
+    return Write(*FCodec, static_cast<std::uint32_t>(Value));
 }
+
+struct TRadixmillCodec {
+    std::uint64_t (*Parse)(const char* Text, std::size_t Length);
+    std::string (*Format)(std::uint32_t Value);
+    const std::uint8_t* Digits; // the base's DigitOf table
+    unsigned Base;
+    TRadixmill::TPath Path;
+};
+
+TRadixmill::TRadixmill(int Base) : TRadixmill(Base, TPath::SSE41) {}
 
 TRadixmill::TPath TRadixmill::Path() const
 {
@@ -70,8 +80,7 @@ namespace {
 // side by side do not evict each other from the first-level cache):
 //   DigitOf<B>    256 B   digit value of each character code
 //   Pairs<B>      2*B*B B the two characters of every value below B*B
-//   WidthDigits<B> 33 B   digits of the smallest value of each bit width
-//   Powers<B>     <= 33*8 B  B^0, B^1, ... while below 2^36
+//   Widths<B>     297 B   digit counts by bit width
 // plus the SSE4.1 path's 17 shuffle masks of 16 B.
 
 constexpr char DigitChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -114,35 +123,34 @@ constexpr std::array<char, 2 * B * B> Pairs = [] {
     return Text;
 }();
 
-// WidthDigits<B>[W]: the digits of 2^(W-1), the smallest value of bit
-// width W. A value of that width has that many digits or one more, since
-// the width's largest value is less than twice its smallest.
+// Digit counts by bit width. A value of width W has as many digits as
+// 2^(W-1), the smallest of that width, or one more (the width's largest is
+// less than twice its smallest): one more when it reaches the next power.
 template <unsigned B>
-constexpr std::array<std::uint8_t, 33> WidthDigits = [] {
+struct TWidths {
     std::array<std::uint8_t, 33> Digits{};
-    for (unsigned W = 1; W <= 32; ++W) {
-        std::uint8_t N = 1;
-        for (std::uint64_t Limit = B; Limit <= (std::uint64_t{1} << (W - 1)); Limit *= B)
-            ++N;
-        Digits[W] = N;
-    }
-    return Digits;
-}();
+    std::array<std::uint64_t, 33> NextPower{};
+};
 
 template <unsigned B>
-constexpr std::array<std::uint64_t, MaxDigits(B) + 1> Powers = [] {
-    std::array<std::uint64_t, MaxDigits(B) + 1> P{};
-    for (unsigned I = 0; I <= MaxDigits(B); ++I)
-        P[I] = Power(B, I);
-    return P;
+constexpr TWidths<B> Widths = [] {
+    TWidths<B> T;
+    for (unsigned W = 1; W <= 32; ++W) {
+        std::uint8_t N = 1;
+        while (Power(B, N) <= (std::uint64_t{1} << (W - 1)))
+            ++N;
+        T.Digits[W] = N;
+        T.NextPower[W] = Power(B, N);
+    }
+    return T;
 }();
 
 template <unsigned B>
 inline unsigned DigitCount(std::uint32_t Value)
 {
-    const unsigned Width = static_cast<unsigned>(std::bit_width(Value | 1u));
-    const unsigned N = WidthDigits<B>[Width];
-    return N + (Value >= Powers<B>[N]);
+    // Both tables by width, so the two loads do not wait on each other.
+    const auto Width = static_cast<unsigned>(std::bit_width(Value | 1u));
+    return Widths<B>.Digits[Width] + (Value >= Widths<B>.NextPower[Width]);
 }
 
 // The K characters of Value < B^K, zero-padded, the first in the lowest
@@ -154,7 +162,22 @@ template <unsigned B, unsigned K>
 inline std::uint64_t DigitWord(std::uint32_t Value)
 {
     static_assert(K <= 8);
-    if constexpr (K == 1) {
+    if constexpr (B == 2 && K == 8) {
+        // Each bit to its own byte, the highest first: the byte is copied
+        // into all eight, each keeps one bit, and that becomes 0 or 1.
+        const std::uint64_t Bits = (Value * 0x0101010101010101u) & 0x0102040810204080u;
+        return (((Bits + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) + 0x3030303030303030u;
+    } else if constexpr (B == 16 && K == 8) {
+        // Each nibble to its own byte, the highest first, then to "0"-"9"
+        // or, 7 further on, "A"-"F".
+        std::uint64_t N = Value;
+        N = (N | N << 16) & 0x0000FFFF0000FFFFu;
+        N = (N | N << 8) & 0x00FF00FF00FF00FFu;
+        N = (N | N << 4) & 0x0F0F0F0F0F0F0F0Fu;
+        N = __builtin_bswap64(N);
+        const std::uint64_t Letters = ((N + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+        return N + 0x3030303030303030u + Letters * 7;
+    } else if constexpr (K == 1) {
         return static_cast<unsigned char>(DigitChars[Value]);
     } else if constexpr (K == 2) {
         std::uint16_t Pair;
@@ -184,65 +207,94 @@ inline TUint128 DigitWords(std::uint32_t Value)
     }
 }
 
-// Texts longer than std::string keeps without the heap (bases 2 to 4),
-// written into a buffer from its end.
+// Texts longer than std::string keeps without the heap (bases 2 to 4):
+// the rest left-aligned, the last 16 characters over its end, then copied
+// as 32 bytes and cut to N (a copy of varying length is a slow loop).
 template <unsigned B>
 [[gnu::noinline]] std::string FormatLong(std::uint32_t Value, unsigned N)
 {
+    constexpr std::uint64_t Divisor = Power(B, 16);
+    constexpr unsigned HeadWidth = MaxDigits(B) > 16 ? MaxDigits(B) - 16 : 0;
     char Buffer[32];
-    char* First = Buffer + sizeof Buffer;
-    for (; Value >= B * B; Value /= B * B) {
-        First -= 2;
-        std::memcpy(First, &Pairs<B>[2 * (Value % (B * B))], 2);
+    if constexpr (HeadWidth > 0) {
+        TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
+        Head >>= 8 * (HeadWidth - (N - 16));
+        std::memcpy(Buffer, &Head, 16);
     }
-    First -= 2;
-    std::memcpy(First, &Pairs<B>[2 * Value], 2);
-    return std::string(Buffer + sizeof Buffer - N, N);
+    const TUint128 Tail = DigitWords<B, 16>(static_cast<std::uint32_t>(Value % Divisor));
+    std::memcpy(Buffer + N - 16, &Tail, 16);
+    std::string Text(Buffer, sizeof Buffer);
+    Text.erase(N);
+    return Text;
+}
+
+constexpr unsigned Short = 15; // what std::string holds without the heap
+
+template <unsigned B>
+inline std::string FormatShort(std::uint32_t Value)
+{
+    // The narrowest fixed width that holds the value, chosen by compares
+    // with constants, so small numbers take few divisions; then the text
+    // without the leading zeros of that width, counted in the characters
+    // themselves (no table load on the way).
+    constexpr unsigned Width = MaxDigits(B) < 16 ? (MaxDigits(B) + 1) / 2 * 2 : 16;
+    constexpr std::uint64_t Zeros = 0x3030303030303030u;
+    using TChars = std::conditional_t<(Width <= 8), std::uint64_t, TUint128>;
+    TChars Chars;
+    unsigned K;
+    if (Value < B * B) {
+        Chars = DigitWord<B, 2>(Value);
+        K = 2;
+    } else if (Width <= 4 || Value < Power(B, 4)) {
+        Chars = DigitWords<B, (Width < 4 ? Width : 4)>(Value);
+        K = Width < 4 ? Width : 4;
+    } else if (Width <= 8 || Value < Power(B, 8)) {
+        Chars = static_cast<TChars>(DigitWords<B, (Width < 8 ? Width : 8)>(Value));
+        K = Width < 8 ? Width : 8;
+    } else {
+        Chars = static_cast<TChars>(DigitWords<B, Width>(Value));
+        K = Width;
+    }
+    // Bytes that differ from "0", the last character always counted.
+    unsigned Leading;
+    if constexpr (Width <= 8) {
+        Leading = static_cast<unsigned>(std::countr_zero((Chars ^ Zeros) | std::uint64_t{1} << (8 * (K - 1)))) / 8;
+    } else {
+        const auto Low = static_cast<std::uint64_t>(Chars) ^ Zeros;
+        const auto High = (static_cast<std::uint64_t>(Chars >> 64) ^ Zeros) | std::uint64_t{1} << (8 * (K - 9) & 63);
+        Leading = Low != 0 || K <= 8 ? static_cast<unsigned>(std::countr_zero(Low | std::uint64_t{1} << (8 * (K - 1) & 63))) / 8
+                                      : 8 + static_cast<unsigned>(std::countr_zero(High)) / 8;
+    }
+    const unsigned N = K - Leading;
+    Chars >>= 8 * Leading;
+    // Stores of whole words into a string of 15, then cut to N: no copy of
+    // a varying length.
+    std::string Text(Short, '\0');
+    const auto First = static_cast<std::uint64_t>(Chars);
+    std::memcpy(Text.data(), &First, 8);
+    if constexpr (Width > 8) {
+        // Bytes 8 to 14 in three stores: none past 15, and none overlapping
+        // another, which stalls (measured: twice the time of the whole call).
+        const auto Second = static_cast<std::uint64_t>(Chars >> 64);
+        const auto Four = static_cast<std::uint32_t>(Second);
+        const auto Two = static_cast<std::uint16_t>(Second >> 32);
+        std::memcpy(Text.data() + 8, &Four, 4);
+        std::memcpy(Text.data() + 12, &Two, 2);
+        Text.data()[14] = static_cast<char>(Second >> 48);
+    }
+    Text.erase(N);
+    return Text;
 }
 
 template <unsigned B>
 std::string Format(std::uint32_t Value)
 {
-    constexpr unsigned Short = 15; // what std::string holds without the heap
-    const unsigned N = DigitCount<B>(Value);
+    // Each a value returned whole, so that no string is moved on the way.
     if constexpr (MaxDigits(B) > Short)
-        if (N > Short)
-            return FormatLong<B>(Value, N);
-    // The narrowest fixed width that holds the value, so small numbers take
-    // few divisions; then the last N of its characters.
-    constexpr unsigned Width = std::min((MaxDigits(B) + 1) / 2 * 2, 16u);
-    TUint128 Chars;
-    unsigned K;
-    if (N <= 2) {
-        Chars = DigitWord<B, 2>(Value);
-        K = 2;
-    } else if (Width <= 4 || N <= 4) {
-        Chars = DigitWords<B, std::min(Width, 4u)>(Value);
-        K = std::min(Width, 4u);
-    } else if (Width <= 8 || N <= 8) {
-        Chars = DigitWords<B, std::min(Width, 8u)>(Value);
-        K = std::min(Width, 8u);
-    } else {
-        Chars = DigitWords<B, Width>(Value);
-        K = Width;
-    }
-    Chars >>= 8 * (K - N);
-    // Two stores of 8 bytes into a string of 15 (overlapping at byte 7),
-    // then cut to N: no copy of a varying length.
-    std::string Text(Short, '\0');
-    const auto First = static_cast<std::uint64_t>(Chars);
-    const auto Second = static_cast<std::uint64_t>(Chars >> 56);
-    std::memcpy(Text.data(), &First, 8);
-    std::memcpy(Text.data() + 7, &Second, 8);
-    Text.erase(N);
-    return Text;
+        if (Value >= Power(B, Short))
+            return FormatLong<B>(Value, DigitCount<B>(Value));
+    return FormatShort<B>(Value);
 }
-
-// Every parse stops at the first offending character, so whichever fault
-// comes first from the left is the one reported. The characters between
-// "9" and "A" are no digits, and a value of 2^32 or more is rejected rather
-// than wrapped, since either would silently give a wrong number; 2^31 and
-// up keep their two's-complement reading, shown as negative numbers.
 
 // Texts longer than the most digits a 32-bit value has: leading zeros, or
 // too large. Rare, so kept out of the fast paths.
@@ -435,17 +487,35 @@ namespace {
 template <std::size_t... I>
 constexpr std::array<TRadixmillCodec, sizeof...(I)> PortableCodecs(std::index_sequence<I...>)
 {
-    return {{{ParsePortable<I + 2>, Format<I + 2>, TRadixmill::TPath::Portable}...}};
+    return {{{ParsePortable<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::Portable}...}};
 }
 
 template <std::size_t... I>
 constexpr std::array<TRadixmillCodec, sizeof...(I)> SSE41Codecs(std::index_sequence<I...>)
 {
-    return {{{ParseSSE41<I + 2>, Format<I + 2>, TRadixmill::TPath::SSE41}...}};
+    return {{{ParseSSE41<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::SSE41}...}};
 }
 
 constexpr auto Portable = PortableCodecs(std::make_index_sequence<35>{});
 constexpr auto Vector = SSE41Codecs(std::make_index_sequence<35>{});
+
+inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text)
+{
+    // One or two characters, what people type most in the larger bases,
+    // without the call.
+    const std::size_t Length = Text.size();
+    if (Length - 1 < 2) {
+        const unsigned First = Codec.Digits[static_cast<unsigned char>(Text[0])];
+        const unsigned Last = Codec.Digits[static_cast<unsigned char>(Text[Length - 1])];
+        return ((First | Last) & 0x80) != 0 ? IllegalCharacter : Length == 2 ? First * Codec.Base + Last : Last;
+    }
+    return Codec.Parse(Text.data(), Length);
+}
+
+inline std::string Write(const TRadixmillCodec& Codec, std::uint32_t Value)
+{
+    return Codec.Format(Value);
+}
 
 const TRadixmillCodec* CodecFor(int Base, TRadixmill::TPath Path)
 {
