@@ -1,64 +1,89 @@
+// The checks' line numbers are part of their messages: keep them on 22, 36, 37 and 45.
 #include "Convertor.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <immintrin.h>
 #include <type_traits>
+#include <utility>
 
 namespace {
-
-enum class TScan : std::uint8_t { Ok, IllegalCharacter, TooLarge };
-struct TScanResult { std::uint32_t Value; TScan Status; };
-
-// Runs Op with the base as a constant: one inlined loop per base, no divisions.
-template <class R, class F> R WithBase(int Base, F&& Op);
-template <unsigned Base> TScanResult Parse(const char* First, const char* Last);
-template <unsigned Base> std::string Format(std::uint32_t Value);
-
+// A text's reading is its value when below 2^32, else one of these faults.
+constexpr std::uint64_t IllegalCharacter = ~std::uint64_t{0}, TooLarge = std::uint64_t{1} << 32;
+const TRadixmillCodec* CodecFor(int Base, TRadixmill::TPath Path);
+inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text);
+inline std::string Write(const TRadixmillCodec& Codec, std::uint32_t Value);
 } // namespace
 
-TRadixmill::TRadixmill(int Base)
+TRadixmill::TRadixmill(int Base, TPath Path)
 {
     vcl::Assert(Base >= 2 && Base <= 36, "Illegal Base specfied");
     FBase = Base;
+    FCodec = CodecFor(Base, Path); // a path the processor lacks gives Portable
 }
 
-// Reads the digits left to right. The characters between "9" and "A" are no
-// digits, and a value of 2^32 or more is rejected rather than wrapped, since
-// either would silently give a wrong number; 2^31 and up keep their
-// two's-complement reading, which callers show as negative numbers.
+// Every reading stops at the first offending character, so whichever fault
+// comes first from the left is the one reported. The characters between
+// "9" and "A" are no digits, and a value of 2^32 or more is rejected rather
+// than wrapped, since either would silently give a wrong number; 2^31 and
+// up keep their two's-complement reading, which callers show as negative
+// numbers.
 int TRadixmill::ToNumber(const std::string& Text) const
 {
-    const TScanResult Scanned = WithBase<TScanResult>(
-        FBase, [&](auto Base) { return Parse<Base()>(Text.data(), Text.data() + Text.size()); });
-    // The parser stops at the first offending character, so whichever
-    // problem comes first from the left is the one reported.
-    vcl::Assert(Scanned.Status != TScan::IllegalCharacter, "Illegal character");
-    vcl::Assert(Scanned.Status != TScan::TooLarge, "Number too large");
-    return static_cast<int>(Scanned.Value);
+    const std::uint64_t Reading = Read(*FCodec, Text);
+    vcl::Assert(Reading != IllegalCharacter, "Illegal character");
+    vcl::Assert(Reading <= 0xFFFFFFFFu, "Number too large");
+    return static_cast<int>(static_cast<std::uint32_t>(Reading));
 }
 
-// Formats into a buffer filled from the end; zero passes the check and
-// gives "0".
+// Zero passes the check and gives "0"; the text has no leading zeros.
 std::string TRadixmill::ToString(int Value) const
 {
+    // The codec reads the value as unsigned.
     vcl::Assert(Value >= 0, "Only positive numbers can be converted");
-    return WithBase<std::string>(
-        FBase, [=](auto Base) { return Format<Base()>(static_cast<std::uint32_t>(Value)); });
+    return Write(*FCodec, static_cast<std::uint32_t>(Value));
+}
+
+struct TRadixmillCodec {
+    std::uint64_t (*Parse)(const char* Text, std::size_t Length);
+    std::string (*Format)(std::uint32_t Value);
+    const std::uint8_t* Digits; // the base's DigitOf table
+    unsigned Base;
+    TRadixmill::TPath Path;
+};
+
+TRadixmill::TRadixmill(int Base) : TRadixmill(Base, TPath::SSE41) {}
+
+TRadixmill::TPath TRadixmill::Path() const
+{
+    return FCodec->Path;
+}
+
+bool TRadixmill::Offers(TPath Path)
+{
+    switch (Path) {
+    case TPath::Portable:
+        return true;
+    case TPath::SSE41:
+        // SSE4.1 processors all have SSSE3 as well; both are asked anyway.
+        return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+    }
+    return false;
 }
 
 namespace {
 
-constexpr char DigitChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// Tables, per base B (all 35 bases together, about 46 KB; one conversion
+// touches only its own base's few hundred bytes to 2.6 KB, so bases used
+// side by side do not evict each other from the first-level cache):
+//   DigitOf<B>    256 B   digit value of each character code
+//   Pairs<B>      2*B*B B the two characters of every value below B*B
+//   Widths<B>     297 B   digit counts by bit width
+// plus the SSE4.1 path's 17 shuffle masks of 16 B.
 
-// Digit value of every character code; 0xFF marks "no digit in any base".
-constexpr std::array<std::uint8_t, 256> DigitValues = [] {
-    std::array<std::uint8_t, 256> Values{};
-    Values.fill(0xFF);
-    for (std::uint8_t D = 0; D < 36; ++D)
-        Values[static_cast<unsigned char>(DigitChars[D])] = D;
-    return Values;
-}();
+constexpr char DigitChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Most digits a value below 2^32 can have in Base.
 constexpr unsigned MaxDigits(unsigned Base)
@@ -69,156 +94,434 @@ constexpr unsigned MaxDigits(unsigned Base)
     return Digits;
 }
 
-// Reads the text left to right and stops at the first fault.
-template <unsigned Base>
-TScanResult ParseChecked(const char* First, const char* Last)
+constexpr std::uint64_t Power(unsigned Base, unsigned Exponent)
 {
-    // Checked after every digit, so 64 bits can never overflow here.
-    std::uint64_t Accumulator = 0;
-    for (; First != Last; ++First) {
-        const unsigned Digit = DigitValues[static_cast<unsigned char>(*First)];
-        if (Digit >= Base)
-            return {0, TScan::IllegalCharacter};
-        Accumulator = Accumulator * Base + Digit;
-        if (Accumulator > 0xFFFFFFFFu)
-            return {0, TScan::TooLarge};
-    }
-    return {static_cast<std::uint32_t>(Accumulator), TScan::Ok};
+    std::uint64_t Result = 1;
+    for (unsigned I = 0; I < Exponent; ++I)
+        Result *= Base;
+    return Result;
 }
 
-template <unsigned Base>
-inline TScanResult Parse(const char* First, const char* Last)
-{
-    if (static_cast<std::size_t>(Last - First) > MaxDigits(Base)) {
-        // Leading zeros never make a number too large.
-        while (First != Last && *First == '0')
-            ++First;
-        if (static_cast<std::size_t>(Last - First) > MaxDigits(Base))
-            return ParseChecked<Base>(First, Last);
-    }
-
-    // Short enough that 64 bits cannot overflow and only the last digit can
-    // push the value past 32 bits, so an illegal character anywhere wins as
-    // it does in the checked scan, and can be tested once at the end. Two
-    // digits a step halve the chain of multiplications.
-    std::uint64_t Accumulator = 0;
-    bool Illegal = false;
-    if ((Last - First) % 2 != 0) {
-        Accumulator = DigitValues[static_cast<unsigned char>(*First++)];
-        Illegal = Accumulator >= Base;
-    }
-    for (; First != Last; First += 2) {
-        const unsigned High = DigitValues[static_cast<unsigned char>(First[0])];
-        const unsigned Low = DigitValues[static_cast<unsigned char>(First[1])];
-        Illegal |= (High >= Base) | (Low >= Base);
-        Accumulator = Accumulator * (Base * Base) + (High * Base + Low);
-    }
-    if (Illegal)
-        return {0, TScan::IllegalCharacter};
-    if (Accumulator > 0xFFFFFFFFu)
-        return {0, TScan::TooLarge};
-    return {static_cast<std::uint32_t>(Accumulator), TScan::Ok};
-}
-
-// Digits written per step: as many as keep a group's table within 16 KiB
-// (so it stays in the first-level cache), and at least two.
-constexpr unsigned GroupDigits(unsigned Base)
-{
-    unsigned Digits = 2;
-    for (unsigned Span = Base * Base; (Digits + 1) * Span * Base <= 16384; Span *= Base)
-        ++Digits;
-    return Digits;
-}
-
-constexpr unsigned GroupSpan(unsigned Base)
-{
-    unsigned Span = 1;
-    for (unsigned I = 0; I < GroupDigits(Base); ++I)
-        Span *= Base;
-    return Span;
-}
-
-// The text of every group value, zero-padded to GroupDigits, built from DigitChars.
-template <unsigned Base>
-constexpr std::array<char, GroupDigits(Base) * GroupSpan(Base)> DigitGroups = [] {
-    constexpr unsigned Digits = GroupDigits(Base);
-    std::array<char, Digits * GroupSpan(Base)> Groups{};
-    for (unsigned Value = 0; Value < GroupSpan(Base); ++Value) {
-        unsigned Rest = Value;
-        for (unsigned I = Digits; I-- > 0; Rest /= Base)
-            Groups[Digits * Value + I] = DigitChars[Rest % Base];
-    }
-    return Groups;
+// Digit value of each character code in base B; 0xFF marks "no digit of
+// this base", which has the top bit set however many are or-ed together.
+template <unsigned B>
+constexpr std::array<std::uint8_t, 256> DigitOf = [] {
+    std::array<std::uint8_t, 256> Values{};
+    Values.fill(0xFF);
+    for (std::uint8_t D = 0; D < B; ++D)
+        Values[static_cast<unsigned char>(DigitChars[D])] = D;
+    return Values;
 }();
 
-template <unsigned Base>
-inline std::string Format(std::uint32_t Value)
-{
-    // Filled from the end a whole group a step, which divides the divisions
-    // by the group's size. The leading group is copied whole too, so the
-    // buffer holds the most digits rounded up to whole groups.
-    constexpr unsigned Digits = GroupDigits(Base);
-    constexpr unsigned Span = GroupSpan(Base);
-    char Buffer[(MaxDigits(Base) + Digits - 1) / Digits * Digits];
-    char* First = Buffer + sizeof Buffer;
-    while (Value >= Span) {
-        const unsigned Group = Value % Span;
-        Value /= Span;
-        First -= Digits;
-        std::memcpy(First, &DigitGroups<Base>[Digits * Group], Digits);
+template <unsigned B>
+constexpr std::array<char, 2 * B * B> Pairs = [] {
+    std::array<char, 2 * B * B> Text{};
+    for (unsigned V = 0; V < B * B; ++V) {
+        Text[2 * V] = DigitChars[V / B];
+        Text[2 * V + 1] = DigitChars[V % B];
     }
-    // The leading group, from the same table, less its leading zeros.
-    First -= Digits;
-    std::memcpy(First, &DigitGroups<Base>[Digits * Value], Digits);
-    unsigned Zeros = Digits - 1;
-    for (unsigned Limit = Base; Zeros > 0 && Value >= Limit; Limit *= Base)
-        --Zeros;
-    First += Zeros;
-    return std::string(First, Buffer + sizeof Buffer);
+    return Text;
+}();
+
+// Digit counts by bit width. A value of width W has as many digits as
+// 2^(W-1), the smallest of that width, or one more (the width's largest is
+// less than twice its smallest): one more when it reaches the next power.
+template <unsigned B>
+struct TWidths {
+    std::array<std::uint8_t, 33> Digits{};
+    std::array<std::uint64_t, 33> NextPower{};
+};
+
+template <unsigned B>
+constexpr TWidths<B> Widths = [] {
+    TWidths<B> T;
+    for (unsigned W = 1; W <= 32; ++W) {
+        std::uint8_t N = 1;
+        while (Power(B, N) <= (std::uint64_t{1} << (W - 1)))
+            ++N;
+        T.Digits[W] = N;
+        T.NextPower[W] = Power(B, N);
+    }
+    return T;
+}();
+
+template <unsigned B>
+inline unsigned DigitCount(std::uint32_t Value)
+{
+    // Both tables by width, so the two loads do not wait on each other.
+    const auto Width = static_cast<unsigned>(std::bit_width(Value | 1u));
+    return Widths<B>.Digits[Width] + (Value >= Widths<B>.NextPower[Width]);
 }
 
-template <class R, class F>
-inline R WithBase(int Base, F&& Op)
+// The K characters of Value < B^K, zero-padded, the first in the lowest
+// byte. Halves are split by one division by a constant each, so the chain
+// of dependent divisions is a few deep instead of one per pair of digits,
+// and the digits stay in registers: the result is stored whole, never read
+// back in pieces (which would stall on store forwarding).
+template <unsigned B, unsigned K>
+inline std::uint64_t DigitWord(std::uint32_t Value)
 {
-    switch (Base) {
-    case 2: return Op(std::integral_constant<unsigned, 2>{});
-    case 3: return Op(std::integral_constant<unsigned, 3>{});
-    case 4: return Op(std::integral_constant<unsigned, 4>{});
-    case 5: return Op(std::integral_constant<unsigned, 5>{});
-    case 6: return Op(std::integral_constant<unsigned, 6>{});
-    case 7: return Op(std::integral_constant<unsigned, 7>{});
-    case 8: return Op(std::integral_constant<unsigned, 8>{});
-    case 9: return Op(std::integral_constant<unsigned, 9>{});
-    case 10: return Op(std::integral_constant<unsigned, 10>{});
-    case 11: return Op(std::integral_constant<unsigned, 11>{});
-    case 12: return Op(std::integral_constant<unsigned, 12>{});
-    case 13: return Op(std::integral_constant<unsigned, 13>{});
-    case 14: return Op(std::integral_constant<unsigned, 14>{});
-    case 15: return Op(std::integral_constant<unsigned, 15>{});
-    case 16: return Op(std::integral_constant<unsigned, 16>{});
-    case 17: return Op(std::integral_constant<unsigned, 17>{});
-    case 18: return Op(std::integral_constant<unsigned, 18>{});
-    case 19: return Op(std::integral_constant<unsigned, 19>{});
-    case 20: return Op(std::integral_constant<unsigned, 20>{});
-    case 21: return Op(std::integral_constant<unsigned, 21>{});
-    case 22: return Op(std::integral_constant<unsigned, 22>{});
-    case 23: return Op(std::integral_constant<unsigned, 23>{});
-    case 24: return Op(std::integral_constant<unsigned, 24>{});
-    case 25: return Op(std::integral_constant<unsigned, 25>{});
-    case 26: return Op(std::integral_constant<unsigned, 26>{});
-    case 27: return Op(std::integral_constant<unsigned, 27>{});
-    case 28: return Op(std::integral_constant<unsigned, 28>{});
-    case 29: return Op(std::integral_constant<unsigned, 29>{});
-    case 30: return Op(std::integral_constant<unsigned, 30>{});
-    case 31: return Op(std::integral_constant<unsigned, 31>{});
-    case 32: return Op(std::integral_constant<unsigned, 32>{});
-    case 33: return Op(std::integral_constant<unsigned, 33>{});
-    case 34: return Op(std::integral_constant<unsigned, 34>{});
-    case 35: return Op(std::integral_constant<unsigned, 35>{});
-    case 36: return Op(std::integral_constant<unsigned, 36>{});
+    static_assert(K <= 8);
+    if constexpr (B == 2 && K == 8) {
+        // Each bit to its own byte, the highest first: the byte is copied
+        // into all eight, each keeps one bit, and that becomes 0 or 1.
+        const std::uint64_t Bits = (Value * 0x0101010101010101u) & 0x0102040810204080u;
+        return (((Bits + 0x7F7F7F7F7F7F7F7Fu) >> 7) & 0x0101010101010101u) + 0x3030303030303030u;
+    } else if constexpr (B == 16 && K == 8) {
+        // Each nibble to its own byte, the highest first, then to "0"-"9"
+        // or, 7 further on, "A"-"F".
+        std::uint64_t N = Value;
+        N = (N | N << 16) & 0x0000FFFF0000FFFFu;
+        N = (N | N << 8) & 0x00FF00FF00FF00FFu;
+        N = (N | N << 4) & 0x0F0F0F0F0F0F0F0Fu;
+        N = __builtin_bswap64(N);
+        const std::uint64_t Letters = ((N + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
+        return N + 0x3030303030303030u + Letters * 7;
+    } else if constexpr (K == 1) {
+        return static_cast<unsigned char>(DigitChars[Value]);
+    } else if constexpr (K == 2) {
+        std::uint16_t Pair;
+        std::memcpy(&Pair, &Pairs<B>[2 * Value], 2);
+        return Pair;
+    } else {
+        constexpr unsigned Low = 2 * ((K + 3) / 4);
+        constexpr auto Divisor = static_cast<std::uint32_t>(Power(B, Low));
+        return DigitWord<B, K - Low>(Value / Divisor) | DigitWord<B, Low>(Value % Divisor) << (8 * (K - Low));
     }
-    // The constructor admits no other base.
-    __builtin_unreachable();
+}
+
+__extension__ typedef unsigned __int128 TUint128;
+
+// Up to 16 characters the same way, in two words.
+template <unsigned B, unsigned K>
+inline TUint128 DigitWords(std::uint32_t Value)
+{
+    if constexpr (K <= 8) {
+        return DigitWord<B, K>(Value);
+    } else {
+        static_assert(K <= 16);
+        constexpr std::uint64_t Divisor = Power(B, 8);
+        const auto High = static_cast<std::uint32_t>(Value / Divisor);
+        const auto Low = static_cast<std::uint32_t>(Value % Divisor);
+        return DigitWord<B, K - 8>(High) | static_cast<TUint128>(DigitWord<B, 8>(Low)) << (8 * (K - 8));
+    }
+}
+
+// Texts longer than std::string keeps without the heap (bases 2 to 4):
+// the rest left-aligned, the last 16 characters over its end, then copied
+// as 32 bytes and cut to N (a copy of varying length is a slow loop).
+template <unsigned B>
+[[gnu::noinline]] std::string FormatLong(std::uint32_t Value, unsigned N)
+{
+    constexpr std::uint64_t Divisor = Power(B, 16);
+    constexpr unsigned HeadWidth = MaxDigits(B) > 16 ? MaxDigits(B) - 16 : 0;
+    char Buffer[32];
+    if constexpr (HeadWidth > 0) {
+        TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
+        Head >>= 8 * (HeadWidth - (N - 16));
+        std::memcpy(Buffer, &Head, 16);
+    }
+    const TUint128 Tail = DigitWords<B, 16>(static_cast<std::uint32_t>(Value % Divisor));
+    std::memcpy(Buffer + N - 16, &Tail, 16);
+    std::string Text(Buffer, sizeof Buffer);
+    Text.erase(N);
+    return Text;
+}
+
+constexpr unsigned Short = 15; // what std::string holds without the heap
+
+template <unsigned B>
+inline std::string FormatShort(std::uint32_t Value)
+{
+    // The narrowest fixed width that holds the value, chosen by compares
+    // with constants, so small numbers take few divisions; then the text
+    // without the leading zeros of that width, counted in the characters
+    // themselves (no table load on the way).
+    constexpr unsigned Width = MaxDigits(B) < 16 ? (MaxDigits(B) + 1) / 2 * 2 : 16;
+    constexpr std::uint64_t Zeros = 0x3030303030303030u;
+    using TChars = std::conditional_t<(Width <= 8), std::uint64_t, TUint128>;
+    TChars Chars;
+    unsigned K;
+    if (Value < B * B) {
+        Chars = DigitWord<B, 2>(Value);
+        K = 2;
+    } else if (Width <= 4 || Value < Power(B, 4)) {
+        Chars = DigitWords<B, (Width < 4 ? Width : 4)>(Value);
+        K = Width < 4 ? Width : 4;
+    } else if (Width <= 8 || Value < Power(B, 8)) {
+        Chars = static_cast<TChars>(DigitWords<B, (Width < 8 ? Width : 8)>(Value));
+        K = Width < 8 ? Width : 8;
+    } else {
+        Chars = static_cast<TChars>(DigitWords<B, Width>(Value));
+        K = Width;
+    }
+    // Bytes that differ from "0", the last character always counted.
+    unsigned Leading;
+    if constexpr (Width <= 8) {
+        Leading = static_cast<unsigned>(std::countr_zero((Chars ^ Zeros) | std::uint64_t{1} << (8 * (K - 1)))) / 8;
+    } else {
+        const auto Low = static_cast<std::uint64_t>(Chars) ^ Zeros;
+        const auto High = (static_cast<std::uint64_t>(Chars >> 64) ^ Zeros) | std::uint64_t{1} << (8 * (K - 9) & 63);
+        Leading = Low != 0 || K <= 8 ? static_cast<unsigned>(std::countr_zero(Low | std::uint64_t{1} << (8 * (K - 1) & 63))) / 8
+                                      : 8 + static_cast<unsigned>(std::countr_zero(High)) / 8;
+    }
+    const unsigned N = K - Leading;
+    Chars >>= 8 * Leading;
+    // Stores of whole words into a string of 15, then cut to N: no copy of
+    // a varying length.
+    std::string Text(Short, '\0');
+    const auto First = static_cast<std::uint64_t>(Chars);
+    std::memcpy(Text.data(), &First, 8);
+    if constexpr (Width > 8) {
+        // Bytes 8 to 14 in three stores: none past 15, and none overlapping
+        // another, which stalls (measured: twice the time of the whole call).
+        const auto Second = static_cast<std::uint64_t>(Chars >> 64);
+        const auto Four = static_cast<std::uint32_t>(Second);
+        const auto Two = static_cast<std::uint16_t>(Second >> 32);
+        std::memcpy(Text.data() + 8, &Four, 4);
+        std::memcpy(Text.data() + 12, &Two, 2);
+        Text.data()[14] = static_cast<char>(Second >> 48);
+    }
+    Text.erase(N);
+    return Text;
+}
+
+template <unsigned B>
+std::string Format(std::uint32_t Value)
+{
+    // Each a value returned whole, so that no string is moved on the way.
+    if constexpr (MaxDigits(B) > Short)
+        if (Value >= Power(B, Short))
+            return FormatLong<B>(Value, DigitCount<B>(Value));
+    return FormatShort<B>(Value);
+}
+
+// Texts longer than the most digits a 32-bit value has: leading zeros, or
+// too large. Rare, so kept out of the fast paths.
+template <unsigned B, std::uint64_t (*Short)(const char*, std::size_t)>
+[[gnu::noinline, gnu::cold]] std::uint64_t ParseLong(const char* Text, std::size_t Length)
+{
+    // Leading zeros never make a number too large.
+    while (Length > 0 && *Text == '0') {
+        ++Text;
+        --Length;
+    }
+    if (Length <= MaxDigits(B))
+        return Short(Text, Length);
+    // Checked after every digit, so 64 bits can never overflow here.
+    std::uint64_t Accumulator = 0;
+    for (std::size_t I = 0; I < Length; ++I) {
+        const unsigned Digit = DigitOf<B>[static_cast<unsigned char>(Text[I])];
+        if (Digit >= B)
+            return IllegalCharacter;
+        Accumulator = Accumulator * B + Digit;
+        if (Accumulator > 0xFFFFFFFFu)
+            return TooLarge;
+    }
+    return Accumulator;
+}
+
+// At most MaxDigits(B) characters: 64 bits cannot overflow and only the last
+// digit can push the value past 32 bits, so an illegal character anywhere
+// comes first from the left, as in the checked scan, and can be tested once
+// at the end. Two digits a step halve the chain of multiplications.
+template <unsigned B>
+std::uint64_t ParseShortPortable(const char* Text, std::size_t Length)
+{
+    std::uint64_t Accumulator = 0;
+    unsigned Seen = 0; // or of all digit values: bit 7 marks a non-digit
+    std::size_t I = 0;
+    if (Length % 2 != 0) {
+        Accumulator = DigitOf<B>[static_cast<unsigned char>(Text[0])];
+        Seen = static_cast<unsigned>(Accumulator);
+        I = 1;
+    }
+    for (; I < Length; I += 2) {
+        const unsigned High = DigitOf<B>[static_cast<unsigned char>(Text[I])];
+        const unsigned Low = DigitOf<B>[static_cast<unsigned char>(Text[I + 1])];
+        Seen |= High | Low;
+        Accumulator = Accumulator * (B * B) + (High * B + Low);
+    }
+    // Below B^MaxDigits(B) < 2^38: too large past 2^32, never the illegal mark.
+    return (Seen & 0x80) != 0 ? IllegalCharacter : Accumulator;
+}
+
+template <unsigned B>
+std::uint64_t ParsePortable(const char* Text, std::size_t Length)
+{
+    if (Length > MaxDigits(B)) [[unlikely]]
+        return ParseLong<B, ParseShortPortable<B>>(Text, Length);
+    return ParseShortPortable<B>(Text, Length);
+}
+
+} // namespace
+
+// The SSE4.1 path reads up to 16 characters at once: it gathers them
+// right-aligned into one register (no byte outside the text is read),
+// classifies them with byte compares and combines the digits with
+// multiply-adds. Longer texts (bases 2 and 3) take two such chunks; texts
+// longer than a 32-bit value's digits take the cold scalar path.
+namespace {
+
+// Gather masks by text length. Lengths 8 to 16 load the first and the last
+// 8 bytes, 4 to 7 the first and the last 4, 1 to 3 the first, middle and
+// last byte; each mask moves those bytes to the register's end, and its
+// 0x80 bytes (the padding before the text) give 0.
+constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
+    std::array<std::array<std::uint8_t, 16>, 17> Masks{};
+    for (unsigned N = 0; N <= 16; ++N)
+        for (unsigned J = 0; J < 16; ++J) {
+            std::uint8_t& M = Masks[N][J];
+            M = 0x80;
+            if (J < 16 - N)
+                continue;
+            const unsigned K = J + N - 16; // the character this byte receives
+            if (N >= 8)
+                M = static_cast<std::uint8_t>(J >= 8 ? J : K);
+            else if (N >= 4)
+                M = static_cast<std::uint8_t>(J >= 12 ? J - 8 : K);
+            else
+                M = static_cast<std::uint8_t>(K == 0 ? 0 : K == N - 1 ? 2 : 1);
+        }
+    return Masks;
+}();
+
+[[gnu::target("sse4.1")]] inline __m128i GatherRight(const char* Text, std::size_t Length, __m128i& Padding)
+{
+    __m128i Raw;
+    if (Length >= 8) {
+        std::uint64_t First, Last;
+        std::memcpy(&First, Text, 8);
+        std::memcpy(&Last, Text + Length - 8, 8);
+        Raw = _mm_set_epi64x(static_cast<long long>(Last), static_cast<long long>(First));
+    } else if (Length >= 4) {
+        std::uint32_t First, Last;
+        std::memcpy(&First, Text, 4);
+        std::memcpy(&Last, Text + Length - 4, 4);
+        Raw = _mm_cvtsi64_si128(static_cast<long long>(First | std::uint64_t{Last} << 32));
+    } else {
+        const unsigned Bytes = static_cast<unsigned char>(Text[0]) |
+                               static_cast<unsigned char>(Text[Length / 2]) << 8 |
+                               static_cast<unsigned char>(Text[Length - 1]) << 16;
+        Raw = _mm_cvtsi32_si128(static_cast<int>(Bytes));
+    }
+    const __m128i Mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(GatherMasks[Length].data()));
+    Padding = _mm_cmplt_epi8(Mask, _mm_setzero_si128());
+    return _mm_shuffle_epi8(Raw, Mask);
+}
+
+// Digit values of 16 characters, 0 in the padding; Bad gets a bit for each
+// character that is no digit of base B.
+template <unsigned B>
+[[gnu::target("sse4.1")]] inline __m128i DigitValues(__m128i Chars, __m128i Padding, unsigned& Bad)
+{
+    const __m128i FromZero = _mm_sub_epi8(Chars, _mm_set1_epi8('0'));
+    __m128i Values = FromZero;
+    if constexpr (B > 10) {
+        const __m128i FromA = _mm_sub_epi8(Chars, _mm_set1_epi8('A'));
+        const __m128i IsDigit = _mm_cmpeq_epi8(_mm_min_epu8(FromZero, _mm_set1_epi8(9)), FromZero);
+        const __m128i IsLetter = _mm_cmpeq_epi8(_mm_min_epu8(FromA, _mm_set1_epi8(25)), FromA);
+        // Neither gives 0xFF, no digit of any base.
+        Values = _mm_or_si128(_mm_or_si128(_mm_and_si128(IsDigit, FromZero),
+                                           _mm_and_si128(IsLetter, _mm_add_epi8(FromA, _mm_set1_epi8(10)))),
+                              _mm_andnot_si128(_mm_or_si128(IsDigit, IsLetter), _mm_set1_epi8(-1)));
+    }
+    Values = _mm_andnot_si128(Padding, Values);
+    const __m128i Below = _mm_cmpeq_epi8(_mm_min_epu8(Values, _mm_set1_epi8(B - 1)), Values);
+    Bad |= static_cast<unsigned>(_mm_movemask_epi8(Below)) ^ 0xFFFFu;
+    return Values;
+}
+
+// The value of 16 digits, most significant first. Exact in 64 bits for the
+// lengths that reach it (at most B^16 for bases 2 and 3, below 2^38 else).
+template <unsigned B>
+[[gnu::target("sse4.1")]] inline std::uint64_t Combine(__m128i Digits)
+{
+    // Pairs of digits in 16 bits, then groups of four in 32 bits, then of eight in 64.
+    const __m128i Pairs16 = _mm_maddubs_epi16(Digits, _mm_set1_epi16(static_cast<short>(1 << 8 | B)));
+    const __m128i Fours = _mm_madd_epi16(Pairs16, _mm_set1_epi32(1 << 16 | B * B));
+    const __m128i Eights = _mm_add_epi64(_mm_mul_epu32(Fours, _mm_set1_epi64x(static_cast<long long>(Power(B, 4)))),
+                                         _mm_srli_epi64(Fours, 32));
+    const auto High = static_cast<std::uint64_t>(_mm_cvtsi128_si64(Eights));
+    const auto Low = static_cast<std::uint64_t>(_mm_extract_epi64(Eights, 1));
+    return High * Power(B, 8) + Low;
+}
+
+// At most MaxDigits(B) characters; see ParseShortPortable for why one test
+// of each fault at the end keeps the leftmost fault first.
+template <unsigned B>
+[[gnu::target("sse4.1")]] std::uint64_t ParseShortSSE41(const char* Text, std::size_t Length)
+{
+    // A few digits are quicker one pair at a time than gathered.
+    if (Length < 8)
+        return ParseShortPortable<B>(Text, Length);
+    unsigned Bad = 0;
+    std::uint64_t Value;
+    if (MaxDigits(B) > 16 && Length > 16) {
+        __m128i Padding;
+        const __m128i Head = GatherRight(Text, Length - 16, Padding);
+        const std::uint64_t High = Combine<B>(DigitValues<B>(Head, Padding, Bad));
+        const __m128i Tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + Length - 16));
+        const std::uint64_t Low = Combine<B>(DigitValues<B>(Tail, _mm_setzero_si128(), Bad));
+        Value = High * Power(B, 16) + Low;
+    } else {
+        __m128i Padding;
+        const __m128i Chars = GatherRight(Text, Length, Padding);
+        Value = Combine<B>(DigitValues<B>(Chars, Padding, Bad));
+    }
+    return Bad != 0 ? IllegalCharacter : Value;
+}
+
+template <unsigned B>
+[[gnu::target("sse4.1")]] std::uint64_t ParseSSE41(const char* Text, std::size_t Length)
+{
+    if (Length > MaxDigits(B)) [[unlikely]]
+        return ParseLong<B, ParseShortSSE41<B>>(Text, Length);
+    return ParseShortSSE41<B>(Text, Length);
+}
+
+} // namespace
+
+namespace {
+
+template <std::size_t... I>
+constexpr std::array<TRadixmillCodec, sizeof...(I)> PortableCodecs(std::index_sequence<I...>)
+{
+    return {{{ParsePortable<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::Portable}...}};
+}
+
+template <std::size_t... I>
+constexpr std::array<TRadixmillCodec, sizeof...(I)> SSE41Codecs(std::index_sequence<I...>)
+{
+    return {{{ParseSSE41<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::SSE41}...}};
+}
+
+constexpr auto Portable = PortableCodecs(std::make_index_sequence<35>{});
+constexpr auto Vector = SSE41Codecs(std::make_index_sequence<35>{});
+
+inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text)
+{
+    // One or two characters, what people type most in the larger bases,
+    // without the call.
+    const std::size_t Length = Text.size();
+    if (Length - 1 < 2) {
+        const unsigned First = Codec.Digits[static_cast<unsigned char>(Text[0])];
+        const unsigned Last = Codec.Digits[static_cast<unsigned char>(Text[Length - 1])];
+        return ((First | Last) & 0x80) != 0 ? IllegalCharacter : Length == 2 ? First * Codec.Base + Last : Last;
+    }
+    return Codec.Parse(Text.data(), Length);
+}
+
+inline std::string Write(const TRadixmillCodec& Codec, std::uint32_t Value)
+{
+    return Codec.Format(Value);
+}
+
+const TRadixmillCodec* CodecFor(int Base, TRadixmill::TPath Path)
+{
+    if (Path == TRadixmill::TPath::SSE41 && TRadixmill::Offers(Path))
+        return &Vector[static_cast<std::size_t>(Base - 2)];
+    return &Portable[static_cast<std::size_t>(Base - 2)];
 }
 
 } // namespace

@@ -6,10 +6,29 @@
 
 #include <vcl/SysUtils.h>
 
+// One base's conversions on one path (Convertor.cpp).
+struct TRadixmillCodec;
+
 class TRadixmill {
 public:
+    // How a converter does its work. Portable runs on every x86-64
+    // processor; SSE41 reads texts with the SSSE3/SSE4.1 instructions where
+    // the processor has them. Both give the same results and the same faults.
+    enum class TPath { Portable, SSE41 };
+
     // Raises vcl::EAssertionFailed "Illegal Base specfied" unless 2 <= Base <= 36.
+    // Uses the fastest path this processor offers.
     explicit TRadixmill(int Base);
+
+    // The same with a chosen path, so that tests and benchmarks can compare
+    // them on any machine; a path the processor lacks falls back to Portable.
+    TRadixmill(int Base, TPath Path);
+
+    // Whether this processor can run Path.
+    static bool Offers(TPath Path);
+
+    // The path this converter runs.
+    TPath Path() const;
 
     // The empty text gives 0. Raises vcl::EAssertionFailed "Illegal character"
     // for anything but a digit of the base, and "Number too large" when the
@@ -22,4 +41,7 @@ public:
 
 private:
     int FBase;
+    // This base's conversions on the chosen path, picked once by the
+    // constructor so that no call has to dispatch on the base again.
+    const TRadixmillCodec* FCodec;
 };

@@ -34,14 +34,20 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
+# Pinned to one core (BENCH_CPU), each benchmark repeated; the ratios use
+# the median of the repetitions. BENCH_ARGS passes more, e.g. --path=portable.
+BENCH_CPU ?= 2
+BENCH_ARGS ?=
 bench: build
-	$(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 \
+	    --benchmark_report_aggregates_only=true $(BENCH_ARGS)
 
 bench-startup: build
 	$(BUILD_DIR)/bench/StartupBench 30
 
+# Every value in every base on all cores; prints its time and core count.
 roundtrip: build
-	$(BUILD_DIR)/bench/RoundTrip
+	$(BUILD_DIR)/bench/RoundTrip $(ROUNDTRIP_ARGS)
 
 # Each fuzz target for FUZZ_SECONDS; new inputs go to the build folder, the
 # committed seeds are only read.

@@ -1,6 +1,11 @@
-// Exhaustive check: in every base from 2 to 36, every value from 0 to
-// 2147483647 survives ToString and then ToNumber. Runs on all cores and
-// stops at the first mismatch, naming its base and value.
+// Exhaustive check: in every base from 2 to 36, for every value from 0 to
+// 2147483647, ToString writes exactly the text an independent writer gives
+// and ToNumber reads that text back to the value. The independent writer
+// shares no table or code with the converter: it counts up a text by one
+// digit at a time over "0"-"9" then "A"-"Z", like an odometer. Runs on all
+// cores and stops at the first mismatch, naming its base and value.
+//
+//   RoundTrip [--path=auto|portable|sse41]
 #include "Convertor.h"
 
 #include <algorithm>
@@ -8,6 +13,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,6 +31,50 @@ std::atomic<bool> Failed{false};
 std::atomic<int> FailedBase{0};
 std::atomic<std::uint32_t> FailedValue{0};
 
+bool ChosenPath = false;
+TRadixmill::TPath Path = TRadixmill::TPath::Portable;
+
+// The digits of a value, right-aligned in a buffer, counted up one by one.
+class TOdometer {
+public:
+    TOdometer(int Base, std::uint32_t Value) : FLast(Base <= 10 ? '0' + Base - 1 : 'A' + Base - 11)
+    {
+        // The start, by repeated division.
+        do {
+            const auto Digit = static_cast<int>(Value % static_cast<unsigned>(Base));
+            *--FFirst = static_cast<char>(Digit < 10 ? '0' + Digit : 'A' + (Digit - 10));
+            Value /= static_cast<unsigned>(Base);
+        } while (Value != 0);
+    }
+
+    void Next()
+    {
+        for (char* Digit = FEnd - 1;; --Digit) {
+            if (Digit < FFirst) {
+                *--FFirst = '1';
+                return;
+            }
+            if (*Digit != FLast) {
+                *Digit = *Digit == '9' ? 'A' : static_cast<char>(*Digit + 1);
+                return;
+            }
+            *Digit = '0';
+        }
+    }
+
+    bool Shows(const std::string& Text) const
+    {
+        const auto Length = static_cast<std::size_t>(FEnd - FFirst);
+        return Text.size() == Length && std::memcmp(Text.data(), FFirst, Length) == 0;
+    }
+
+private:
+    char FBuffer[40];
+    char* const FEnd = FBuffer + sizeof FBuffer;
+    char* FFirst = FEnd;
+    const char FLast;
+};
+
 void Worker()
 {
     for (;;) {
@@ -32,10 +83,12 @@ void Worker()
             return;
         const int Base = static_cast<int>(Chunk / ChunksPerBase) + 2;
         const auto First = static_cast<std::uint32_t>((Chunk % ChunksPerBase) * ChunkSize);
-        const TRadixmill Converter(Base);
-        for (std::uint32_t V = First; V < First + ChunkSize; ++V) {
+        const TRadixmill Converter = ChosenPath ? TRadixmill(Base, Path) : TRadixmill(Base);
+        TOdometer Expected(Base, First);
+        for (std::uint32_t V = First; V < First + ChunkSize; ++V, Expected.Next()) {
             const int Value = static_cast<int>(V);
-            if (Converter.ToNumber(Converter.ToString(Value)) != Value) [[unlikely]] {
+            const std::string Text = Converter.ToString(Value);
+            if (!Expected.Shows(Text) || Converter.ToNumber(Text) != Value) [[unlikely]] {
                 if (!Failed.exchange(true)) {
                     FailedBase = Base;
                     FailedValue = V;
@@ -49,11 +102,25 @@ void Worker()
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    for (int I = 1; I < argc; ++I) {
+        const std::string Arg = argv[I];
+        if (Arg == "--path=portable" || Arg == "--path=sse41") {
+            ChosenPath = true;
+            Path = Arg == "--path=sse41" ? TRadixmill::TPath::SSE41 : TRadixmill::TPath::Portable;
+        } else if (Arg != "--path=auto") {
+            std::fprintf(stderr, "usage: %s [--path=auto|portable|sse41]\n", argv[0]);
+            return 2;
+        }
+    }
+    const TRadixmill Probe = ChosenPath ? TRadixmill(10, Path) : TRadixmill(10);
+    const char* PathName = Probe.Path() == TRadixmill::TPath::SSE41 ? "sse41" : "portable";
+
     const unsigned Threads = std::max(1u, std::thread::hardware_concurrency());
-    std::printf("%llu round trips on %u threads\n",
-                static_cast<unsigned long long>(35 * ValuesPerBase), Threads);
+    std::printf("%llu values, each written, checked against an independent writer and read back, "
+                "on %u cores, converter path %s\n",
+                static_cast<unsigned long long>(35 * ValuesPerBase), Threads, PathName);
     const auto Start = std::chrono::steady_clock::now();
 
     std::vector<std::thread> Pool;
@@ -77,6 +144,7 @@ int main()
         std::printf("MISMATCH in base %d at value %u\n", FailedBase.load(), FailedValue.load());
         return 1;
     }
-    std::printf("all round trips held: %.1f s on %u threads\n", Elapsed(), Threads);
+    std::printf("all %llu values held: %.1f s on %u cores (path %s)\n",
+                static_cast<unsigned long long>(35 * ValuesPerBase), Elapsed(), Threads, PathName);
     return 0;
 }

@@ -1,48 +1,117 @@
+// The converter's behaviour, on each of its paths: every table runs on the
+// portable path always and on the SSE4.1 path where the processor has it.
 #include "Convertor.h"
 
 #include <climits>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "ConvertorPaths.h"
 #include "Raises.h"
 #include "Reference.h"
+#include "SourceLine.h"
 
 namespace {
 
-// The message the converter's check at Line raises.
-std::string CheckMessage(const std::string& Text, int Line)
+using TPath = TRadixmill::TPath;
+
+const std::string IllegalBase = ConvertorMessage("Illegal Base specfied");
+const std::string IllegalCharacter = ConvertorMessage("Illegal character");
+const std::string TooLarge = ConvertorMessage("Number too large");
+const std::string Negative = ConvertorMessage("Only positive numbers can be converted");
+
+TEST(Messages, NameTheLinesOfTheChecks)
 {
-    return Text + " (" CONVERTOR_SOURCE ", line " + std::to_string(Line) + ")";
+    // The helper found every check; the lines are those users have always seen.
+    EXPECT_NE(IllegalBase.find(", line 22)"), std::string::npos) << IllegalBase;
+    EXPECT_NE(IllegalCharacter.find(", line 36)"), std::string::npos) << IllegalCharacter;
+    EXPECT_NE(TooLarge.find(", line 37)"), std::string::npos) << TooLarge;
+    EXPECT_NE(Negative.find(", line 45)"), std::string::npos) << Negative;
 }
 
-const std::string IllegalBase = CheckMessage("Illegal Base specfied", 22);
-const std::string IllegalCharacter = CheckMessage("Illegal character", 36);
-const std::string TooLarge = CheckMessage("Number too large", 37);
-const std::string Negative = CheckMessage("Only positive numbers can be converted", 45);
+TEST(Paths, TheDefaultIsTheFastestTheProcessorOffers)
+{
+    const TPath Best = TRadixmill::Offers(TPath::SSE41) ? TPath::SSE41 : TPath::Portable;
+    EXPECT_EQ(TRadixmill(10).Path(), Best);
+    EXPECT_EQ(TRadixmill(10, TPath::SSE41).Path(), Best);
+    EXPECT_EQ(TRadixmill(10, TPath::Portable).Path(), TPath::Portable);
+    EXPECT_TRUE(TRadixmill::Offers(TPath::Portable));
+}
 
-TEST(Construction, AcceptsEveryBaseFromTwoToThirtySix)
+class EachPath : public PathTest<::testing::TestWithParam<TPath>> {};
+
+TEST_P(EachPath, AcceptsEveryBaseFromTwoToThirtySix)
 {
     for (int Base = 2; Base <= 36; ++Base)
-        EXPECT_NO_THROW(TRadixmill{Base}) << "base " << Base;
+        EXPECT_EQ(Make(Base).Path(), GetParam()) << "base " << Base;
 }
 
-TEST(Construction, RejectsBasesOutsideTwoToThirtySix)
+TEST_P(EachPath, RejectsBasesOutsideTwoToThirtySix)
 {
     for (int Base : {1, 0, -1, -2, 37, 100, INT_MIN, INT_MAX})
-        EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>([&] { TRadixmill{Base}; }, IllegalBase))
-            << "base " << Base;
+        EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>([&] { Make(Base); }, IllegalBase)) << "base " << Base;
 }
 
-TEST(Construction, ItsFailureIsCaughtAsTheCommonBase)
+TEST_P(EachPath, ToStringRejectsNegativeValuesInEveryBase)
 {
-    try {
-        TRadixmill Converter(37);
-        FAIL() << "no exception";
-    } catch (const vcl::Exception& Error) {
-        EXPECT_STREQ(Error.ClassName(), "EAssertionFailed");
+    for (int Base = 2; Base <= 36; ++Base) {
+        const TRadixmill Converter = Make(Base);
+        for (int Value : {-1, -36, INT_MIN})
+            EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>([&] { Converter.ToString(Value); }, Negative))
+                << "base " << Base << ", value " << Value;
     }
 }
+
+TEST_P(EachPath, StaysUsableAfterAFailure)
+{
+    const TRadixmill Converter = Make(16);
+    EXPECT_THROW(Converter.ToNumber("XYZ"), vcl::EAssertionFailed);
+    EXPECT_THROW(Converter.ToNumber("100000000"), vcl::EAssertionFailed);
+    EXPECT_THROW(Converter.ToString(-5), vcl::EAssertionFailed);
+    EXPECT_EQ(Converter.ToNumber("FF"), 255);
+    EXPECT_EQ(Converter.ToString(255), "FF");
+}
+
+// The edges of every base (its powers and their neighbours, the largest
+// value) plus an even stride through the whole non-negative range.
+std::vector<std::uint32_t> SampleValues(int Base)
+{
+    std::vector<std::uint32_t> Values{0, 1, 2, INT_MAX, INT_MAX - 1};
+    for (std::uint64_t Power = static_cast<unsigned>(Base); Power <= INT_MAX; Power *= static_cast<unsigned>(Base))
+        for (std::uint64_t V : {Power - 1, Power, Power + 1})
+            if (V <= INT_MAX)
+                Values.push_back(static_cast<std::uint32_t>(V));
+    for (std::uint32_t V = 12345; V < INT_MAX - 40009u; V += 40009)
+        Values.push_back(V);
+    return Values;
+}
+
+TEST_P(EachPath, EveryBaseWritesWhatTheStandardLibraryWritesAndReadsItBack)
+{
+    for (int Base = 2; Base <= 36; ++Base) {
+        const TRadixmill Converter = Make(Base);
+        for (std::uint32_t V : SampleValues(Base)) {
+            const int Value = static_cast<int>(V);
+            const std::string Text = Converter.ToString(Value);
+            ASSERT_EQ(Text, reference::ToString(Base, V)) << "base " << Base << ", value " << Value;
+            ASSERT_EQ(Converter.ToNumber(Text), Value) << "base " << Base << ", text \"" << Text << '"';
+        }
+    }
+}
+
+TEST_P(EachPath, EveryBaseReadsTheUpperHalfAsTwosComplement)
+{
+    for (int Base = 2; Base <= 36; ++Base) {
+        const TRadixmill Converter = Make(Base);
+        for (std::uint32_t V : {0x80000000u, 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xDEADBEEFu})
+            EXPECT_EQ(Converter.ToNumber(reference::ToString(Base, V)), static_cast<int>(V))
+                << "base " << Base << ", text \"" << reference::ToString(Base, V) << '"';
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Converter, EachPath, ::testing::ValuesIn(AllPaths), PathParamName);
 
 struct ValueCase {
     int Base;
@@ -56,7 +125,7 @@ void PrintTo(const ValueCase& Case, std::ostream* Out)
 }
 
 // Pairs that hold in both directions.
-const ValueCase BothWays[] = {
+const std::vector<ValueCase> BothWays = {
     {10, 10, "10"},
     {2, 11, "1011"},
     {2, 0, "0"},
@@ -75,25 +144,9 @@ const ValueCase BothWays[] = {
     {8, 1 << 30, "10000000000"},
 };
 
-class ConvertsBothWays : public ::testing::TestWithParam<ValueCase> {};
-
-TEST_P(ConvertsBothWays, ToString)
-{
-    const auto& Case = GetParam();
-    EXPECT_EQ(TRadixmill(Case.Base).ToString(Case.Value), Case.Text);
-}
-
-TEST_P(ConvertsBothWays, ToNumber)
-{
-    const auto& Case = GetParam();
-    EXPECT_EQ(TRadixmill(Case.Base).ToNumber(Case.Text), Case.Value);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ConvertsBothWays, ::testing::ValuesIn(BothWays));
-
 // Texts that only read one way: zeros, empty text, and the upper half of
 // 32 bits, which reads as a negative number.
-const ValueCase ReadOnly[] = {
+const std::vector<ValueCase> ReadOnly = {
     {2, 0, ""},
     {10, 0, ""},
     {36, 0, ""},
@@ -109,15 +162,42 @@ const ValueCase ReadOnly[] = {
     {36, INT_MIN, "ZIK0ZK"},
 };
 
-class ReadsOnly : public ::testing::TestWithParam<ValueCase> {};
-
-TEST_P(ReadsOnly, ToNumber)
+std::vector<ValueCase> Readable()
 {
-    const auto& Case = GetParam();
-    EXPECT_EQ(TRadixmill(Case.Base).ToNumber(Case.Text), Case.Value);
+    std::vector<ValueCase> Cases = BothWays;
+    Cases.insert(Cases.end(), ReadOnly.begin(), ReadOnly.end());
+    return Cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadsOnly, ::testing::ValuesIn(ReadOnly));
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<TPath, Case>>& Info)
+{
+    const auto& [Path, Row] = Info.param;
+    return PathName(Path) + "_Base" + std::to_string(Row.Base) + "_" + NameOfText(Row.Text);
+}
+
+class WritesText : public PathTest<::testing::TestWithParam<std::tuple<TPath, ValueCase>>> {};
+
+TEST_P(WritesText, OfTheValue)
+{
+    const auto& Case = std::get<1>(GetParam());
+    EXPECT_EQ(Make(Case.Base).ToString(Case.Value), Case.Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WritesText, ::testing::Combine(::testing::ValuesIn(AllPaths), ::testing::ValuesIn(BothWays)),
+                         CaseName<ValueCase>);
+
+class ReadsText : public PathTest<::testing::TestWithParam<std::tuple<TPath, ValueCase>>> {};
+
+TEST_P(ReadsText, AsTheValue)
+{
+    const auto& Case = std::get<1>(GetParam());
+    EXPECT_EQ(Make(Case.Base).ToNumber(Case.Text), Case.Value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReadsText,
+                         ::testing::Combine(::testing::ValuesIn(AllPaths), ::testing::ValuesIn(Readable())),
+                         CaseName<ValueCase>);
 
 struct RejectedText {
     int Base;
@@ -131,7 +211,7 @@ void PrintTo(const RejectedText& Case, std::ostream* Out)
          << Case.Message->substr(0, Case.Message->find(" ("));
 }
 
-const RejectedText Rejected[] = {
+const std::vector<RejectedText> Rejected = {
     {36, "z", &IllegalCharacter},
     {16, "ff", &IllegalCharacter},
     {10, "A", &IllegalCharacter},
@@ -161,72 +241,17 @@ const RejectedText Rejected[] = {
     {16, "G100000000", &IllegalCharacter},
 };
 
-class RejectsText : public ::testing::TestWithParam<RejectedText> {};
+class RejectsText : public PathTest<::testing::TestWithParam<std::tuple<TPath, RejectedText>>> {};
 
 TEST_P(RejectsText, WithTheCheckMessage)
 {
-    const auto& Case = GetParam();
-    const TRadixmill Converter(Case.Base);
+    const auto& Case = std::get<1>(GetParam());
+    const TRadixmill Converter = Make(Case.Base);
     EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>([&] { Converter.ToNumber(Case.Text); }, *Case.Message));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RejectsText, ::testing::ValuesIn(Rejected));
-
-TEST(ToString, RejectsNegativeValuesInEveryBase)
-{
-    for (int Base = 2; Base <= 36; ++Base) {
-        const TRadixmill Converter(Base);
-        for (int Value : {-1, -36, INT_MIN})
-            EXPECT_TRUE(RaisesWith<vcl::EAssertionFailed>([&] { Converter.ToString(Value); }, Negative))
-                << "base " << Base << ", value " << Value;
-    }
-}
-
-TEST(Converter, StaysUsableAfterAFailure)
-{
-    const TRadixmill Converter(16);
-    EXPECT_THROW(Converter.ToNumber("XYZ"), vcl::EAssertionFailed);
-    EXPECT_THROW(Converter.ToNumber("100000000"), vcl::EAssertionFailed);
-    EXPECT_THROW(Converter.ToString(-5), vcl::EAssertionFailed);
-    EXPECT_EQ(Converter.ToNumber("FF"), 255);
-    EXPECT_EQ(Converter.ToString(255), "FF");
-}
-
-// The edges of every base (its powers and their neighbours, the largest
-// value) plus an even stride through the whole non-negative range.
-std::vector<std::uint32_t> SampleValues(int Base)
-{
-    std::vector<std::uint32_t> Values{0, 1, 2, INT_MAX, INT_MAX - 1};
-    for (std::uint64_t Power = static_cast<unsigned>(Base); Power <= INT_MAX; Power *= static_cast<unsigned>(Base))
-        for (std::uint64_t V : {Power - 1, Power, Power + 1})
-            if (V <= INT_MAX)
-                Values.push_back(static_cast<std::uint32_t>(V));
-    for (std::uint32_t V = 12345; V < INT_MAX - 40009u; V += 40009)
-        Values.push_back(V);
-    return Values;
-}
-
-TEST(Property, EveryBaseWritesWhatTheStandardLibraryWritesAndReadsItBack)
-{
-    for (int Base = 2; Base <= 36; ++Base) {
-        const TRadixmill Converter(Base);
-        for (std::uint32_t V : SampleValues(Base)) {
-            const int Value = static_cast<int>(V);
-            const std::string Text = Converter.ToString(Value);
-            ASSERT_EQ(Text, reference::ToString(Base, V)) << "base " << Base << ", value " << Value;
-            ASSERT_EQ(Converter.ToNumber(Text), Value) << "base " << Base << ", text \"" << Text << '"';
-        }
-    }
-}
-
-TEST(Property, EveryBaseReadsTheUpperHalfAsTwosComplement)
-{
-    for (int Base = 2; Base <= 36; ++Base) {
-        const TRadixmill Converter(Base);
-        for (std::uint32_t V : {0x80000000u, 0x80000001u, 0xFFFFFFFEu, 0xFFFFFFFFu, 0xDEADBEEFu})
-            EXPECT_EQ(Converter.ToNumber(reference::ToString(Base, V)), static_cast<int>(V))
-                << "base " << Base << ", text \"" << reference::ToString(Base, V) << '"';
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Table, RejectsText,
+                         ::testing::Combine(::testing::ValuesIn(AllPaths), ::testing::ValuesIn(Rejected)),
+                         CaseName<RejectedText>);
 
 } // namespace

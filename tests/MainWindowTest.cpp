@@ -12,13 +12,14 @@
 #include <gtest/gtest.h>
 
 #include "BoxWatcher.h"
+#include "SourceLine.h"
 
 namespace {
 
-const QString IllegalBase = "Illegal Base specfied (" CONVERTOR_SOURCE ", line 22)";
-const QString IllegalCharacter = "Illegal character (" CONVERTOR_SOURCE ", line 36)";
-const QString TooLarge = "Number too large (" CONVERTOR_SOURCE ", line 37)";
-const QString Negative = "Only positive numbers can be converted (" CONVERTOR_SOURCE ", line 45)";
+const QString IllegalBase = QString::fromStdString(ConvertorMessage("Illegal Base specfied"));
+const QString IllegalCharacter = QString::fromStdString(ConvertorMessage("Illegal character"));
+const QString TooLarge = QString::fromStdString(ConvertorMessage("Number too large"));
+const QString Negative = QString::fromStdString(ConvertorMessage("Only positive numbers can be converted"));
 
 enum class TButtonKind { ToString, ToNumber };
 

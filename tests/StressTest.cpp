@@ -12,15 +12,9 @@
 
 #include "BoxWatcher.h"
 #include "Reference.h"
+#include "SourceLine.h"
 
 namespace {
-
-const std::string ConvertorSource = CONVERTOR_SOURCE;
-
-std::string CheckMessage(const char* Text, int Line)
-{
-    return std::string(Text) + " (" + ConvertorSource + ", line " + std::to_string(Line) + ")";
-}
 
 struct TPrediction {
     bool Fails;
@@ -38,20 +32,20 @@ TPrediction Predict(bool ToString, const std::string& Base, const std::string& N
     if (!BaseValue)
         return NotAnInteger(Base);
     if (*BaseValue < 2 || *BaseValue > 36)
-        return {true, CheckMessage("Illegal Base specfied", 22)};
+        return {true, ConvertorMessage("Illegal Base specfied")};
     if (ToString) {
         const auto Value = reference::StrToInt(Number);
         if (!Value)
             return NotAnInteger(Number);
         if (*Value < 0)
-            return {true, CheckMessage("Only positive numbers can be converted", 45)};
+            return {true, ConvertorMessage("Only positive numbers can be converted")};
         return {false, reference::ToString(*BaseValue, *Value)};
     }
     const auto Reading = reference::ToNumber(*BaseValue, Text);
     if (Reading.Outcome == reference::TOutcome::IllegalCharacter)
-        return {true, CheckMessage("Illegal character", 36)};
+        return {true, ConvertorMessage("Illegal character")};
     if (Reading.Outcome == reference::TOutcome::TooLarge)
-        return {true, CheckMessage("Number too large", 37)};
+        return {true, ConvertorMessage("Number too large")};
     return {false, std::to_string(Reading.Value)};
 }
 
