@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -547,10 +548,21 @@ void TGUITestRunner::FitFrameOnScreen()
 bool TGUITestRunner::event(QEvent* Event)
 {
     const bool Handled = QDialog::event(Event);
-    if (FFitPending && (Event->type() == QEvent::Show || Event->type() == QEvent::WindowActivate)) {
-        FitFrameOnScreen();
-        if (Event->type() == QEvent::WindowActivate)
-            FFitPending = false;
+    // The window manager tells the frame some time after mapping the window,
+    // so the fit is tried again until shortly after the window is active.
+    if (FFitPending) {
+        switch (Event->type()) {
+        case QEvent::WindowActivate:
+            QTimer::singleShot(1000, this, [this] { FFitPending = false; });
+            [[fallthrough]];
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FitFrameOnScreen();
+            break;
+        default:
+            break;
+        }
     }
     return Handled;
 }
