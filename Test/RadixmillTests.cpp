@@ -1,7 +1,5 @@
 // The check program: registers the converter's check suites, then opens
 // the runner window on them.
-#include <QIcon>
-
 #include <dunit/GUITestRunner.h>
 #include <vcl/Forms.h>
 
@@ -15,5 +13,5 @@ int main(int argc, char** argv)
     TestConvertor::Register();
     TestConvertor1::Register();
     Application.Initialize();
-    dunit::GUITestRunner::RunRegisteredTests(QIcon(":/Radixmill.png"));
+    dunit::GUITestRunner::RunRegisteredTests(":/Radixmill.png");
 }

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -82,6 +84,64 @@ QColor Readable(const QColor& Wanted, const QColor& Background)
     return Far;
 }
 
+// Gives each header section the size its label needs in the header's own
+// font. Left to itself the header measures in bold, which loads a second
+// font at start-up for a label that is never drawn bold here.
+void SizeSectionsInTheirOwnFont(QTreeWidget* View)
+{
+    QHeaderView* Header = View->header();
+    for (int Column = 0; Column < View->columnCount(); ++Column) {
+        QStyleOptionHeader Option;
+        Option.initFrom(Header);
+        Option.orientation = Qt::Horizontal;
+        Option.section = Column;
+        Option.text = View->headerItem()->text(Column);
+        Option.textAlignment = Header->defaultAlignment();
+        Option.iconAlignment = Qt::AlignVCenter;
+        View->headerItem()->setData(Column, Qt::SizeHintRole,
+                                    Header->style()->sizeFromContents(QStyle::CT_HeaderSection, &Option, QSize(), Header));
+    }
+}
+
+// A window icon read from its file only when it is first drawn: offscreen
+// it never is, and reading an image loads the toolkit's image plugins.
+class TIconOnDemand : public QIconEngine {
+public:
+    explicit TIconOnDemand(QString Path) : FPath(std::move(Path)) {}
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Icon().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    }
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Icon().pixmap(Size, Mode, State);
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Icon().actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Icon().availableSizes(Mode, State);
+    }
+    QIconEngine* clone() const override { return new TIconOnDemand(FPath); }
+    QString key() const override { return QStringLiteral("TIconOnDemand"); }
+    bool isNull() override { return Icon().isNull(); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!FLoaded) {
+            FIcon = QIcon(FPath);
+            FLoaded = true;
+        }
+        return FIcon;
+    }
+    QString FPath;
+    QIcon FIcon;
+    bool FLoaded = false;
+};
+
 // Symbol as well as colour, so a state reads without colour vision.
 struct TStateLook {
     const char* Text;
@@ -144,6 +204,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     FTree->setAccessibleName(tr("Tests"));
     FTree->setColumnCount(2);
     FTree->setHeaderLabels({tr("Test"), tr("Result")});
+    SizeSectionsInTheirOwnFont(FTree);
     FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     AddItem(nullptr, Root);
     FTree->expandAll();
@@ -222,6 +283,7 @@ void TGUITestRunner::EnsureResultViews()
     FResults->setAccessibleName(tr("Results"));
     FResults->setRootIsDecorated(false);
     FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
+    SizeSectionsInTheirOwnFont(FResults);
     FResults->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     FResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     FResultsPlace->addWidget(FResults);
@@ -606,11 +668,16 @@ void TGUITestRunner::SaveSettings() const
     WriteSettings(FSettingsPath, Text);
 }
 
-void GUITestRunner::RunRegisteredTests(const QIcon& Icon)
+QIcon IconOnDemand(const QString& Path)
+{
+    return QIcon(new TIconOnDemand(Path));
+}
+
+void GUITestRunner::RunRegisteredTests(const QString& IconPath)
 {
     TGUITestRunner Runner(RegisteredTests());
-    if (!Icon.isNull())
-        Runner.setWindowIcon(Icon);
+    if (!IconPath.isEmpty())
+        Runner.setWindowIcon(IconOnDemand(IconPath));
     Runner.exec();
 }
 

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QIcon>
 #include <QString>
 
 #include <map>
@@ -14,6 +13,7 @@
 
 class QAction;
 class QEvent;
+class QIcon;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
@@ -100,10 +100,14 @@ private:
     bool FFitPending = true;
 };
 
+// An icon read from the image file at Path when it is first drawn or asked
+// about, not before.
+QIcon IconOnDemand(const QString& Path);
+
 namespace GUITestRunner {
-// Opens the runner window over everything registered, modally, with Icon
-// as its window icon; returns when the user has closed it.
-void RunRegisteredTests(const QIcon& Icon = {});
+// Opens the runner window over everything registered, modally, with the
+// image at IconPath as its window icon; returns when the user has closed it.
+void RunRegisteredTests(const QString& IconPath = {});
 } // namespace GUITestRunner
 
 } // namespace dunit

@@ -10,6 +10,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -224,6 +226,40 @@ TEST_F(RunnerWindow, ResultsShowWhichCaseFailedInColumnsSizedToTheirText)
     // The name column is wholly in view, not pushed out by the messages.
     EXPECT_LE(Header->sectionViewportPosition(0) + Header->sectionSize(0), Results()->viewport()->width());
     EXPECT_EQ(Header->sectionViewportPosition(0), 0);
+}
+
+// The headers are measured in their own font rather than in bold: the
+// window looks as the toolkit would have made it.
+TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
+{
+    Press(Qt::Key_F9);
+    for (QTreeWidget* View : {Tree, Results()}) {
+        QTreeWidget Plain;
+        Plain.setFont(View->font());
+        QStringList Labels;
+        for (int Column = 0; Column < View->columnCount(); ++Column)
+            Labels << View->headerItem()->text(Column);
+        Plain.setHeaderLabels(Labels);
+        EXPECT_EQ(View->header()->sizeHint().height(), Plain.header()->sizeHint().height())
+            << View->objectName().toStdString();
+        for (int Column = 0; Column < View->columnCount(); ++Column) {
+            const int Text = View->header()->fontMetrics().horizontalAdvance(Labels[Column]);
+            EXPECT_GT(View->header()->sectionSize(Column), Text) << Labels[Column].toStdString();
+        }
+    }
+}
+
+TEST(RunnerIcon, IsReadWhenFirstAskedFor)
+{
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("icon.png");
+    QImage Image(32, 32, QImage::Format_ARGB32);
+    Image.fill(Qt::darkCyan);
+    ASSERT_TRUE(Image.save(Path, "PNG"));
+    const QIcon Icon = dunit::IconOnDemand(Path);
+    EXPECT_FALSE(Icon.isNull());
+    EXPECT_EQ(Icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(Icon.pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::darkCyan));
 }
 
 TEST_F(RunnerWindow, RunSelectedRunsThatOneFixtureObjectOnly)
