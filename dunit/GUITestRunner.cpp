@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIconEngine>
@@ -241,12 +242,29 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     MiddleLayout->setContentsMargins(0, 0, 0, 0);
     MiddleLayout->addWidget(FProgress);
     MiddleLayout->addLayout(Counters);
-    FResultsPlace = new QVBoxLayout;
-    MiddleLayout->addLayout(FResultsPlace, 1);
+    FResults = new QTreeWidget;
+    FResults->setObjectName("results");
+    FResults->setAccessibleName(tr("Results"));
+    FResults->setRootIsDecorated(false);
+    FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
+    SizeSectionsInTheirOwnFont(FResults);
+    FResults->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    FResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
+    FResults->installEventFilter(this);
+    MiddleLayout->addWidget(FResults, 1);
     Splitter->addWidget(Middle);
+    // The details pane is empty until a run; until then a plain frame drawn
+    // just as the empty pane stands in for it.
     auto* Bottom = new QWidget;
     FDetailsPlace = new QVBoxLayout(Bottom);
     FDetailsPlace->setContentsMargins(0, 0, 0, 0);
+    FDetailsBlank = new QFrame;
+    FDetailsBlank->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    FDetailsBlank->setBackgroundRole(QPalette::Base);
+    FDetailsBlank->setAutoFillBackground(true);
+    FDetailsBlank->setAccessibleName(tr("Details"));
+    FDetailsPlace->addWidget(FDetailsBlank);
     Splitter->addWidget(Bottom);
     // Kept in screen order among the splitter's children.
     for (QWidget* Part : {static_cast<QWidget*>(FTree), Middle, Bottom})
@@ -265,7 +283,6 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     Layout->addWidget(Splitter);
     Layout->addWidget(FStatus);
 
-    EnsureResultViews();
     UpdateCounters();
     PaintProgress();
     PlaceOnScreen(QRect(QPoint(), FirstSize), false);
@@ -274,27 +291,17 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
 
 TGUITestRunner::~TGUITestRunner() = default;
 
-void TGUITestRunner::EnsureResultViews()
+void TGUITestRunner::EnsureDetails()
 {
-    if (FResults)
+    if (FDetails)
         return;
-    FResults = new QTreeWidget;
-    FResults->setObjectName("results");
-    FResults->setAccessibleName(tr("Results"));
-    FResults->setRootIsDecorated(false);
-    FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
-    SizeSectionsInTheirOwnFont(FResults);
-    FResults->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    FResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    FResultsPlace->addWidget(FResults);
-    connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
-    FResults->installEventFilter(this);
-
     FDetails = new QPlainTextEdit;
     FDetails->setObjectName("details");
     FDetails->setAccessibleName(tr("Details"));
     FDetails->setReadOnly(true);
-    FDetailsPlace->addWidget(FDetails);
+    FDetailsPlace->replaceWidget(FDetailsBlank, FDetails);
+    delete FDetailsBlank;
+    FDetailsBlank = nullptr;
     // Tab goes from the tests to the results to the details, as they stand.
     setTabOrder(FTree, FResults);
     setTabOrder(FResults, FDetails);
@@ -413,7 +420,7 @@ void TGUITestRunner::Run(std::vector<TTestCase*> Cases, const QString& NothingTo
 
 void TGUITestRunner::StartRun(const TTestResult& Result)
 {
-    EnsureResultViews();
+    EnsureDetails();
     FResults->clear();
     FDetails->clear();
     for (const auto& [Case, Item] : FItems)
@@ -508,8 +515,7 @@ void TGUITestRunner::Recolour()
 {
     for (const auto& [Case, Item] : FItems)
         Paint(Item, static_cast<TState>(Item->data(0, StateRole).toInt()));
-    if (FResults)
-        for (int I = 0; I < FResults->topLevelItemCount(); ++I)
+    for (int I = 0; I < FResults->topLevelItemCount(); ++I)
             Paint(FResults->topLevelItem(I), static_cast<TState>(FResults->topLevelItem(I)->data(0, StateRole).toInt()));
 }
 
@@ -524,6 +530,8 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 void TGUITestRunner::ShowDetails()
 {
     QTreeWidgetItem* Row = FResults->currentItem();
+    if (!FDetails)
+        return;
     if (!Row || !FResult) {
         FDetails->clear();
         return;

@@ -13,6 +13,7 @@
 
 class QAction;
 class QEvent;
+class QFrame;
 class QIcon;
 class QLabel;
 class QPlainTextEdit;
@@ -70,7 +71,7 @@ private:
     void TickChanged(QTreeWidgetItem* Item, int Column);
     void SetTicksBelow(QTreeWidgetItem* Item, Qt::CheckState State);
     void UpdateTicksAbove(QTreeWidgetItem* Item);
-    void EnsureResultViews();
+    void EnsureDetails();
     void PlaceOnScreen(QRect Normal, bool Placed);
     void FitFrameOnScreen();
     void LoadSettings();
@@ -85,10 +86,10 @@ private:
     QLabel* FRunLabel;
     QLabel* FFailuresLabel;
     QLabel* FErrorsLabel;
-    // Built on first use: until a run they would show nothing.
-    QVBoxLayout* FResultsPlace;
+    QTreeWidget* FResults;
+    // Built on first use: until a run it would show nothing.
     QVBoxLayout* FDetailsPlace;
-    QTreeWidget* FResults = nullptr;
+    QFrame* FDetailsBlank;
     QPlainTextEdit* FDetails = nullptr;
     QStatusBar* FStatus;
     QAction* FRunFailedAction;

@@ -249,6 +249,30 @@ TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
     }
 }
 
+// The details pane is built by the first run; before, what stands in for
+// it looks the same, and a screen reader finds it by the same name.
+TEST_F(RunnerWindow, TheDetailsPaneLooksTheSameBeforeAndAfterItIsBuilt)
+{
+    EXPECT_EQ(Window->findChild<QPlainTextEdit*>("details"), nullptr);
+    auto Area = [&] {
+        QWidget* Pane = Window->findChild<QWidget*>("details");
+        if (!Pane) {
+            for (QWidget* W : Window->findChildren<QWidget*>())
+                if (W->accessibleName() == "Details")
+                    Pane = W;
+        }
+        return QRect(Pane->mapTo(Window.get(), QPoint()), Pane->size());
+    };
+    const QRect Before = Area();
+    const QImage Blank = Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32);
+    Press(Qt::CTRL | Qt::Key_U);
+    Item("TSpy", "Passes")->setCheckState(0, Qt::Checked);
+    Press(Qt::Key_F9); // passes: the pane stays empty
+    ASSERT_NE(Window->findChild<QPlainTextEdit*>("details"), nullptr);
+    EXPECT_EQ(Area(), Before);
+    EXPECT_TRUE(Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32) == Blank);
+}
+
 TEST(RunnerIcon, IsReadWhenFirstAskedFor)
 {
     QTemporaryDir Folder;
