@@ -203,6 +203,8 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     FTree = new QTreeWidget(this);
     FTree->setObjectName("tests");
     FTree->setAccessibleName(tr("Tests"));
+    // Every row is one line with a tick box: measuring one measures all.
+    FTree->setUniformRowHeights(true);
     FTree->setColumnCount(2);
     FTree->setHeaderLabels({tr("Test"), tr("Result")});
     SizeSectionsInTheirOwnFont(FTree);
