@@ -13,5 +13,5 @@ int main(int argc, char** argv)
     TestConvertor::Register();
     TestConvertor1::Register();
     Application.Initialize();
-    dunit::GUITestRunner::RunRegisteredTests();
+    dunit::GUITestRunner::RunRegisteredTests(":/Radixmill.png");
 }

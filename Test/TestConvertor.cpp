@@ -20,7 +20,7 @@ void TestTRadixmill::TearDown()
 void TestConvertor::Register()
 {
     static const bool Registered = [] {
-        dunit::RegisterTest(dunit::TTestSuite::Of<TestTRadixmill>("TestTRadixmill"));
+        dunit::RegisterTest(DUNIT_SUITE(TestTRadixmill));
         return true;
     }();
     (void)Registered;

@@ -15,8 +15,8 @@ public:
     void TestToNumber();
 
     static constexpr dunit::TPublished<TestTRadixmill> Published[] = {
-        {"TestToString", &TestTRadixmill::TestToString},
-        {"TestToNumber", &TestTRadixmill::TestToNumber},
+        DUNIT_PUBLISH(TestTRadixmill, TestToString),
+        DUNIT_PUBLISH(TestTRadixmill, TestToNumber),
     };
 
     // Holds a converter only between SetUp and TearDown.

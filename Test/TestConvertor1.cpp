@@ -20,7 +20,7 @@ void TestTRadixmill1::TearDown()
 void TestConvertor1::Register()
 {
     static const bool Registered = [] {
-        dunit::RegisterTest(dunit::TTestSuite::Of<TestTRadixmill1>("TestTRadixmill1"));
+        dunit::RegisterTest(DUNIT_SUITE(TestTRadixmill1));
         return true;
     }();
     (void)Registered;

@@ -15,8 +15,8 @@ public:
     void TestToNumber();
 
     static constexpr dunit::TPublished<TestTRadixmill1> Published[] = {
-        {"TestToString", &TestTRadixmill1::TestToString},
-        {"TestToNumber", &TestTRadixmill1::TestToNumber},
+        DUNIT_PUBLISH(TestTRadixmill1, TestToString),
+        DUNIT_PUBLISH(TestTRadixmill1, TestToNumber),
     };
 
     // Holds a converter only between SetUp and TearDown.

@@ -1,6 +1,8 @@
 // Times both programs from process start until their window has painted
-// and they have quit, under the offscreen platform, against the minimal
-// window, and reports the ratios of median wall time and peak memory.
+// and they have quit, against the minimal window, and reports the ratios
+// of median wall time and peak memory.
+//   StartupBench [runs] [platform]   platform: offscreen (default), or xcb
+//                                    on the display DISPLAY names
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +21,14 @@ struct TSample {
     long PeakKiB;
 };
 
+const char* Platform = "offscreen";
+
 TSample RunOnce(const char* Program)
 {
     const auto Start = std::chrono::steady_clock::now();
     const pid_t Child = fork();
     if (Child == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_QPA_PLATFORM", Platform, 1);
         setenv("LD_PRELOAD", QUIT_WHEN_SHOWN, 1);
         execl(Program, Program, static_cast<char*>(nullptr));
         _exit(127);
@@ -52,6 +56,8 @@ T Median(std::vector<T> Values)
 int main(int argc, char** argv)
 {
     const int Runs = argc > 1 ? std::atoi(argv[1]) : 30;
+    if (argc > 2)
+        Platform = argv[2];
     const char* const Programs[] = {MINIMAL_WINDOW, RADIXMILL, RADIXMILL_TESTS};
     const char* const Names[] = {"minimal window", "Radixmill", "RadixmillTests"};
     std::vector<double> Times[3];
@@ -66,7 +72,7 @@ int main(int argc, char** argv)
             Peaks[P].push_back(Sample.PeakKiB);
         }
 
-    std::printf("%d runs each, medians\n%-16s %10s %10s %11s %11s\n", Runs, "program", "ms", "peak KiB",
+    std::printf("%s, %d runs each, medians\n%-16s %10s %10s %11s %11s\n", Platform, Runs, "program", "ms", "peak KiB",
                 "time ratio", "mem ratio");
     const double FloorTime = Median(Times[0]);
     const long FloorPeak = Median(Peaks[0]);

@@ -4,55 +4,155 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
+#include <QEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIconEngine>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QSplitter>
-#include <QTextStream>
+#include <QStatusBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "RunnerSettings.h"
+#include "TestReport.h"
+
+Q_DECLARE_METATYPE(dunit::ITest*)
 
 namespace dunit {
 
 namespace {
 
-constexpr int TestRole = Qt::UserRole;
+// Each role holds one kind of value.
+constexpr int TestRole = Qt::UserRole;      // ITest*, on the tree's items
+constexpr int StateRole = Qt::UserRole + 1; // TState as int, on the tree's case items
+
+constexpr QSize FirstSize(720, 560);
 
 ITest* TestOf(const QTreeWidgetItem* Item)
 {
-    return reinterpret_cast<ITest*>(Item->data(0, TestRole).value<quintptr>());
+    return Item->data(0, TestRole).value<ITest*>();
 }
 
-// The path of a case below the root, the key its tick is kept under.
-QString TickKey(const ITest& Test)
+// The path of a case below the root: the key its tick is kept under, and
+// the name the results list shows.
+QString PathBelowRoot(const std::string& Full)
 {
-    const std::string Full = Test.FullName();
     const auto Slash = Full.find('/');
     return QString::fromStdString(Slash == std::string::npos ? Full : Full.substr(Slash + 1));
 }
 
-QString DefaultSettingsPath()
+double Luminance(const QColor& Colour)
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QString::fromStdString(vcl::ProgramFileName()) + ".ini");
+    auto Linear = [](double C) { return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4); };
+    return 0.2126 * Linear(Colour.redF()) + 0.7152 * Linear(Colour.greenF()) + 0.0722 * Linear(Colour.blueF());
 }
+
+double Contrast(const QColor& A, const QColor& B)
+{
+    const double La = Luminance(A), Lb = Luminance(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+// Wanted, or the nearest shade of it towards black or white that reads
+// against Background with a contrast of at least 4.5:1.
+QColor Readable(const QColor& Wanted, const QColor& Background)
+{
+    constexpr double Minimum = 4.5;
+    if (Contrast(Wanted, Background) >= Minimum)
+        return Wanted;
+    const QColor Far = Contrast(Qt::black, Background) > Contrast(Qt::white, Background) ? Qt::black : Qt::white;
+    for (int Step = 1; Step <= 20; ++Step) {
+        const double T = Step / 20.0;
+        const QColor Mixed = QColor::fromRgbF(Wanted.redF() + (Far.redF() - Wanted.redF()) * T,
+                                              Wanted.greenF() + (Far.greenF() - Wanted.greenF()) * T,
+                                              Wanted.blueF() + (Far.blueF() - Wanted.blueF()) * T);
+        if (Contrast(Mixed, Background) >= Minimum)
+            return Mixed;
+    }
+    return Far;
+}
+
+// Gives each header section the size its label needs in the header's own
+// font. Left to itself the header measures in bold, which loads a second
+// font at start-up for a label that is never drawn bold here.
+void SizeSectionsInTheirOwnFont(QTreeWidget* View)
+{
+    QHeaderView* Header = View->header();
+    for (int Column = 0; Column < View->columnCount(); ++Column) {
+        QStyleOptionHeader Option;
+        Option.initFrom(Header);
+        Option.orientation = Qt::Horizontal;
+        Option.section = Column;
+        Option.text = View->headerItem()->text(Column);
+        Option.textAlignment = Header->defaultAlignment();
+        Option.iconAlignment = Qt::AlignVCenter;
+        View->headerItem()->setData(Column, Qt::SizeHintRole,
+                                    Header->style()->sizeFromContents(QStyle::CT_HeaderSection, &Option, QSize(), Header));
+    }
+}
+
+// A window icon read from its file only when it is first drawn: offscreen
+// it never is, and reading an image loads the toolkit's image plugins.
+class TIconOnDemand : public QIconEngine {
+public:
+    explicit TIconOnDemand(QString Path) : FPath(std::move(Path)) {}
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Icon().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
+    }
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Icon().pixmap(Size, Mode, State);
+    }
+    QSize actualSize(const QSize& Size, QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Icon().actualSize(Size, Mode, State);
+    }
+    QList<QSize> availableSizes(QIcon::Mode Mode, QIcon::State State) override
+    {
+        return Icon().availableSizes(Mode, State);
+    }
+    QIconEngine* clone() const override { return new TIconOnDemand(FPath); }
+    QString key() const override { return QStringLiteral("TIconOnDemand"); }
+    bool isNull() override { return Icon().isNull(); }
+
+private:
+    const QIcon& Icon()
+    {
+        if (!FLoaded) {
+            FIcon = QIcon(FPath);
+            FLoaded = true;
+        }
+        return FIcon;
+    }
+    QString FPath;
+    QIcon FIcon;
+    bool FLoaded = false;
+};
 
 // Symbol as well as colour, so a state reads without colour vision.
 struct TStateLook {
     const char* Text;
-    Qt::GlobalColor Colour;
+    QRgb Colour; // the hue wanted; Readable() shades it for the palette
 };
 
-QAction* AddCommand(QToolBar* Bar, const QString& Text, const QKeySequence& Key, const char* Name)
+QAction* AddCommand(QMenu* Menu, const QString& Text, const QKeySequence& Key, const char* Name)
 {
-    QAction* Action = Bar->addAction(Text);
+    QAction* Action = Menu->addAction(Text);
     Action->setShortcut(Key);
-    Action->setToolTip(Text + " (" + Key.toString(QKeySequence::NativeText) + ")");
     Action->setObjectName(Name);
     return Action;
 }
@@ -64,37 +164,60 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
 {
     setWindowTitle(QString::fromStdString(Root.Name()));
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
-    resize(720, 560);
+
+    // The menus list every command with its shortcut; the toolbar repeats
+    // the commands for the mouse.
+    auto* Menus = new QMenuBar(this);
+    QMenu* RunMenu = Menus->addMenu(tr("&Run"));
+    connect(AddCommand(RunMenu, tr("&Run"), Qt::Key_F9, "runTicked"), &QAction::triggered, this,
+            &TGUITestRunner::RunTicked);
+    connect(AddCommand(RunMenu, tr("Run &selected"), Qt::CTRL | Qt::Key_F9, "runSelected"), &QAction::triggered,
+            this, &TGUITestRunner::RunSelected);
+    FRunFailedAction = AddCommand(RunMenu, tr("Run &failed"), Qt::SHIFT | Qt::Key_F9, "runFailed");
+    FRunFailedAction->setEnabled(false);
+    connect(FRunFailedAction, &QAction::triggered, this, &TGUITestRunner::RunFailed);
+    QMenu* EditMenu = Menus->addMenu(tr("&Edit"));
+    connect(AddCommand(EditMenu, tr("&Tick all"), Qt::CTRL | Qt::Key_T, "tickAll"), &QAction::triggered, this,
+            &TGUITestRunner::TickAll);
+    connect(AddCommand(EditMenu, tr("&Untick all"), Qt::CTRL | Qt::Key_U, "untickAll"), &QAction::triggered, this,
+            &TGUITestRunner::UntickAll);
+    EditMenu->addSeparator();
+    FCopyAction = AddCommand(EditMenu, tr("&Copy results"), Qt::CTRL | Qt::SHIFT | Qt::Key_C, "copyResults");
+    FCopyAction->setEnabled(false);
+    connect(FCopyAction, &QAction::triggered, this, &TGUITestRunner::CopyResults);
 
     auto* Bar = new QToolBar(this);
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    connect(AddCommand(Bar, tr("Run"), Qt::Key_F9, "runTicked"), &QAction::triggered, this,
-            &TGUITestRunner::RunTicked);
-    connect(AddCommand(Bar, tr("Run selected"), Qt::CTRL | Qt::Key_F9, "runSelected"), &QAction::triggered, this,
-            &TGUITestRunner::RunSelected);
-    FRunFailedAction = AddCommand(Bar, tr("Run failed"), Qt::SHIFT | Qt::Key_F9, "runFailed");
-    FRunFailedAction->setEnabled(false);
-    connect(FRunFailedAction, &QAction::triggered, this, &TGUITestRunner::RunFailed);
-    Bar->addSeparator();
-    connect(AddCommand(Bar, tr("Tick all"), Qt::CTRL | Qt::Key_T, "tickAll"), &QAction::triggered, this,
-            &TGUITestRunner::TickAll);
-    connect(AddCommand(Bar, tr("Untick all"), Qt::CTRL | Qt::Key_U, "untickAll"), &QAction::triggered, this,
-            &TGUITestRunner::UntickAll);
-    Bar->addSeparator();
-    connect(AddCommand(Bar, tr("Copy results"), Qt::CTRL | Qt::SHIFT | Qt::Key_C, "copyResults"),
-            &QAction::triggered, this, &TGUITestRunner::CopyResults);
+    for (QMenu* Menu : {RunMenu, EditMenu}) {
+        for (QAction* Action : Menu->actions()) {
+            if (Action->isSeparator())
+                continue;
+            Bar->addAction(Action);
+            Action->setToolTip(Action->text().remove('&') + " (" +
+                               Action->shortcut().toString(QKeySequence::NativeText) + ")");
+        }
+        if (Menu == RunMenu)
+            Bar->addSeparator();
+    }
 
     FTree = new QTreeWidget(this);
     FTree->setObjectName("tests");
+    FTree->setAccessibleName(tr("Tests"));
+    // Every row is one line with a tick box: measuring one measures all.
+    FTree->setUniformRowHeights(true);
     FTree->setColumnCount(2);
     FTree->setHeaderLabels({tr("Test"), tr("Result")});
+    SizeSectionsInTheirOwnFont(FTree);
     FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     AddItem(nullptr, Root);
     FTree->expandAll();
     FTree->setCurrentItem(FTree->topLevelItem(0));
+    connect(FTree, &QTreeWidget::itemChanged, this, &TGUITestRunner::TickChanged);
+    FTree->installEventFilter(this);
 
     FProgress = new QProgressBar(this);
     FProgress->setObjectName("progress");
+    FProgress->setAccessibleName(tr("Progress"));
     FProgress->setRange(0, 1);
     FProgress->setValue(0);
     FProgress->setTextVisible(false);
@@ -112,46 +235,88 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     FErrorsLabel = AddCounter("errorsCount");
     Counters->addStretch();
 
-    FResults = new QTreeWidget(this);
-    FResults->setObjectName("results");
-    FResults->setRootIsDecorated(false);
-    FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
-    connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
-
-    FDetails = new QPlainTextEdit(this);
-    FDetails->setObjectName("details");
-    FDetails->setReadOnly(true);
-
+    // Children in the order they stand on screen, which is the order a
+    // screen reader walks them in.
     auto* Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->addWidget(FTree);
-    auto* Middle = new QWidget(Splitter);
+    auto* Middle = new QWidget;
     auto* MiddleLayout = new QVBoxLayout(Middle);
     MiddleLayout->setContentsMargins(0, 0, 0, 0);
     MiddleLayout->addWidget(FProgress);
     MiddleLayout->addLayout(Counters);
-    MiddleLayout->addWidget(FResults);
+    FResults = new QTreeWidget;
+    FResults->setObjectName("results");
+    FResults->setAccessibleName(tr("Results"));
+    FResults->setRootIsDecorated(false);
+    FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
+    SizeSectionsInTheirOwnFont(FResults);
+    FResults->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    FResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
+    FResults->installEventFilter(this);
+    MiddleLayout->addWidget(FResults, 1);
     Splitter->addWidget(Middle);
-    Splitter->addWidget(FDetails);
+    // The details pane is empty until a run; until then a plain frame drawn
+    // just as the empty pane stands in for it.
+    auto* Bottom = new QWidget;
+    FDetailsPlace = new QVBoxLayout(Bottom);
+    FDetailsPlace->setContentsMargins(0, 0, 0, 0);
+    FDetailsBlank = new QFrame;
+    FDetailsBlank->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    FDetailsBlank->setBackgroundRole(QPalette::Base);
+    FDetailsBlank->setAutoFillBackground(true);
+    FDetailsBlank->setAccessibleName(tr("Details"));
+    FDetailsPlace->addWidget(FDetailsBlank);
+    Splitter->addWidget(Bottom);
+    // Kept in screen order among the splitter's children.
+    for (QWidget* Part : {static_cast<QWidget*>(FTree), Middle, Bottom})
+        Part->raise();
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     Splitter->setStretchFactor(2, 1);
 
+    FStatus = new QStatusBar(this);
+    FStatus->setObjectName("status");
+    FStatus->setSizeGripEnabled(false);
+
     auto* Layout = new QVBoxLayout(this);
+    Layout->setMenuBar(Menus);
     Layout->addWidget(Bar);
     Layout->addWidget(Splitter);
+    Layout->addWidget(FStatus);
 
     UpdateCounters();
+    PaintProgress();
+    PlaceOnScreen(QRect(QPoint(), FirstSize), false);
     LoadSettings();
 }
 
 TGUITestRunner::~TGUITestRunner() = default;
 
+void TGUITestRunner::EnsureDetails()
+{
+    if (FDetails)
+        return;
+    FDetails = new QPlainTextEdit;
+    FDetails->setObjectName("details");
+    FDetails->setAccessibleName(tr("Details"));
+    FDetails->setReadOnly(true);
+    FDetailsPlace->replaceWidget(FDetailsBlank, FDetails);
+    delete FDetailsBlank;
+    FDetailsBlank = nullptr;
+    // Tab goes from the tests to the results to the details, as they stand.
+    setTabOrder(FTree, FResults);
+    setTabOrder(FResults, FDetails);
+}
+
 QTreeWidgetItem* TGUITestRunner::AddItem(QTreeWidgetItem* Parent, ITest& Test)
 {
     auto* Item = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(FTree);
     Item->setText(0, QString::fromStdString(Test.Name()));
-    Item->setData(0, TestRole, QVariant::fromValue(reinterpret_cast<quintptr>(&Test)));
-    Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+    Item->setData(0, TestRole, QVariant::fromValue(&Test));
+    // Ticks of suites follow their cases by hand (TickChanged), so that every
+    // row whose tick changes is told to the view and drawn again.
+    Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
     Item->setCheckState(0, Qt::Checked);
     if (const auto* Children = Test.Children()) {
         for (const auto& Child : *Children)
@@ -161,6 +326,44 @@ QTreeWidgetItem* TGUITestRunner::AddItem(QTreeWidgetItem* Parent, ITest& Test)
         SetState(*Case, TState::NotRun);
     }
     return Item;
+}
+
+void TGUITestRunner::TickChanged(QTreeWidgetItem* Item, int Column)
+{
+    if (FTicking || Column != 0)
+        return;
+    FTicking = true;
+    // A click on a partly ticked suite ticks all of it.
+    const Qt::CheckState State = Item->checkState(0) == Qt::Unchecked ? Qt::Unchecked : Qt::Checked;
+    SetTicksBelow(Item, State);
+    UpdateTicksAbove(Item->parent());
+    FTicking = false;
+}
+
+void TGUITestRunner::SetTicksBelow(QTreeWidgetItem* Item, Qt::CheckState State)
+{
+    Item->setCheckState(0, State);
+    for (int I = 0; I < Item->childCount(); ++I)
+        SetTicksBelow(Item->child(I), State);
+}
+
+void TGUITestRunner::UpdateTicksAbove(QTreeWidgetItem* Item)
+{
+    for (; Item; Item = Item->parent()) {
+        int Checked = 0, Unchecked = 0;
+        for (int I = 0; I < Item->childCount(); ++I) {
+            const Qt::CheckState Child = Item->child(I)->checkState(0);
+            Checked += Child == Qt::Checked;
+            Unchecked += Child == Qt::Unchecked;
+        }
+        const Qt::CheckState State = Checked == Item->childCount()     ? Qt::Checked
+                                     : Unchecked == Item->childCount() ? Qt::Unchecked
+                                                                       : Qt::PartiallyChecked;
+        Item->setCheckState(0, State);
+        // Qt's item views tell a screen reader checked or not, never partly.
+        Item->setData(0, Qt::AccessibleDescriptionRole,
+                      State == Qt::PartiallyChecked ? tr("partly ticked") : QString());
+    }
 }
 
 std::vector<TTestCase*> TGUITestRunner::CasesBelow(QTreeWidgetItem* Item, bool TickedOnly) const
@@ -179,19 +382,19 @@ std::vector<TTestCase*> TGUITestRunner::CasesBelow(QTreeWidgetItem* Item, bool T
 
 void TGUITestRunner::RunTicked()
 {
-    Run(CasesBelow(FTree->topLevelItem(0), true));
+    Run(CasesBelow(FTree->topLevelItem(0), true), tr("No case is ticked: nothing was run."));
 }
 
 void TGUITestRunner::RunSelected()
 {
     if (QTreeWidgetItem* Item = FTree->currentItem())
-        Run(CasesBelow(Item, false));
+        Run(CasesBelow(Item, false), tr("The selection holds no case: nothing was run."));
 }
 
 void TGUITestRunner::RunFailed()
 {
-    const auto Cases = FLastFailed;
-    Run(Cases);
+    if (FResult)
+        Run(FResult->FailedCases(), tr("The last run had no failures: nothing was run."));
 }
 
 void TGUITestRunner::TickAll()
@@ -204,137 +407,170 @@ void TGUITestRunner::UntickAll()
     FTree->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
 }
 
-void TGUITestRunner::Run(const std::vector<TTestCase*>& Cases)
+void TGUITestRunner::Run(std::vector<TTestCase*> Cases, const QString& NothingToRun)
 {
-    FReport = std::make_unique<TTestReport>(FRoot.CountTestCases());
-    TTestResult Result;
-    Result.AddListener(*FReport);
-    Result.AddListener(*this);
-    RunTests(Cases, Result);
+    // The last results stay as they are when there is nothing to run.
+    if (Cases.empty()) {
+        FStatus->showMessage(NothingToRun);
+        return;
+    }
+    FStatus->clearMessage();
+    FResult = std::make_unique<TTestResult>();
+    FResult->AddListener(*this);
+    FResult->Run(FRoot, std::move(Cases));
 }
 
-void TGUITestRunner::StartRun(int CaseCount)
+void TGUITestRunner::StartRun(const TTestResult& Result)
 {
-    FRun = FFailures = FErrors = 0;
-    FLastResults.clear();
-    FLastFailed.clear();
+    EnsureDetails();
     FResults->clear();
     FDetails->clear();
     for (const auto& [Case, Item] : FItems)
         SetState(*Case, TState::NotRun);
-    FProgress->setRange(0, CaseCount > 0 ? CaseCount : 1);
+    FProgress->setRange(0, std::max(Result.PlannedCount(), 1));
     FProgress->setValue(0);
     PaintProgress();
     UpdateCounters();
 }
 
-void TGUITestRunner::StartTest(const TTestCase& Test)
+void TGUITestRunner::StartTest(const TTestResult&, const TTestCase& Test)
 {
     SetState(Test, TState::Running);
     // Keep the window alive while long cases run.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void TGUITestRunner::AddFailure(const TTestFailure& Failure)
+void TGUITestRunner::AddFailure(const TTestResult&, const TTestFailure& Failure)
 {
-    ++FFailures;
     AddResult(Failure);
 }
 
-void TGUITestRunner::AddError(const TTestFailure& Error)
+void TGUITestRunner::AddError(const TTestResult&, const TTestFailure& Error)
 {
-    ++FErrors;
     AddResult(Error);
 }
 
+// Rows of the results list are the result's records, in the same order.
 void TGUITestRunner::AddResult(const TTestFailure& Result)
 {
-    FLastResults.push_back(Result);
     auto* Row = new QTreeWidgetItem(FResults);
-    Row->setText(0, QString::fromStdString(Result.TestName));
+    Row->setText(0, PathBelowRoot(Result.TestName));
+    Row->setToolTip(0, QString::fromStdString(Result.TestName));
     Row->setText(1, QString::fromStdString(Result.ClassName));
     Row->setText(2, QString::fromStdString(Result.Message));
-    Row->setData(0, TestRole, static_cast<int>(FLastResults.size() - 1));
-    Row->setForeground(0, Result.Kind == TTestFailure::TKind::Failure ? Qt::darkMagenta : Qt::red);
-    if (FLastFailed.empty() || FLastFailed.back() != Result.Test)
-        FLastFailed.push_back(const_cast<TTestCase*>(Result.Test));
+    Row->setToolTip(2, QString::fromStdString(Result.Message));
+    Row->setData(0, StateRole, static_cast<int>(Result.Kind == TTestFailure::TKind::Failure ? TState::Failed : TState::Error));
+    Paint(Row, static_cast<TState>(Row->data(0, StateRole).toInt()));
     if (FResults->topLevelItemCount() == 1)
         FResults->setCurrentItem(Row);
     PaintProgress();
 }
 
-void TGUITestRunner::EndTest(const TTestCase& Test)
+void TGUITestRunner::EndTest(const TTestResult& Result, const TTestCase& Test)
 {
-    ++FRun;
     TState State = TState::Passed;
-    for (auto It = FLastResults.rbegin(); It != FLastResults.rend() && It->Test == &Test; ++It)
-        State = It->Kind == TTestFailure::TKind::Error || State == TState::Error ? TState::Error : TState::Failed;
+    for (const TTestFailure& Recorded : Result.RecordedOf(static_cast<std::size_t>(Result.RunCount() - 1)))
+        State = Recorded.Kind == TTestFailure::TKind::Error || State == TState::Error ? TState::Error : TState::Failed;
     SetState(Test, State);
-    FProgress->setValue(FRun);
+    FProgress->setValue(Result.RunCount());
     UpdateCounters();
 }
 
-void TGUITestRunner::EndRun(const TTestResult&)
+void TGUITestRunner::EndRun(const TTestResult& Result)
 {
-    FRunFailedAction->setEnabled(!FLastFailed.empty());
+    FRunFailedAction->setEnabled(!Result.FailedCases().empty());
+    FCopyAction->setEnabled(true);
     PaintProgress();
     UpdateCounters();
+    FStatus->showMessage(QString::fromStdString(TTestReport(Result).Summary()));
 }
 
 void TGUITestRunner::SetState(const TTestCase& Test, TState State)
 {
-    static const std::map<TState, TStateLook> Looks = {
-        {TState::NotRun, {"\u25CB not run", Qt::gray}},
-        {TState::Running, {"\u25B6 running", Qt::blue}},
-        {TState::Passed, {"\u2714 passed", Qt::darkGreen}},
-        {TState::Failed, {"\u2716 failed", Qt::darkMagenta}},
-        {TState::Error, {"\u26A0 error", Qt::red}},
+    static const std::map<TState, const char*> Texts = {
+        {TState::NotRun, "\u25CB not run"}, {TState::Running, "\u25B6 running"}, {TState::Passed, "\u2714 passed"},
+        {TState::Failed, "\u2716 failed"},  {TState::Error, "\u26A0 error"},
     };
     QTreeWidgetItem* Item = FItems.at(&Test);
-    const TStateLook& Look = Looks.at(State);
-    Item->setText(1, QString::fromUtf8(Look.Text));
-    Item->setForeground(1, Look.Colour);
-    Item->setForeground(0, State == TState::NotRun ? QBrush() : QBrush(Look.Colour));
+    Item->setText(1, QString::fromUtf8(Texts.at(State)));
+    Item->setData(0, StateRole, static_cast<int>(State));
+    Paint(Item, State);
+}
+
+// Colours the text of a row of either list by its state, readable against
+// the list's background in the palette of the moment.
+void TGUITestRunner::Paint(QTreeWidgetItem* Item, TState State) const
+{
+    static const std::map<TState, QRgb> Hues = {
+        {TState::NotRun, 0x808080}, {TState::Running, 0x1565c0}, {TState::Passed, 0x2e7d32},
+        {TState::Failed, 0x8e24aa}, {TState::Error, 0xc62828},
+    };
+    QTreeWidget* View = Item->treeWidget();
+    const QColor Background = View->palette().color(QPalette::Base);
+    const QBrush Brush(Readable(QColor(Hues.at(State)), Background));
+    for (int Column = 0; Column < View->columnCount(); ++Column)
+        // Not-run rows keep the palette's own text in the name column.
+        Item->setForeground(Column, State == TState::NotRun && Column == 0 ? QBrush() : Brush);
+}
+
+void TGUITestRunner::Recolour()
+{
+    for (const auto& [Case, Item] : FItems)
+        Paint(Item, static_cast<TState>(Item->data(0, StateRole).toInt()));
+    for (int I = 0; I < FResults->topLevelItemCount(); ++I)
+            Paint(FResults->topLevelItem(I), static_cast<TState>(FResults->topLevelItem(I)->data(0, StateRole).toInt()));
+}
+
+// A list's palette changes after the window's, so each list is watched.
+bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::PaletteChange && (Watched == FTree || Watched == FResults))
+        Recolour();
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void TGUITestRunner::ShowDetails()
 {
-    const QTreeWidgetItem* Row = FResults->currentItem();
-    if (!Row) {
+    QTreeWidgetItem* Row = FResults->currentItem();
+    if (!FDetails)
+        return;
+    if (!Row || !FResult) {
         FDetails->clear();
         return;
     }
-    const TTestFailure& Result = FLastResults.at(static_cast<std::size_t>(Row->data(0, TestRole).toInt()));
+    const TTestFailure& Result = FResult->Recorded().at(static_cast<std::size_t>(FResults->indexOfTopLevelItem(Row)));
     FDetails->setPlainText(QString::fromStdString(Result.TestName + "\n" + Result.ClassName + ": " + Result.Message));
 }
 
 void TGUITestRunner::UpdateCounters()
 {
     FTestsLabel->setText(tr("Tests: %1").arg(FRoot.CountTestCases()));
-    FRunLabel->setText(tr("Run: %1").arg(FRun));
-    FFailuresLabel->setText(tr("Failures: %1").arg(FFailures));
-    FErrorsLabel->setText(tr("Errors: %1").arg(FErrors));
+    FRunLabel->setText(tr("Run: %1").arg(FResult ? FResult->RunCount() : 0));
+    FFailuresLabel->setText(tr("Failures: %1").arg(FResult ? FResult->FailureCount() : 0));
+    FErrorsLabel->setText(tr("Errors: %1").arg(FResult ? FResult->ErrorCount() : 0));
 }
 
 void TGUITestRunner::PaintProgress()
 {
     // Green only when cases ran and every one passed so far.
     // Through the palette: a style sheet would bring in the style sheet engine.
-    const QColor Colour(FFailures + FErrors > 0 ? 0xc62828 : FRun > 0 ? 0x2e7d32 : 0x9e9e9e);
+    const bool Bad = FResult && FResult->FailureCount() + FResult->ErrorCount() > 0;
+    const bool Ran = FResult && FResult->RunCount() > 0;
     QPalette Palette = FProgress->palette();
-    Palette.setColor(QPalette::Highlight, Colour);
+    Palette.setColor(QPalette::Highlight, QColor(Bad ? 0xc62828 : Ran ? 0x2e7d32 : 0x9e9e9e));
     FProgress->setPalette(Palette);
-    FProgress->setProperty("worst", FFailures + FErrors > 0 ? "red" : FRun > 0 ? "green" : "none");
 }
 
 QString TGUITestRunner::ReportText() const
 {
-    return FReport ? QString::fromStdString(FReport->Text()) : QString();
+    return FResult ? QString::fromStdString(TTestReport(*FResult).Text()) : QString();
 }
 
 void TGUITestRunner::CopyResults()
 {
-    QGuiApplication::clipboard()->setText(ReportText());
+    // Before any run there is nothing to copy, and the clipboard keeps what it holds.
+    if (FResult)
+        QGuiApplication::clipboard()->setText(ReportText());
 }
 
 void TGUITestRunner::done(int Result)
@@ -343,53 +579,115 @@ void TGUITestRunner::done(int Result)
     QDialog::done(Result);
 }
 
-// The settings file is a small INI written by hand: QSettings would leave a
-// lock file beside it, and this window writes no file but its own.
-void TGUITestRunner::LoadSettings()
+// Sizes the window, and places it when Placed, within the free area of the
+// screen it opens on. Normal is the client area, as normalGeometry() gives
+// it; without a place the window manager chooses one.
+void TGUITestRunner::PlaceOnScreen(QRect Normal, bool Placed)
 {
-    QFile File(FSettingsPath);
-    if (!File.open(QIODevice::ReadOnly | QIODevice::Text))
+    QScreen* Screen = Placed ? QGuiApplication::screenAt(Normal.center()) : nullptr;
+    if (!Screen)
+        Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!Screen)
         return;
-    std::map<QString, QString> Values;
-    QTextStream In(&File);
-    QString Section;
-    while (!In.atEnd()) {
-        const QString Line = In.readLine().trimmed();
-        if (Line.startsWith('[') && Line.endsWith(']'))
-            Section = Line.mid(1, Line.size() - 2);
-        else if (const auto Equals = Line.indexOf('='); Equals > 0)
-            Values[Section + "/" + Line.left(Equals)] = Line.mid(Equals + 1);
+    const QRect Free = Screen->availableGeometry();
+    Normal.setSize(Normal.size().boundedTo(Free.size()));
+    if (!Placed) {
+        resize(Normal.size());
+        return;
     }
-    if (const auto It = Values.find("Window/Geometry"); It != Values.end()) {
-        const QStringList Parts = It->second.split(',');
-        if (Parts.size() == 4) {
-            const int X = Parts[0].toInt(), Y = Parts[1].toInt(), W = Parts[2].toInt(), H = Parts[3].toInt();
-            if (W > 100 && H > 100) {
-                move(X, Y);
-                resize(W, H);
-            }
+    Normal.moveLeft(std::clamp(Normal.left(), Free.left(), Free.right() + 1 - Normal.width()));
+    Normal.moveTop(std::clamp(Normal.top(), Free.top(), Free.bottom() + 1 - Normal.height()));
+    setGeometry(Normal);
+}
+
+// Once the window manager has framed the window, the frame too must fit.
+void TGUITestRunner::FitFrameOnScreen()
+{
+    if (isMaximized() || isFullScreen() || !screen())
+        return;
+    const QRect Free = screen()->availableGeometry();
+    const QRect Frame = frameGeometry();
+    if (Free.contains(Frame))
+        return;
+    const QSize Border = Frame.size() - size();
+    const QSize Client = size().boundedTo(Free.size() - Border);
+    resize(Client);
+    const QSize Outer = Client + Border;
+    move(std::clamp(Frame.left(), Free.left(), Free.right() + 1 - Outer.width()),
+         std::clamp(Frame.top(), Free.top(), Free.bottom() + 1 - Outer.height()));
+}
+
+bool TGUITestRunner::event(QEvent* Event)
+{
+    const bool Handled = QDialog::event(Event);
+    // The window manager tells the frame some time after mapping the window,
+    // so the fit is tried again until shortly after the window is active.
+    if (FFitPending) {
+        switch (Event->type()) {
+        case QEvent::WindowActivate:
+            QTimer::singleShot(1000, this, [this] { FFitPending = false; });
+            [[fallthrough]];
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FitFrameOnScreen();
+            break;
+        default:
+            break;
         }
     }
+    return Handled;
+}
+
+// The settings file is a small INI written by hand: QSettings would leave a
+// lock file beside it, and would write through a symlink in its place.
+void TGUITestRunner::LoadSettings()
+{
+    const TSettings Values = ReadSettings(FSettingsPath);
+    if (const auto It = Values.find("Window/Geometry"); It != Values.end()) {
+        const QStringList Parts = It->second.split(',');
+        bool Ok = Parts.size() == 4;
+        int Numbers[4] = {};
+        for (int I = 0; Ok && I < 4; ++I)
+            Numbers[I] = Parts[I].trimmed().toInt(&Ok);
+        if (Ok && Numbers[2] > 0 && Numbers[3] > 0)
+            PlaceOnScreen(QRect(Numbers[0], Numbers[1], Numbers[2], Numbers[3]), true);
+    }
+    if (const auto It = Values.find("Window/Maximized"); It != Values.end() && It->second == "1")
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    FTicking = true;
     for (const auto& [Case, Item] : FItems)
-        if (const auto It = Values.find("Ticks/" + TickKey(*Case)); It != Values.end())
+        if (const auto It = Values.find("Ticks/" + PathBelowRoot(Case->FullName())); It != Values.end())
             Item->setCheckState(0, It->second == "0" ? Qt::Unchecked : Qt::Checked);
+    for (const auto& [Case, Item] : FItems)
+        UpdateTicksAbove(Item->parent());
+    FTicking = false;
 }
 
 void TGUITestRunner::SaveSettings() const
 {
-    QFile File(FSettingsPath);
-    // A read-only folder only means the settings are not kept.
-    if (!File.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return;
-    QTextStream Out(&File);
-    Out << "[Window]\nGeometry=" << x() << ',' << y() << ',' << width() << ',' << height() << "\n\n[Ticks]\n";
+    const QRect Normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+    QByteArray Text = "[Window]\nGeometry=" + QByteArray::number(Normal.x()) + ',' + QByteArray::number(Normal.y()) +
+                      ',' + QByteArray::number(Normal.width()) + ',' + QByteArray::number(Normal.height()) +
+                      "\nMaximized=" + (isMaximized() ? "1" : "0") + "\n\n[Ticks]\n";
     for (const TTestCase* Case : CasesBelow(FTree->topLevelItem(0), false))
-        Out << TickKey(*Case) << '=' << (FItems.at(Case)->checkState(0) == Qt::Checked ? 1 : 0) << '\n';
+        Text += PathBelowRoot(Case->FullName()).toUtf8() + '=' +
+                (FItems.at(Case)->checkState(0) == Qt::Checked ? "1" : "0") + '\n';
+    // A folder that cannot be written only means the settings are not kept.
+    WriteSettings(FSettingsPath, Text);
 }
 
-void GUITestRunner::RunRegisteredTests()
+QIcon IconOnDemand(const QString& Path)
+{
+    return QIcon(new TIconOnDemand(Path));
+}
+
+void GUITestRunner::RunRegisteredTests(const QString& IconPath)
 {
     TGUITestRunner Runner(RegisteredTests());
+    if (!IconPath.isEmpty())
+        Runner.setWindowIcon(IconOnDemand(IconPath));
     Runner.exec();
 }
 

@@ -3,21 +3,25 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "TestFramework.h"
-#include "TestReport.h"
 
 class QAction;
+class QEvent;
+class QFrame;
+class QIcon;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
+class QVBoxLayout;
 
 namespace dunit {
 
@@ -26,7 +30,7 @@ class TGUITestRunner : public QDialog, public ITestListener {
 
 public:
     // SettingsPath is the INI file that keeps the window's place and the
-    // ticks; empty means the one beside the program.
+    // ticks; empty means the one DefaultSettingsPath() gives.
     explicit TGUITestRunner(ITest& Root, QString SettingsPath = {}, QWidget* Parent = nullptr);
     ~TGUITestRunner() override;
 
@@ -37,29 +41,39 @@ public:
     void UntickAll();
     void CopyResults();
 
-    // The plain-text report of the last run.
+    // The plain-text report of the last run; empty before any run.
     QString ReportText() const;
 
-    void StartRun(int CaseCount) override;
-    void StartTest(const TTestCase& Test) override;
-    void AddFailure(const TTestFailure& Failure) override;
-    void AddError(const TTestFailure& Error) override;
-    void EndTest(const TTestCase& Test) override;
+    void StartRun(const TTestResult& Result) override;
+    void StartTest(const TTestResult& Result, const TTestCase& Test) override;
+    void AddFailure(const TTestResult& Result, const TTestFailure& Failure) override;
+    void AddError(const TTestResult& Result, const TTestFailure& Error) override;
+    void EndTest(const TTestResult& Result, const TTestCase& Test) override;
     void EndRun(const TTestResult& Result) override;
 
 protected:
     void done(int Result) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    bool event(QEvent* Event) override;
 
 private:
     enum class TState { NotRun, Running, Passed, Failed, Error };
 
     QTreeWidgetItem* AddItem(QTreeWidgetItem* Parent, ITest& Test);
-    void Run(const std::vector<TTestCase*>& Cases);
+    void Run(std::vector<TTestCase*> Cases, const QString& NothingToRun);
     void SetState(const TTestCase& Test, TState State);
+    void Paint(QTreeWidgetItem* Item, TState State) const;
+    void Recolour();
     void AddResult(const TTestFailure& Result);
     void ShowDetails();
     void UpdateCounters();
     void PaintProgress();
+    void TickChanged(QTreeWidgetItem* Item, int Column);
+    void SetTicksBelow(QTreeWidgetItem* Item, Qt::CheckState State);
+    void UpdateTicksAbove(QTreeWidgetItem* Item);
+    void EnsureDetails();
+    void PlaceOnScreen(QRect Normal, bool Placed);
+    void FitFrameOnScreen();
     void LoadSettings();
     void SaveSettings() const;
     std::vector<TTestCase*> CasesBelow(QTreeWidgetItem* Item, bool TickedOnly) const;
@@ -67,27 +81,34 @@ private:
     ITest& FRoot;
     QString FSettingsPath;
     QTreeWidget* FTree;
-    QTreeWidget* FResults;
-    QPlainTextEdit* FDetails;
     QProgressBar* FProgress;
     QLabel* FTestsLabel;
     QLabel* FRunLabel;
     QLabel* FFailuresLabel;
     QLabel* FErrorsLabel;
+    QTreeWidget* FResults;
+    // Built on first use: until a run it would show nothing.
+    QVBoxLayout* FDetailsPlace;
+    QFrame* FDetailsBlank;
+    QPlainTextEdit* FDetails = nullptr;
+    QStatusBar* FStatus;
     QAction* FRunFailedAction;
+    QAction* FCopyAction;
     std::map<const TTestCase*, QTreeWidgetItem*> FItems;
-    std::vector<TTestFailure> FLastResults;
-    std::vector<TTestCase*> FLastFailed;
-    std::unique_ptr<TTestReport> FReport;
-    int FRun = 0;
-    int FFailures = 0;
-    int FErrors = 0;
+    // The last run; a new run replaces it only once it has cases to run.
+    std::unique_ptr<TTestResult> FResult;
+    bool FTicking = false;
+    bool FFitPending = true;
 };
 
+// An icon read from the image file at Path when it is first drawn or asked
+// about, not before.
+QIcon IconOnDemand(const QString& Path);
+
 namespace GUITestRunner {
-// Opens the runner window over everything registered, modally; returns
-// when the user has closed it.
-void RunRegisteredTests();
+// Opens the runner window over everything registered, modally, with the
+// image at IconPath as its window icon; returns when the user has closed it.
+void RunRegisteredTests(const QString& IconPath = {});
 } // namespace GUITestRunner
 
 } // namespace dunit

@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <typeinfo>
 
 namespace dunit {
@@ -62,7 +64,7 @@ namespace {
 enum class TPhase { SetUp, Method, TearDown };
 
 // Turns whatever left a phase into a recorded result.
-TTestFailure Classify(const TTestCase& Test, TPhase Phase)
+TTestFailure Classify(TTestCase& Test, TPhase Phase)
 {
     TTestFailure Result{TTestFailure::TKind::Error, &Test, Test.FullName(), {}, {}};
     try {
@@ -92,14 +94,13 @@ TTestFailure Classify(const TTestCase& Test, TPhase Phase)
 
 void TTestResult::Record(TTestFailure Failure)
 {
-    auto& List = Failure.Kind == TTestFailure::TKind::Failure ? FFailures : FErrors;
-    List.push_back(std::move(Failure));
-    for (ITestListener* Listener : FListeners) {
-        if (List.back().Kind == TTestFailure::TKind::Failure)
-            Listener->AddFailure(List.back());
-        else
-            Listener->AddError(List.back());
-    }
+    const bool IsFailure = Failure.Kind == TTestFailure::TKind::Failure;
+    (IsFailure ? FFailureCount : FErrorCount) += 1;
+    FRecorded.push_back(std::move(Failure));
+    const TTestFailure& Kept = FRecorded.back();
+    Broadcast([&](ITestListener& Listener) {
+        IsFailure ? Listener.AddFailure(*this, Kept) : Listener.AddError(*this, Kept);
+    });
 }
 
 void TTestCase::Run(TTestResult& Result)
@@ -125,20 +126,52 @@ void TTestCase::Run(TTestResult& Result)
     }
 }
 
-void RunTests(const std::vector<TTestCase*>& Cases, TTestResult& Result)
+void TTestResult::Run(ITest& Tree)
 {
-    for (ITestListener* Listener : Result.FListeners)
-        Listener->StartRun(static_cast<int>(Cases.size()));
-    for (TTestCase* Test : Cases) {
-        for (ITestListener* Listener : Result.FListeners)
-            Listener->StartTest(*Test);
-        ++Result.FRunCount;
-        Test->Run(Result);
-        for (ITestListener* Listener : Result.FListeners)
-            Listener->EndTest(*Test);
+    std::vector<TTestCase*> Cases;
+    Tree.CollectCases(Cases);
+    Run(Tree, std::move(Cases));
+}
+
+void TTestResult::Run(ITest& Tree, std::vector<TTestCase*> Cases)
+{
+    vcl::Assert(!FRan, "A test result records one run");
+    FRan = true;
+    FTestCount = Tree.CountTestCases();
+    FPlanned = std::move(Cases);
+    Broadcast([&](ITestListener& Listener) { Listener.StartRun(*this); });
+    for (TTestCase* Test : FPlanned) {
+        FStarted.push_back({Test, FRecorded.size()});
+        Broadcast([&](ITestListener& Listener) { Listener.StartTest(*this, *Test); });
+        Test->Run(*this);
+        Broadcast([&](ITestListener& Listener) { Listener.EndTest(*this, *Test); });
     }
-    for (ITestListener* Listener : Result.FListeners)
-        Listener->EndRun(Result);
+    Broadcast([&](ITestListener& Listener) { Listener.EndRun(*this); });
+}
+
+std::span<const TTestFailure> TTestResult::RecordedOf(std::size_t I) const
+{
+    const std::size_t First = FStarted[I].FirstRecord;
+    const std::size_t End = I + 1 < FStarted.size() ? FStarted[I + 1].FirstRecord : FRecorded.size();
+    return std::span<const TTestFailure>(FRecorded).subspan(First, End - First);
+}
+
+std::vector<TTestFailure> TTestResult::Only(TTestFailure::TKind Kind) const
+{
+    std::vector<TTestFailure> List;
+    for (const auto& Recorded : FRecorded)
+        if (Recorded.Kind == Kind)
+            List.push_back(Recorded);
+    return List;
+}
+
+std::vector<TTestCase*> TTestResult::FailedCases() const
+{
+    std::vector<TTestCase*> Cases;
+    for (std::size_t I = 0; I < FStarted.size(); ++I)
+        if (!RecordedOf(I).empty() && std::find(Cases.begin(), Cases.end(), FStarted[I].Test) == Cases.end())
+            Cases.push_back(FStarted[I].Test);
+    return Cases;
 }
 
 namespace {

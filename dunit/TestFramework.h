@@ -1,9 +1,10 @@
 // A small xUnit check framework: fixtures, suites, one process-wide
-// registry, and a run that reports to listeners.
+// registry, and a result that runs cases and tells its listeners.
 #pragma once
 
-#include <functional>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,12 @@ class TTestResult;
 class ITest {
 public:
     virtual ~ITest() = default;
+    ITest(const ITest&) = delete;
+    ITest& operator=(const ITest&) = delete;
+
     const std::string& Name() const { return FName; }
     // "Root/Suite/Case"
     std::string FullName() const;
-    const ITest* Parent() const { return FParent; }
     virtual int CountTestCases() const = 0;
     // Every case below, in run order.
     virtual void CollectCases(std::vector<TTestCase*>& Cases) = 0;
@@ -53,7 +56,6 @@ class TTestCase : public ITest {
 public:
     int CountTestCases() const override { return 1; }
     void CollectCases(std::vector<TTestCase*>& Cases) override { Cases.push_back(this); }
-    void Run(TTestResult& Result);
 
 protected:
     explicit TTestCase(std::string MethodName) : ITest(std::move(MethodName)) {}
@@ -61,11 +63,15 @@ protected:
     virtual void TearDown() {}
     // Runs the case this object was made for.
     virtual void RunMethod() = 0;
+
+private:
+    friend class TTestResult;
+    void Run(TTestResult& Result);
 };
 
-// A fixture lists its cases in declaration order:
+// A fixture's published cases, in declaration order:
 //   static constexpr dunit::TPublished<TestFoo> Published[] = {
-//       {"TestBar", &TestFoo::TestBar},
+//       DUNIT_PUBLISH(TestFoo, TestBar),
 //   };
 template <class TFixture>
 struct TPublished {
@@ -73,10 +79,13 @@ struct TPublished {
     void (TFixture::*Method)();
 };
 
+// The method's name is taken from the method itself, so the two cannot drift.
+#define DUNIT_PUBLISH(Fixture, Method) ::dunit::TPublished<Fixture>{#Method, &Fixture::Method}
+
 template <class TFixture>
-class TFixtureCase : public TFixture {
+class TFixtureCase final : public TFixture {
 public:
-    TFixtureCase(const TPublished<TFixture>& Entry) : TFixture(Entry.Name), FMethod(Entry.Method) {}
+    explicit TFixtureCase(const TPublished<TFixture>& Entry) : TFixture(Entry.Name), FMethod(Entry.Method) {}
 
 private:
     void RunMethod() override { (this->*FMethod)(); }
@@ -106,52 +115,95 @@ private:
     std::vector<std::unique_ptr<ITest>> FTests;
 };
 
+// The suite of a fixture class, named after the class.
+#define DUNIT_SUITE(Fixture) ::dunit::TTestSuite::Of<Fixture>(#Fixture)
+
 // A recorded failure or error: a value, so it outlives the run that made it.
+// Test is the case that raised it, to run it again; it is valid as long as
+// the tree that was run.
 struct TTestFailure {
     enum class TKind { Failure, Error };
     TKind Kind;
-    const TTestCase* Test;
+    TTestCase* Test;
     std::string TestName;  // full name
     std::string ClassName; // of the exception
     std::string Message;
 };
 
-// Everything a run reports, in firing order.
+// Everything a run reports, in firing order: StartRun; for each case
+// StartTest, AddFailure or AddError for each thing it raised, EndTest;
+// then EndRun. Each call comes after the result has counted the event, so
+// a listener reads every count from the result it is handed.
+// A listener may keep what it is handed only for the length of the call,
+// except that a TTestFailure may be copied and kept, and a case may be
+// kept as long as the tree it belongs to. The result belongs to whoever
+// started the run.
 class ITestListener {
 public:
     virtual ~ITestListener() = default;
-    virtual void StartRun(int CaseCount) { (void)CaseCount; }
-    virtual void StartTest(const TTestCase& Test) { (void)Test; }
-    virtual void AddFailure(const TTestFailure& Failure) { (void)Failure; }
-    virtual void AddError(const TTestFailure& Error) { (void)Error; }
-    virtual void EndTest(const TTestCase& Test) { (void)Test; }
+    virtual void StartRun(const TTestResult& Result) { (void)Result; }
+    virtual void StartTest(const TTestResult& Result, const TTestCase& Test) { (void)Result, (void)Test; }
+    virtual void AddFailure(const TTestResult& Result, const TTestFailure& Failure) { (void)Result, (void)Failure; }
+    virtual void AddError(const TTestResult& Result, const TTestFailure& Error) { (void)Result, (void)Error; }
+    virtual void EndTest(const TTestResult& Result, const TTestCase& Test) { (void)Result, (void)Test; }
     virtual void EndRun(const TTestResult& Result) { (void)Result; }
 };
 
+// One run and everything it recorded: the one place where cases, failures
+// and errors are counted.
 class TTestResult {
 public:
     void AddListener(ITestListener& Listener) { FListeners.push_back(&Listener); }
 
-    int RunCount() const { return FRunCount; }
-    int FailureCount() const { return static_cast<int>(FFailures.size()); }
-    int ErrorCount() const { return static_cast<int>(FErrors.size()); }
-    const std::vector<TTestFailure>& Failures() const { return FFailures; }
-    const std::vector<TTestFailure>& Errors() const { return FErrors; }
-    bool WasSuccessful() const { return FRunCount > 0 && FFailures.empty() && FErrors.empty(); }
+    // Runs every case below Tree, or the given cases of it in the order
+    // given; nothing that a case raises stops the run. Once per result.
+    void Run(ITest& Tree);
+    void Run(ITest& Tree, std::vector<TTestCase*> Cases);
+
+    // Cases in the tree the run was started over.
+    int TestCount() const { return FTestCount; }
+    // Cases the run was asked to run.
+    int PlannedCount() const { return static_cast<int>(FPlanned.size()); }
+    // Cases started so far.
+    int RunCount() const { return static_cast<int>(FStarted.size()); }
+    int FailureCount() const { return FFailureCount; }
+    int ErrorCount() const { return FErrorCount; }
+    bool WasSuccessful() const { return RunCount() > 0 && FFailureCount == 0 && FErrorCount == 0; }
+
+    // The I-th case started, and what it raised, in the order raised.
+    const TTestCase& RunCase(std::size_t I) const { return *FStarted[I].Test; }
+    std::span<const TTestFailure> RecordedOf(std::size_t I) const;
+    // Failures and errors together, in the order raised.
+    const std::vector<TTestFailure>& Recorded() const { return FRecorded; }
+    std::vector<TTestFailure> Failures() const { return Only(TTestFailure::TKind::Failure); }
+    std::vector<TTestFailure> Errors() const { return Only(TTestFailure::TKind::Error); }
+    // The cases that failed or erred, each once, in run order.
+    std::vector<TTestCase*> FailedCases() const;
 
 private:
     friend class TTestCase;
-    friend void RunTests(const std::vector<TTestCase*>&, TTestResult&);
     void Record(TTestFailure Failure);
+    std::vector<TTestFailure> Only(TTestFailure::TKind Kind) const;
+    template <class F>
+    void Broadcast(F&& Event)
+    {
+        for (ITestListener* Listener : FListeners)
+            Event(*Listener);
+    }
 
+    struct TStarted {
+        TTestCase* Test;
+        std::size_t FirstRecord;
+    };
     std::vector<ITestListener*> FListeners;
-    std::vector<TTestFailure> FFailures;
-    std::vector<TTestFailure> FErrors;
-    int FRunCount = 0;
+    std::vector<TTestCase*> FPlanned;
+    std::vector<TStarted> FStarted;
+    std::vector<TTestFailure> FRecorded;
+    int FTestCount = 0;
+    int FFailureCount = 0;
+    int FErrorCount = 0;
+    bool FRan = false;
 };
-
-// Runs the cases in the order given; nothing that a case raises stops it.
-void RunTests(const std::vector<TTestCase*>& Cases, TTestResult& Result);
 
 // Appends Suite to the root suite, which the first registration creates.
 void RegisterTest(std::unique_ptr<ITest> Suite);

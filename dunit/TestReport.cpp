@@ -1,52 +1,40 @@
 #include "TestReport.h"
 
+#include "TestFramework.h"
+
 namespace dunit {
 
-void TTestReport::StartRun(int CaseCount)
+std::string TTestReport::Line(std::size_t I) const
 {
-    FLines.clear();
-    FFailures = FErrors = 0;
-    if (FTestCount < CaseCount)
-        FTestCount = CaseCount;
-}
-
-void TTestReport::StartTest(const TTestCase& Test)
-{
-    FLines.push_back({Test.FullName(), false, {}});
-}
-
-void TTestReport::Keep(const TTestFailure& Result)
-{
-    (Result.Kind == TTestFailure::TKind::Failure ? FFailures : FErrors) += 1;
-    // A case whose TearDown also raised keeps its first result on its line.
-    if (!FLines.empty() && !FLines.back().HasResult) {
-        FLines.back().HasResult = true;
-        FLines.back().First = Result;
-    }
-}
-
-std::string TTestReport::Format(const TLine& Line)
-{
-    if (!Line.HasResult)
-        return "PASS " + Line.TestName;
-    const bool Failure = Line.First.Kind == TTestFailure::TKind::Failure;
-    return std::string(Failure ? "FAIL " : "ERROR ") + Line.TestName + " " + Line.First.ClassName + ": " +
-           Line.First.Message;
+    const std::string Name = FResult.RunCase(I).FullName();
+    const auto Recorded = FResult.RecordedOf(I);
+    if (Recorded.empty())
+        return "PASS " + Name;
+    // A case whose TearDown also raised is reported by what it raised first.
+    const TTestFailure& First = Recorded.front();
+    return std::string(First.Kind == TTestFailure::TKind::Failure ? "FAIL " : "ERROR ") + Name + " " +
+           First.ClassName + ": " + First.Message;
 }
 
 std::string TTestReport::LastLine() const
 {
-    return FLines.empty() ? std::string() : Format(FLines.back());
+    const int Run = FResult.RunCount();
+    return Run == 0 ? std::string() : Line(static_cast<std::size_t>(Run - 1));
+}
+
+std::string TTestReport::Summary() const
+{
+    return "Tests: " + std::to_string(FResult.TestCount()) + ", Run: " + std::to_string(FResult.RunCount()) +
+           ", Failures: " + std::to_string(FResult.FailureCount()) +
+           ", Errors: " + std::to_string(FResult.ErrorCount());
 }
 
 std::string TTestReport::Text() const
 {
     std::string Text;
-    for (const auto& Line : FLines)
-        Text += Format(Line) + "\n";
-    Text += "Tests: " + std::to_string(FTestCount) + ", Run: " + std::to_string(FLines.size()) +
-            ", Failures: " + std::to_string(FFailures) + ", Errors: " + std::to_string(FErrors) + "\n";
-    return Text;
+    for (std::size_t I = 0; I < static_cast<std::size_t>(FResult.RunCount()); ++I)
+        Text += Line(I) + "\n";
+    return Text + Summary() + "\n";
 }
 
 } // namespace dunit

@@ -1,43 +1,32 @@
-// The plain-text report of a run: one line per case run, then the counts.
+// The plain-text report of a run, read off its result: one line per case
+// run, then the counts.
 //   PASS Root/Suite/Case
 //   FAIL Root/Suite/Case ETestFailure: message
+//   ERROR Root/Suite/Case EAssertionFailed: message
 //   Tests: N, Run: N, Failures: N, Errors: N
 #pragma once
 
+#include <cstddef>
 #include <string>
-#include <vector>
-
-#include "TestFramework.h"
 
 namespace dunit {
 
-class TTestReport : public ITestListener {
+class TTestResult;
+
+class TTestReport {
 public:
-    // Tests counts every case of the tree the run was started over.
-    explicit TTestReport(int TestCount = 0) : FTestCount(TestCount) {}
+    // Reads Result as it stands at each call; keeps nothing of its own.
+    explicit TTestReport(const TTestResult& Result) : FResult(Result) {}
 
-    void StartRun(int CaseCount) override;
-    void StartTest(const TTestCase& Test) override;
-    void AddFailure(const TTestFailure& Failure) override { Keep(Failure); }
-    void AddError(const TTestFailure& Error) override { Keep(Error); }
-
-    std::string Text() const;
-    // The report line of the case that ran last.
+    // The line of the I-th case run: what it raised first, if anything.
+    std::string Line(std::size_t I) const;
     std::string LastLine() const;
+    std::string Summary() const;
+    // Every line, then the summary, each ended by a newline.
+    std::string Text() const;
 
 private:
-    struct TLine {
-        std::string TestName;
-        bool HasResult = false;
-        TTestFailure First{};
-    };
-    void Keep(const TTestFailure& Result);
-    static std::string Format(const TLine& Line);
-
-    int FTestCount;
-    std::vector<TLine> FLines;
-    int FFailures = 0;
-    int FErrors = 0;
+    const TTestResult& FResult;
 };
 
 } // namespace dunit

@@ -1,33 +1,27 @@
 #include "TextTestRunner.h"
 
 #include <iostream>
-#include <string>
+
+#include "TestReport.h"
 
 namespace dunit {
 
 int TTextTestRunner::Run(ITest& Root)
 {
-    std::vector<TTestCase*> Cases;
-    Root.CollectCases(Cases);
-    FReport = TTestReport(Root.CountTestCases());
     TTestResult Result;
-    Result.AddListener(FReport);
     Result.AddListener(*this);
-    RunTests(Cases, Result);
+    Result.Run(Root);
     return Result.WasSuccessful() ? 0 : 1;
 }
 
-void TTextTestRunner::EndTest(const TTestCase&)
+void TTextTestRunner::EndTest(const TTestResult& Result, const TTestCase&)
 {
-    FOut << FReport.LastLine() << '\n';
+    FOut << TTestReport(Result).LastLine() << '\n';
 }
 
-void TTextTestRunner::EndRun(const TTestResult&)
+void TTextTestRunner::EndRun(const TTestResult& Result)
 {
-    // The summary is the report's last line.
-    const std::string Text = FReport.Text();
-    const auto Start = Text.rfind('\n', Text.size() - 2);
-    FOut << Text.substr(Start == std::string::npos ? 0 : Start + 1) << std::flush;
+    FOut << TTestReport(Result).Summary() << '\n' << std::flush;
 }
 
 int TextTestRunner::RunRegisteredTests()

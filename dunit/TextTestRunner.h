@@ -3,7 +3,7 @@
 
 #include <iosfwd>
 
-#include "TestReport.h"
+#include "TestFramework.h"
 
 namespace dunit {
 
@@ -15,12 +15,11 @@ public:
     // none failed or erred.
     int Run(ITest& Root);
 
-    void EndTest(const TTestCase& Test) override;
+    void EndTest(const TTestResult& Result, const TTestCase& Test) override;
     void EndRun(const TTestResult& Result) override;
 
 private:
     std::ostream& FOut;
-    TTestReport FReport;
 };
 
 namespace TextTestRunner {

@@ -21,10 +21,10 @@ void RegisterChecks()
 TEST(CheckProgram, RegistersTwoSuitesOfTwoCasesInUnitOrder)
 {
     RegisterChecks();
-    const dunit::TTestSuite& Root = dunit::RegisteredTests();
+    dunit::TTestSuite& Root = dunit::RegisteredTests();
     EXPECT_EQ(Root.Name(), "CheckProgramTest");
     std::vector<dunit::TTestCase*> Cases;
-    const_cast<dunit::TTestSuite&>(Root).CollectCases(Cases);
+    Root.CollectCases(Cases);
     std::vector<std::string> Names;
     for (auto* Case : Cases)
         Names.push_back(Case->FullName());

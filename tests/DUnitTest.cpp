@@ -1,4 +1,5 @@
 #include <dunit/TestFramework.h>
+#include <dunit/TestReport.h>
 #include <dunit/TextTestRunner.h>
 
 #include <gtest/gtest.h>
@@ -17,8 +18,7 @@ class Framework : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TSpy::Log().clear();
-        TSpy::SetUpRaises = TSpy::TearDownRaises = false;
+        TSpy::Reset();
         Suite = dunit::TTestSuite::Of<TSpy>("TSpy");
     }
 
@@ -31,7 +31,7 @@ protected:
             if (Case->Name() == Name)
                 One.push_back(Case);
         dunit::TTestResult Result;
-        dunit::RunTests(One, Result);
+        Result.Run(*Suite, One);
         return Result;
     }
 
@@ -48,7 +48,20 @@ TEST_F(Framework, SuiteHoldsOneCaseObjectPerCaseInDeclarationOrder)
         Names.push_back(Case->Name());
     EXPECT_EQ(Names, (Calls{"Passes", "FailsCheck", "RaisesAssertion", "RaisesStd"}));
     EXPECT_EQ(Suite->CountTestCases(), 4);
-    EXPECT_NE(Cases[0], Cases[1]);
+}
+
+// The published name and the method it runs come from one spelling.
+TEST_F(Framework, EachCaseObjectRunsTheMethodItIsNamedAfter)
+{
+    std::vector<dunit::TTestCase*> Cases;
+    Suite->CollectCases(Cases);
+    for (auto* Case : Cases) {
+        TSpy::Log().clear();
+        dunit::TTestResult Result;
+        Result.Run(*Suite, {Case});
+        const std::string& Name = Case->Name();
+        EXPECT_EQ(TSpy::Log(), (Calls{Name + ":SetUp", Name + ":" + Name, Name + ":TearDown"}));
+    }
 }
 
 TEST_F(Framework, RunsSetUpThenTheCaseThenTearDown)
@@ -83,6 +96,10 @@ TEST_F(Framework, RaisingTearDownIsAnErrorOfItsOwn)
     ASSERT_EQ(Result.ErrorCount(), 1);
     EXPECT_EQ(Result.Errors()[0].ClassName, "logic_error");
     EXPECT_EQ(Result.Errors()[0].Message, "TearDown FAILED: no teardown");
+    // The report's line, and a window's state, go by what was raised first.
+    EXPECT_EQ(dunit::TTestReport(Result).Line(0), "FAIL TSpy/FailsCheck ETestFailure: 1 is not 2");
+    EXPECT_EQ(dunit::TTestReport(Result).Summary(), "Tests: 4, Run: 1, Failures: 1, Errors: 1");
+    EXPECT_EQ(Result.FailedCases().size(), 1u);
 }
 
 struct Outcome {
@@ -101,7 +118,7 @@ TEST_F(Framework, ClassifiesWhatLeavesACase)
     };
     for (const auto& Row : Table) {
         const auto Result = RunCase(Row.Case);
-        const auto& List = Row.Kind == TKind::Failure ? Result.Failures() : Result.Errors();
+        const auto List = Row.Kind == TKind::Failure ? Result.Failures() : Result.Errors();
         ASSERT_EQ(Result.FailureCount() + Result.ErrorCount(), 1) << Row.Case;
         ASSERT_EQ(List.size(), 1u) << Row.Case;
         const TTestFailure& Recorded = List[0];
@@ -118,23 +135,51 @@ TEST_F(Framework, AFailingCaseDoesNotStopTheRun)
     std::vector<dunit::TTestCase*> Cases;
     Suite->CollectCases(Cases);
     dunit::TTestResult Result;
-    dunit::RunTests(Cases, Result);
+    Result.Run(*Suite);
     EXPECT_EQ(Result.RunCount(), 4);
     EXPECT_EQ(Result.FailureCount(), 1);
     EXPECT_EQ(Result.ErrorCount(), 2);
     EXPECT_EQ(TSpy::Log().back(), "RaisesStd:TearDown");
+    // Run failed again takes these, each once, in run order.
+    std::vector<std::string> Failed;
+    for (auto* Case : Result.FailedCases())
+        Failed.push_back(Case->Name());
+    EXPECT_EQ(Failed, (Calls{"FailsCheck", "RaisesAssertion", "RaisesStd"}));
+    EXPECT_EQ(Result.Recorded()[0].Test, Cases[1]);
 }
 
-// Records the listener calls of a run.
+TEST_F(Framework, AResultRecordsOneRunOnly)
+{
+    dunit::TTestResult Result;
+    Result.Run(*Suite);
+    EXPECT_THROW(Result.Run(*Suite), vcl::EAssertionFailed);
+    EXPECT_EQ(Result.RunCount(), 4);
+}
+
+// Records the listener calls of a run, with the counts the result gives
+// at each: run/failures/errors.
 class TRecorder : public dunit::ITestListener {
 public:
-    void StartRun(int N) override { Events.push_back("StartRun " + std::to_string(N)); }
-    void StartTest(const dunit::TTestCase& T) override { Events.push_back("StartTest " + T.Name()); }
-    void AddFailure(const TTestFailure& F) override { Events.push_back("AddFailure " + F.Test->Name()); }
-    void AddError(const TTestFailure& E) override { Events.push_back("AddError " + E.Test->Name()); }
-    void EndTest(const dunit::TTestCase& T) override { Events.push_back("EndTest " + T.Name()); }
-    void EndRun(const dunit::TTestResult& R) override { Events.push_back("EndRun " + std::to_string(R.RunCount())); }
+    explicit TRecorder(std::string Name = {}) : FName(std::move(Name)) {}
+    void StartRun(const dunit::TTestResult& R) override { Note(R, "StartRun " + std::to_string(R.PlannedCount())); }
+    void StartTest(const dunit::TTestResult& R, const dunit::TTestCase& T) override { Note(R, "StartTest " + T.Name()); }
+    void AddFailure(const dunit::TTestResult& R, const TTestFailure& F) override { Note(R, "AddFailure " + F.Test->Name()); }
+    void AddError(const dunit::TTestResult& R, const TTestFailure& E) override { Note(R, "AddError " + E.Test->Name()); }
+    void EndTest(const dunit::TTestResult& R, const dunit::TTestCase& T) override { Note(R, "EndTest " + T.Name()); }
+    void EndRun(const dunit::TTestResult& R) override { Note(R, "EndRun"); }
     Calls Events;
+    Calls* Shared = nullptr;
+
+private:
+    void Note(const dunit::TTestResult& R, const std::string& Event)
+    {
+        const std::string Counts = " " + std::to_string(R.RunCount()) + "/" + std::to_string(R.FailureCount()) + "/" +
+                                   std::to_string(R.ErrorCount());
+        Events.push_back(Event + Counts);
+        if (Shared)
+            Shared->push_back(FName + " " + Event);
+    }
+    std::string FName;
 };
 
 TEST_F(Framework, ListenersHearEveryEventInFiringOrder)
@@ -142,12 +187,24 @@ TEST_F(Framework, ListenersHearEveryEventInFiringOrder)
     std::vector<dunit::TTestCase*> Cases;
     Suite->CollectCases(Cases);
     Cases.resize(2);
-    TRecorder Recorder;
+    TRecorder First("first"), Second("second");
+    Calls Both;
+    First.Shared = Second.Shared = &Both;
     dunit::TTestResult Result;
-    Result.AddListener(Recorder);
-    dunit::RunTests(Cases, Result);
-    EXPECT_EQ(Recorder.Events, (Calls{"StartRun 2", "StartTest Passes", "EndTest Passes", "StartTest FailsCheck",
-                                      "AddFailure FailsCheck", "EndTest FailsCheck", "EndRun 2"}));
+    Result.AddListener(First);
+    Result.AddListener(Second);
+    Result.Run(*Suite, Cases);
+    // Each event reaches every listener, in the order they were added,
+    // after the result has counted it.
+    EXPECT_EQ(First.Events, (Calls{"StartRun 2 0/0/0", "StartTest Passes 1/0/0", "EndTest Passes 1/0/0",
+                                   "StartTest FailsCheck 2/0/0", "AddFailure FailsCheck 2/1/0",
+                                   "EndTest FailsCheck 2/1/0", "EndRun 2/1/0"}));
+    EXPECT_EQ(Second.Events, First.Events);
+    ASSERT_EQ(Both.size(), 14u);
+    for (std::size_t I = 0; I < Both.size(); I += 2) {
+        EXPECT_EQ(Both[I].substr(0, 6), "first ") << Both[I];
+        EXPECT_EQ(Both[I].substr(5), Both[I + 1].substr(6)) << Both[I] << " / " << Both[I + 1];
+    }
 }
 
 TEST_F(Framework, TextRunnerPrintsAReportAndFailsOnAnyFailure)

@@ -1,39 +1,126 @@
-// The runner window, driven through its toolbar and keys as a user would.
+// The runner window, driven through its menus and keys as a user would.
 #include <dunit/GUITestRunner.h>
+#include <dunit/RunnerSettings.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QHeaderView>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <ostream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "SpyFixture.h"
+
+QT_BEGIN_NAMESPACE
+// Readable failure messages.
+inline void PrintTo(const QString& Text, std::ostream* Out) { *Out << '"' << Text.toStdString() << '"'; }
+inline void PrintTo(const QRect& R, std::ostream* Out)
+{
+    *Out << R.x() << ',' << R.y() << ' ' << R.width() << 'x' << R.height();
+}
+inline void PrintTo(const QSize& S, std::ostream* Out) { *Out << S.width() << 'x' << S.height(); }
+QT_END_NAMESPACE
 
 namespace {
 
 using Calls = std::vector<std::string>;
 
+QByteArray ReadAll(const QString& Path)
+{
+    QFile File(Path);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& Path, const QByteArray& Text)
+{
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate)) << Path.toStdString();
+    File.write(Text);
+}
+
+// Every file below Folder, as paths relative to it.
+QStringList FilesBelow(const QString& Folder)
+{
+    QStringList Files;
+    QDirIterator It(Folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext())
+        Files << QDir(Folder).relativeFilePath(It.next());
+    Files.sort();
+    return Files;
+}
+
+// The contrast ratio of two colours as WCAG 2 defines it.
+double ContrastRatio(const QColor& A, const QColor& B)
+{
+    auto Channel = [](double C) { return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4); };
+    auto L = [&](const QColor& C) {
+        return 0.2126 * Channel(C.redF()) + 0.7152 * Channel(C.greenF()) + 0.0722 * Channel(C.blueF());
+    };
+    const double La = L(A), Lb = L(B);
+    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+}
+
+QPalette DarkPalette()
+{
+    QPalette P;
+    P.setColor(QPalette::Window, QColor(0x2d2d2d));
+    P.setColor(QPalette::WindowText, QColor(0xeeeeee));
+    P.setColor(QPalette::Base, QColor(0x1e1e1e));
+    P.setColor(QPalette::AlternateBase, QColor(0x262626));
+    P.setColor(QPalette::Text, QColor(0xeeeeee));
+    P.setColor(QPalette::Button, QColor(0x353535));
+    P.setColor(QPalette::ButtonText, QColor(0xeeeeee));
+    P.setColor(QPalette::Highlight, QColor(0x3d6ea8));
+    P.setColor(QPalette::HighlightedText, Qt::white);
+    P.setColor(QPalette::PlaceholderText, QColor(0x808080));
+    return P;
+}
+
 class RunnerWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TSpy::Log().clear();
-        TSpy::SetUpRaises = TSpy::TearDownRaises = false;
+        TSpy::Reset();
         Root.AddTest(dunit::TTestSuite::Of<TSpy>("TSpy"));
         Root.AddTest(dunit::TTestSuite::Of<TSpy>("Other"));
         ASSERT_TRUE(Folder.isValid());
+        Settings = Folder.filePath("Runner.ini");
         Open();
     }
+    void TearDown() override { TSpy::Reset(); }
 
     void Open()
     {
-        Window = std::make_unique<dunit::TGUITestRunner>(Root, Folder.filePath("Runner.ini"));
+        Window.reset();
+        Window = std::make_unique<dunit::TGUITestRunner>(Root, Settings);
         Window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
         Tree = Window->findChild<QTreeWidget*>("tests");
@@ -54,16 +141,26 @@ protected:
     }
 
     QString Counter(const char* Name) const { return Window->findChild<QLabel*>(Name)->text(); }
+    QAction* Command(const char* Name) const { return Window->findChild<QAction*>(Name); }
+    QTreeWidget* Results() const { return Window->findChild<QTreeWidget*>("results"); }
+    QString Status() const { return Window->findChild<QStatusBar*>("status")->currentMessage(); }
+    QColor ProgressColour() const
+    {
+        return Window->findChild<QProgressBar*>("progress")->palette().color(QPalette::Highlight);
+    }
     void Press(QKeySequence Keys) { QTest::keySequence(Window.get(), Keys); }
+    QRect FreeArea() const { return Window->screen()->availableGeometry(); }
 
     dunit::TTestSuite Root{"Program"};
     QTemporaryDir Folder;
+    QString Settings;
     std::unique_ptr<dunit::TGUITestRunner> Window;
     QTreeWidget* Tree = nullptr;
 };
 
 TEST_F(RunnerWindow, ShowsTheTreeAllTickedAndRunsNothingBeforeAsked)
 {
+    EXPECT_EQ(Window->windowTitle(), "Program");
     ASSERT_EQ(Tree->topLevelItemCount(), 1);
     QTreeWidgetItem* Top = Tree->topLevelItem(0);
     EXPECT_EQ(Top->text(0), "Program");
@@ -79,7 +176,8 @@ TEST_F(RunnerWindow, ShowsTheTreeAllTickedAndRunsNothingBeforeAsked)
     EXPECT_TRUE(TSpy::Log().empty());
     EXPECT_EQ(Counter("testsCount"), "Tests: 8");
     EXPECT_EQ(Counter("runCount"), "Run: 0");
-    EXPECT_FALSE(Window->findChild<QAction*>("runFailed")->isEnabled());
+    EXPECT_FALSE(Command("runFailed")->isEnabled());
+    EXPECT_FALSE(Command("copyResults")->isEnabled());
 }
 
 TEST_F(RunnerWindow, RunRunsOnlyTheTickedCasesAndCountsThem)
@@ -94,19 +192,98 @@ TEST_F(RunnerWindow, RunRunsOnlyTheTickedCasesAndCountsThem)
     EXPECT_EQ(Counter("runCount"), "Run: 3");
     EXPECT_EQ(Counter("failuresCount"), "Failures: 1");
     EXPECT_EQ(Counter("errorsCount"), "Errors: 1");
-    EXPECT_EQ(Window->findChild<QProgressBar*>("progress")->property("worst").toString(), "red");
+    EXPECT_EQ(Status(), "Tests: 8, Run: 3, Failures: 1, Errors: 1");
+    const QColor Progress = ProgressColour();
+    EXPECT_GT(Progress.red(), 2 * Progress.green()) << Progress.name().toStdString();
     EXPECT_TRUE(Item("TSpy", "Passes")->text(1).contains("passed"));
     EXPECT_TRUE(Item("TSpy", "FailsCheck")->text(1).contains("failed"));
     EXPECT_TRUE(Item("TSpy", "RaisesAssertion")->text(1).contains("error"));
     EXPECT_TRUE(Item("TSpy", "RaisesStd")->text(1).contains("not run"));
 
-    auto* Results = Window->findChild<QTreeWidget*>("results");
-    ASSERT_EQ(Results->topLevelItemCount(), 2);
-    EXPECT_EQ(Results->topLevelItem(0)->text(0), "Program/TSpy/FailsCheck");
-    EXPECT_EQ(Results->topLevelItem(0)->text(1), "ETestFailure");
-    EXPECT_EQ(Results->topLevelItem(0)->text(2), "1 is not 2");
-    Results->setCurrentItem(Results->topLevelItem(1));
-    EXPECT_TRUE(Window->findChild<QPlainTextEdit*>("details")->toPlainText().contains("EAssertionFailed: Broken ("));
+    ASSERT_EQ(Results()->topLevelItemCount(), 2);
+    QTreeWidgetItem* First = Results()->topLevelItem(0);
+    EXPECT_EQ(First->text(0), "TSpy/FailsCheck");
+    EXPECT_EQ(First->toolTip(0), "Program/TSpy/FailsCheck");
+    EXPECT_EQ(First->text(1), "ETestFailure");
+    EXPECT_EQ(First->text(2), "1 is not 2");
+    Results()->setCurrentItem(Results()->topLevelItem(1));
+    EXPECT_TRUE(Window->findChild<QPlainTextEdit*>("details")->toPlainText().startsWith(
+        "Program/TSpy/RaisesAssertion\nEAssertionFailed: Broken ("));
+}
+
+TEST_F(RunnerWindow, ResultsShowWhichCaseFailedInColumnsSizedToTheirText)
+{
+    Press(Qt::Key_F9);
+    ASSERT_EQ(Results()->topLevelItemCount(), 6);
+    QHeaderView* Header = Results()->header();
+    const QFontMetrics Metrics(Results()->font());
+    for (int Column : {0, 1}) {
+        int Widest = 0;
+        for (int I = 0; I < Results()->topLevelItemCount(); ++I)
+            Widest = std::max(Widest, Metrics.horizontalAdvance(Results()->topLevelItem(I)->text(Column)));
+        EXPECT_GE(Header->sectionSize(Column), Widest) << "column " << Column;
+    }
+    // The name column is wholly in view, not pushed out by the messages.
+    EXPECT_LE(Header->sectionViewportPosition(0) + Header->sectionSize(0), Results()->viewport()->width());
+    EXPECT_EQ(Header->sectionViewportPosition(0), 0);
+}
+
+// The headers are measured in their own font rather than in bold: the
+// window looks as the toolkit would have made it.
+TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
+{
+    Press(Qt::Key_F9);
+    for (QTreeWidget* View : {Tree, Results()}) {
+        QTreeWidget Plain;
+        Plain.setFont(View->font());
+        QStringList Labels;
+        for (int Column = 0; Column < View->columnCount(); ++Column)
+            Labels << View->headerItem()->text(Column);
+        Plain.setHeaderLabels(Labels);
+        EXPECT_EQ(View->header()->sizeHint().height(), Plain.header()->sizeHint().height())
+            << View->objectName().toStdString();
+        for (int Column = 0; Column < View->columnCount(); ++Column) {
+            const int Text = View->header()->fontMetrics().horizontalAdvance(Labels[Column]);
+            EXPECT_GT(View->header()->sectionSize(Column), Text) << Labels[Column].toStdString();
+        }
+    }
+}
+
+// The details pane is built by the first run; before, what stands in for
+// it looks the same, and a screen reader finds it by the same name.
+TEST_F(RunnerWindow, TheDetailsPaneLooksTheSameBeforeAndAfterItIsBuilt)
+{
+    EXPECT_EQ(Window->findChild<QPlainTextEdit*>("details"), nullptr);
+    auto Area = [&] {
+        QWidget* Pane = Window->findChild<QWidget*>("details");
+        if (!Pane) {
+            for (QWidget* W : Window->findChildren<QWidget*>())
+                if (W->accessibleName() == "Details")
+                    Pane = W;
+        }
+        return QRect(Pane->mapTo(Window.get(), QPoint()), Pane->size());
+    };
+    const QRect Before = Area();
+    const QImage Blank = Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32);
+    Press(Qt::CTRL | Qt::Key_U);
+    Item("TSpy", "Passes")->setCheckState(0, Qt::Checked);
+    Press(Qt::Key_F9); // passes: the pane stays empty
+    ASSERT_NE(Window->findChild<QPlainTextEdit*>("details"), nullptr);
+    EXPECT_EQ(Area(), Before);
+    EXPECT_TRUE(Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32) == Blank);
+}
+
+TEST(RunnerIcon, IsReadWhenFirstAskedFor)
+{
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("icon.png");
+    QImage Image(32, 32, QImage::Format_ARGB32);
+    Image.fill(Qt::darkCyan);
+    ASSERT_TRUE(Image.save(Path, "PNG"));
+    const QIcon Icon = dunit::IconOnDemand(Path);
+    EXPECT_FALSE(Icon.isNull());
+    EXPECT_EQ(Icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+    EXPECT_EQ(Icon.pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::darkCyan));
 }
 
 TEST_F(RunnerWindow, RunSelectedRunsThatOneFixtureObjectOnly)
@@ -123,8 +300,7 @@ TEST_F(RunnerWindow, RunFailedRepeatsTheFailuresAndErrorsOfTheLastRun)
 {
     Item("Other")->setCheckState(0, Qt::Unchecked);
     Press(Qt::Key_F9);
-    auto* RunFailed = Window->findChild<QAction*>("runFailed");
-    ASSERT_TRUE(RunFailed->isEnabled());
+    ASSERT_TRUE(Command("runFailed")->isEnabled());
     TSpy::Log().clear();
     Press(Qt::SHIFT | Qt::Key_F9);
     EXPECT_EQ(TSpy::Log(), (Calls{"FailsCheck:SetUp", "FailsCheck:FailsCheck", "FailsCheck:TearDown",
@@ -134,56 +310,512 @@ TEST_F(RunnerWindow, RunFailedRepeatsTheFailuresAndErrorsOfTheLastRun)
     EXPECT_EQ(Counter("runCount"), "Run: 3");
 }
 
-TEST_F(RunnerWindow, AnAllPassingRunIsGreenAndARunOfNothingIsNot)
+TEST_F(RunnerWindow, AnAllPassingRunIsGreen)
 {
     Press(Qt::CTRL | Qt::Key_U);
-    EXPECT_EQ(Item("TSpy", "Passes")->checkState(0), Qt::Unchecked);
-    Press(Qt::Key_F9);
-    EXPECT_EQ(Counter("runCount"), "Run: 0");
-    EXPECT_EQ(Window->findChild<QProgressBar*>("progress")->property("worst").toString(), "none");
-
     Item("TSpy", "Passes")->setCheckState(0, Qt::Checked);
     Press(Qt::Key_F9);
-    EXPECT_EQ(Window->findChild<QProgressBar*>("progress")->property("worst").toString(), "green");
-    Press(Qt::CTRL | Qt::Key_T);
-    EXPECT_EQ(Item("Other", "RaisesStd")->checkState(0), Qt::Checked);
+    EXPECT_EQ(Counter("runCount"), "Run: 1");
+    const QColor Progress = ProgressColour();
+    EXPECT_GT(Progress.green(), 2 * Progress.red()) << Progress.name().toStdString();
+    EXPECT_FALSE(Command("runFailed")->isEnabled());
+}
+
+TEST_F(RunnerWindow, RunWithNothingTickedSaysSoAndKeepsTheLastResults)
+{
+    Item("Other")->setCheckState(0, Qt::Unchecked);
+    Press(Qt::Key_F9);
+    const QString Report = Window->ReportText();
+    ASSERT_EQ(Results()->topLevelItemCount(), 3);
+    TSpy::Log().clear();
+
+    Press(Qt::CTRL | Qt::Key_U);
+    Press(Qt::Key_F9);
+    EXPECT_TRUE(TSpy::Log().empty());
+    EXPECT_EQ(Status(), "No case is ticked: nothing was run.");
+    EXPECT_EQ(Results()->topLevelItemCount(), 3);
+    EXPECT_EQ(Counter("runCount"), "Run: 4");
+    EXPECT_EQ(Window->ReportText(), Report);
+    EXPECT_TRUE(Item("TSpy", "FailsCheck")->text(1).contains("failed"));
+    EXPECT_TRUE(Command("runFailed")->isEnabled());
 }
 
 TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboard)
 {
     Item("Other")->setCheckState(0, Qt::Unchecked);
     Press(Qt::Key_F9);
+    ASSERT_TRUE(Command("copyResults")->isEnabled());
     QGuiApplication::clipboard()->clear();
     Press(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
     EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
               "PASS Program/TSpy/Passes\n"
               "FAIL Program/TSpy/FailsCheck ETestFailure: 1 is not 2\n"
               "ERROR Program/TSpy/RaisesAssertion EAssertionFailed: " +
-                  Window->findChild<QTreeWidget*>("results")->topLevelItem(1)->text(2).toStdString() +
+                  Results()->topLevelItem(1)->text(2).toStdString() +
                   "\n"
                   "ERROR Program/TSpy/RaisesStd runtime_error: bad state\n"
                   "Tests: 8, Run: 4, Failures: 1, Errors: 2\n");
+}
+
+TEST_F(RunnerWindow, CopyResultsBeforeAnyRunLeavesTheClipboardAlone)
+{
+    QGuiApplication::clipboard()->setText("kept");
+    EXPECT_FALSE(Command("copyResults")->isEnabled());
+    Press(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+    Window->CopyResults();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+}
+
+// Every command is in a menu with its shortcut, so it is found and used
+// without a mouse; the toolbar only repeats them.
+TEST_F(RunnerWindow, EveryCommandIsInAMenuWithItsShortcut)
+{
+    auto* Menus = Window->findChild<QMenuBar*>();
+    ASSERT_NE(Menus, nullptr);
+    QStringList InMenus;
+    for (QAction* Top : Menus->actions()) {
+        ASSERT_NE(Top->menu(), nullptr);
+        EXPECT_TRUE(Top->text().contains('&')) << Top->text().toStdString();
+        for (QAction* Action : Top->menu()->actions()) {
+            if (Action->isSeparator())
+                continue;
+            EXPECT_FALSE(Action->shortcut().isEmpty()) << Action->objectName().toStdString();
+            InMenus << Action->objectName();
+        }
+    }
+    InMenus.sort();
+    EXPECT_EQ(InMenus, (QStringList{"copyResults", "runFailed", "runSelected", "runTicked", "tickAll", "untickAll"}));
+    for (QAction* Action : Window->findChild<QToolBar*>()->actions()) {
+        if (!Action->isSeparator()) {
+            EXPECT_TRUE(InMenus.contains(Action->objectName())) << Action->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(RunnerWindow, TabGoesThroughTheViewsInScreenOrder)
+{
+    Press(Qt::Key_F9); // the results views exist once there are results
+    Tree->setFocus();
+    QStringList Order{Tree->objectName()};
+    for (int I = 0; I < 2; ++I) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        Order << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(Order, (QStringList{"tests", "results", "details"}));
+}
+
+// What a screen reader is given: named views in the order they stand, and
+// each tick as a checkable state.
+TEST_F(RunnerWindow, AScreenReaderGetsNamedViewsInScreenOrderAndTheTicks)
+{
+    Press(Qt::Key_F9);
+    std::vector<std::pair<QString, QRect>> Named;
+    std::function<void(QAccessibleInterface*)> Walk = [&](QAccessibleInterface* Node) {
+        const QString Name = Node->text(QAccessible::Name);
+        if (Name == "Tests" || Name == "Results" || Name == "Details")
+            Named.emplace_back(Name, Node->rect());
+        for (int I = 0; I < Node->childCount(); ++I)
+            if (QAccessibleInterface* Child = Node->child(I); Child && Child->object() && Child->object()->isWidgetType())
+                Walk(Child);
+    };
+    Walk(QAccessible::queryAccessibleInterface(Window.get()));
+    ASSERT_EQ(Named.size(), 3u);
+    EXPECT_EQ(Named[0].first, "Tests");
+    EXPECT_EQ(Named[1].first, "Results");
+    EXPECT_EQ(Named[2].first, "Details");
+    EXPECT_LT(Named[0].second.top(), Named[1].second.top());
+    EXPECT_LT(Named[1].second.top(), Named[2].second.top());
+
+    Item("TSpy", "FailsCheck")->setCheckState(0, Qt::Unchecked);
+    Item("Other")->setCheckState(0, Qt::Unchecked);
+    struct Expect {
+        QString Text;
+        bool Checked;
+        bool Mixed;
+    };
+    const Expect Table[] = {
+        {"Program", false, true}, {"TSpy", false, true}, {"Passes", true, false},
+        {"FailsCheck", false, false}, {"Other", false, false},
+    };
+    QAccessibleInterface* View = QAccessible::queryAccessibleInterface(Tree);
+    for (const auto& Row : Table) {
+        QAccessibleInterface* Cell = nullptr;
+        for (int I = 0; I < View->childCount() && !Cell; ++I)
+            if (QAccessibleInterface* Child = View->child(I); Child && Child->text(QAccessible::Name) == Row.Text &&
+                                                              Child->role() != QAccessible::ColumnHeader)
+                Cell = Child;
+        ASSERT_NE(Cell, nullptr) << Row.Text.toStdString();
+        const QAccessible::State State = Cell->state();
+        EXPECT_TRUE(State.checkable) << Row.Text.toStdString();
+        EXPECT_EQ(bool(State.checked), Row.Checked) << Row.Text.toStdString();
+        // Qt's item views give no mixed state of their own; the description says it.
+        const bool Mixed = State.checkStateMixed || Cell->text(QAccessible::Description) == "partly ticked";
+        EXPECT_EQ(Mixed, Row.Mixed) << Row.Text.toStdString();
+    }
+}
+
+// Each state's text reads against the view's background, in a light and
+// in a dark palette; the symbols say the same without colour.
+TEST_F(RunnerWindow, EveryStateReadsAgainstTheBackgroundInALightAndADarkPalette)
+{
+    struct Look {
+        const char* Name;
+        QPalette Palette;
+    };
+    const Look Looks[] = {{"light", QApplication::style()->standardPalette()}, {"dark", DarkPalette()}};
+    for (const auto& Look : Looks) {
+        Window->setPalette(Look.Palette);
+        const QColor Background = Tree->palette().color(QPalette::Base);
+        auto Check = [&](const QTreeWidgetItem* Row, int Column, const std::string& What) {
+            QColor Text = Row->foreground(Column).style() == Qt::NoBrush ? Tree->palette().color(QPalette::Text)
+                                                                         : Row->foreground(Column).color();
+            EXPECT_GE(ContrastRatio(Text, Background), 4.5)
+                << Look.Name << ' ' << What << " column " << Column << ": " << Text.name().toStdString() << " on "
+                << Background.name().toStdString();
+        };
+        // Rows drawn before the palette changed are coloured for the new one.
+        for (const char* Suite : {"TSpy", "Other"})
+            for (const char* Case : {"Passes", "FailsCheck", "RaisesAssertion", "RaisesStd"})
+                for (int Column : {0, 1})
+                    Check(Item(Suite, Case), Column, std::string("as it stood: ") + Suite + "/" + Case);
+        TSpy::During = [&](const TSpy& Case) {
+            if (Case.Name() == "Passes")
+                for (int Column : {0, 1})
+                    Check(Item("TSpy", "Passes"), Column, "running");
+        };
+        Item("Other")->setCheckState(0, Qt::Unchecked);
+        Press(Qt::Key_F9);
+        TSpy::During = nullptr;
+        for (int Column : {0, 1}) {
+            Check(Item("TSpy", "Passes"), Column, "passed");
+            Check(Item("TSpy", "FailsCheck"), Column, "failed");
+            Check(Item("TSpy", "RaisesStd"), Column, "error");
+            Check(Item("Other", "Passes"), Column, "not run");
+        }
+        for (int I = 0; I < Results()->topLevelItemCount(); ++I)
+            for (int Column : {0, 1, 2})
+                Check(Results()->topLevelItem(I), Column, "result row");
+    }
+    Window->setPalette(QPalette());
+}
+
+// The window as it stands on screen after each command: every row drawn
+// as its state is, not only as it is stored.
+TEST_F(RunnerWindow, EveryCommandLeavesEveryTickDrawnAsItStands)
+{
+    auto Drawn = [&] {
+        QCoreApplication::processEvents();
+        const QRect Area(Tree->viewport()->mapTo(Window.get(), QPoint()), Tree->viewport()->size());
+        // The offscreen platform hands out its backing store: what was last drawn.
+        return Window->screen()->grabWindow(Window->winId(), Area.x(), Area.y(), Area.width(), Area.height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    auto Fresh = [&] {
+        Tree->viewport()->update();
+        return Drawn();
+    };
+    auto ExpectDrawnAsItStands = [&](const char* After) {
+        const QImage Before = Drawn();
+        EXPECT_TRUE(Before == Fresh()) << "stale rows after " << After;
+    };
+    const QStringList Cases{"Passes", "FailsCheck", "RaisesAssertion", "RaisesStd"};
+    for (const char* Suite : {"TSpy", "Other"})
+        for (const QString& Case : Cases) {
+            Item(Suite, Case)->setCheckState(0, Qt::Unchecked);
+            ExpectDrawnAsItStands("unticking a case");
+        }
+    EXPECT_EQ(Item("TSpy")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(Tree->topLevelItem(0)->checkState(0), Qt::Unchecked);
+
+    const struct {
+        const char* Name;
+        std::function<void()> Do;
+        Qt::CheckState Root, TSpySuite, FailsCheck;
+    } Commands[] = {
+        {"Tick all", [&] { Press(Qt::CTRL | Qt::Key_T); }, Qt::Checked, Qt::Checked, Qt::Checked},
+        {"unticking one case", [&] { Item("TSpy", "FailsCheck")->setCheckState(0, Qt::Unchecked); },
+         Qt::PartiallyChecked, Qt::PartiallyChecked, Qt::Unchecked},
+        {"ticking a partly ticked suite", [&] { Item("TSpy")->setCheckState(0, Qt::Checked); }, Qt::Checked,
+         Qt::Checked, Qt::Checked},
+        {"Untick all", [&] { Press(Qt::CTRL | Qt::Key_U); }, Qt::Unchecked, Qt::Unchecked, Qt::Unchecked},
+        {"ticking one suite", [&] { Item("TSpy")->setCheckState(0, Qt::Checked); }, Qt::PartiallyChecked,
+         Qt::Checked, Qt::Checked},
+        {"Run", [&] { Press(Qt::Key_F9); }, Qt::PartiallyChecked, Qt::Checked, Qt::Checked},
+    };
+    for (const auto& Command : Commands) {
+        Command.Do();
+        EXPECT_EQ(Tree->topLevelItem(0)->checkState(0), Command.Root) << Command.Name;
+        EXPECT_EQ(Item("TSpy")->checkState(0), Command.TSpySuite) << Command.Name;
+        EXPECT_EQ(Item("TSpy", "FailsCheck")->checkState(0), Command.FailsCheck) << Command.Name;
+        ExpectDrawnAsItStands(Command.Name);
+    }
 }
 
 TEST_F(RunnerWindow, RestoresTicksAndPlaceOnTheNextStart)
 {
     Item("TSpy", "FailsCheck")->setCheckState(0, Qt::Unchecked);
     Item("Other")->setCheckState(0, Qt::Unchecked);
-    Window->resize(640, 480);
+    const QRect Place(FreeArea().topLeft() + QPoint(20, 30), QSize(520, 420));
+    Window->setGeometry(Place);
     Window->close();
     Open();
     EXPECT_EQ(Item("TSpy", "Passes")->checkState(0), Qt::Checked);
     EXPECT_EQ(Item("TSpy", "FailsCheck")->checkState(0), Qt::Unchecked);
+    EXPECT_EQ(Item("TSpy")->checkState(0), Qt::PartiallyChecked);
     EXPECT_EQ(Item("Other", "Passes")->checkState(0), Qt::Unchecked);
-    EXPECT_EQ(Window->size(), QSize(640, 480));
+    EXPECT_EQ(Window->geometry(), Place);
 }
 
+TEST_F(RunnerWindow, ItsFirstSizeIsWithinTheScreen)
+{
+    Window.reset();
+    QFile::remove(Settings);
+    Open();
+    EXPECT_TRUE(FreeArea().contains(Window->frameGeometry()))
+        << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(FreeArea());
+    EXPECT_EQ(Window->size(), QSize(720, 560).boundedTo(FreeArea().size() - (Window->frameGeometry().size() - Window->size())));
+}
+
+TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
+{
+    const QRect Normal(FreeArea().topLeft() + QPoint(10, 10), QSize(420, 380));
+    Window->setGeometry(Normal);
+    Window->showMaximized();
+    QCoreApplication::processEvents();
+    Window->close();
+    EXPECT_NE(ReadAll(Settings).indexOf("Maximized=1"), -1) << ReadAll(Settings).toStdString();
+    Open();
+    EXPECT_TRUE(Window->isMaximized());
+    Window->showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Window->geometry(), Normal);
+}
+
+struct HostileGeometry {
+    const char* Name;
+    const char* Line;
+};
+
+void PrintTo(const HostileGeometry& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class HostileGeometries : public RunnerWindow, public ::testing::WithParamInterface<HostileGeometry> {};
+
+// A size and place from the file are clamped to the screen the window opens
+// on, and saved again as the window stood.
+TEST_P(HostileGeometries, AreClampedToTheScreenAndSavedAsShown)
+{
+    Window.reset();
+    WriteAll(Settings, QByteArray("[Window]\nGeometry=") + GetParam().Line + "\n");
+    Open();
+    EXPECT_TRUE(FreeArea().contains(Window->frameGeometry()))
+        << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(FreeArea());
+    Window->close();
+    const dunit::TSettings Saved = dunit::ReadSettings(Settings);
+    const QStringList Parts = Saved.at("Window/Geometry").split(',');
+    ASSERT_EQ(Parts.size(), 4);
+    const QRect Again(Parts[0].toInt(), Parts[1].toInt(), Parts[2].toInt(), Parts[3].toInt());
+    EXPECT_TRUE(FreeArea().contains(Again)) << testing::PrintToString(Again);
+}
+
+INSTANTIATE_TEST_SUITE_P(OnScreen, HostileGeometries,
+                         ::testing::Values(HostileGeometry{"Huge", "0,0,2000000000,2000000000"},
+                                           HostileGeometry{"Negative", "-5000,-3000,400,300"},
+                                           HostileGeometry{"FarRightAndDown", "100000,90000,400,300"},
+                                           HostileGeometry{"Overflowing", "2147483647,2147483647,2147483647,1"},
+                                           HostileGeometry{"NotNumbers", "a,b,c,d"},
+                                           HostileGeometry{"ZeroSize", "10,10,0,0"},
+                                           HostileGeometry{"TooFewParts", "10,10,300"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Whatever stands where the settings file should be, the window opens
+// normally, shows on screen, and writes through nothing.
+struct HostileFile {
+    const char* Name;
+    std::function<void(const QString& Path, const QString& Folder)> Make;
+    std::function<void(const QString& Path, const QString& Folder)> CheckAfter;
+};
+
+void PrintTo(const HostileFile& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class HostileSettingsFiles : public RunnerWindow, public ::testing::WithParamInterface<HostileFile> {};
+
+TEST_P(HostileSettingsFiles, AreReadSafelyAndReplacedNotWrittenThrough)
+{
+    Window.reset();
+    GetParam().Make(Settings, Folder.path());
+    Open();
+    EXPECT_TRUE(FreeArea().contains(Window->frameGeometry())) << testing::PrintToString(Window->frameGeometry());
+    Press(Qt::Key_F9);
+    EXPECT_EQ(Counter("runCount"), "Run: 8");
+    Window->close();
+    GetParam().CheckAfter(Settings, Folder.path());
+}
+
+const QByteArray Target = "not the runner's\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    InItsPlace, HostileSettingsFiles,
+    ::testing::Values(
+        HostileFile{"Symlink",
+                    [](const QString& Path, const QString& Folder) {
+                        WriteAll(Folder + "/target", Target);
+                        ASSERT_TRUE(QFile::link(Folder + "/target", Path));
+                    },
+                    [](const QString& Path, const QString& Folder) {
+                        EXPECT_EQ(ReadAll(Folder + "/target"), Target);
+                        EXPECT_FALSE(QFileInfo(Path).isSymLink());
+                        EXPECT_NE(ReadAll(Path).indexOf("[Ticks]"), -1);
+                    }},
+        HostileFile{"Fifo",
+                    [](const QString& Path, const QString&) {
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
+                    },
+                    [](const QString& Path, const QString&) {
+                        EXPECT_TRUE(QFileInfo(Path).isFile());
+                        EXPECT_NE(ReadAll(Path).indexOf("[Ticks]"), -1);
+                    }},
+        HostileFile{"Directory",
+                    [](const QString& Path, const QString&) { ASSERT_TRUE(QDir().mkpath(Path)); },
+                    [](const QString& Path, const QString&) {
+                        EXPECT_TRUE(QFileInfo(Path).isDir());
+                        EXPECT_TRUE(QDir(Path).isEmpty());
+                    }},
+        // 100 MB without a disk's worth of writing: a hole reads as zeros.
+        HostileFile{"Huge",
+                    [](const QString& Path, const QString&) {
+                        QFile File(Path);
+                        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+                        ASSERT_TRUE(File.resize(100 * 1024 * 1024));
+                    },
+                    [](const QString& Path, const QString&) { EXPECT_LT(QFileInfo(Path).size(), 4096); }},
+        HostileFile{"Binary",
+                    [](const QString& Path, const QString&) {
+                        QByteArray Junk(50000, '\0');
+                        QRandomGenerator Random(12345);
+                        for (char& C : Junk)
+                            C = static_cast<char>(Random.bounded(256));
+                        WriteAll(Path, "[Window]\nGeometry=" + Junk + "\n[Ticks]\n" + Junk);
+                    },
+                    [](const QString& Path, const QString&) { EXPECT_NE(ReadAll(Path).indexOf("[Ticks]"), -1); }}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(RunnerSettingsFile, ReadsOnlyItsFirst64KiB)
+{
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("Runner.ini");
+    QByteArray Text = "[Ticks]\nA/Early=0\n";
+    Text += QByteArray(dunit::MaxSettingsSize, '#') + "\nA/Late=0\n";
+    WriteAll(Path, Text);
+    const dunit::TSettings Values = dunit::ReadSettings(Path);
+    EXPECT_EQ(Values.count("Ticks/A/Early"), 1u);
+    EXPECT_EQ(Values.count("Ticks/A/Late"), 0u);
+}
+
+// A kill at any moment of a save leaves the old file or the new one, whole.
+TEST(RunnerSettingsFile, AKillWhileSavingLeavesTheOldOrTheNewFileWhole)
+{
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("Runner.ini");
+    const QByteArray Texts[2] = {"[Ticks]\n" + QByteArray(40000, 'a') + "=1\n",
+                                 "[Ticks]\n" + QByteArray(50000, 'b') + "=0\n"};
+    WriteAll(Folder.filePath("a"), Texts[0]);
+    WriteAll(Folder.filePath("b"), Texts[1]);
+    QRandomGenerator Random(2024);
+    for (int Round = 0; Round < 20; ++Round) {
+        QProcess Writer;
+        Writer.start(SETTINGS_WRITER, {Path, Folder.filePath("a"), Folder.filePath("b")});
+        ASSERT_TRUE(Writer.waitForStarted());
+        while (!QFile::exists(Path))
+            QTest::qWait(1);
+        QTest::qWait(static_cast<int>(Random.bounded(1, 15)));
+        ::kill(static_cast<pid_t>(Writer.processId()), SIGKILL);
+        Writer.waitForFinished();
+        const QByteArray Left = ReadAll(Path);
+        EXPECT_TRUE(Left == Texts[0] || Left == Texts[1]) << "round " << Round << ": " << Left.size() << " bytes";
+    }
+}
+
+struct SettingsPlace {
+    const char* Name;
+    bool Installed;      // the program's folder is the bin folder it was built for
+    bool Writable;       // its user may write there
+    const char* Xdg;     // XDG_CONFIG_HOME, nullptr for unset
+    const char* Expected; // relative to the test's folder
+};
+
+void PrintTo(const SettingsPlace& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class SettingsPlaces : public ::testing::TestWithParam<SettingsPlace> {};
+
+TEST_P(SettingsPlaces, FollowWhereTheProgramRuns)
+{
+    const SettingsPlace& Row = GetParam();
+    if (!Row.Writable && ::geteuid() == 0) {
+        GTEST_SKIP() << "root may write every folder";
+    }
+    QTemporaryDir Folder;
+    const QString Program = Folder.filePath("prefix/bin");
+    ASSERT_TRUE(QDir().mkpath(Program));
+    ASSERT_TRUE(QDir().mkpath(Folder.filePath("home")));
+    if (!Row.Writable) {
+        ASSERT_TRUE(QFile::setPermissions(Program, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QByteArray OldHome = qgetenv("HOME"), OldXdg = qgetenv("XDG_CONFIG_HOME");
+    const bool HadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(Folder.filePath("home")));
+    if (Row.Xdg)
+        qputenv("XDG_CONFIG_HOME", QByteArray(Row.Xdg).replace("$T", QFile::encodeName(Folder.path())));
+    else
+        qunsetenv("XDG_CONFIG_HOME");
+
+    // The installed bin folder, reached once directly and once through a link.
+    const QString Installed = Row.Installed ? Folder.filePath("prefix/../prefix/bin") : Folder.filePath("elsewhere/bin");
+    EXPECT_EQ(dunit::SettingsPath(Program, Installed, "RadixmillTests.ini"),
+              QDir::cleanPath(Folder.filePath(Row.Expected)));
+
+    qputenv("HOME", OldHome);
+    HadXdg ? qputenv("XDG_CONFIG_HOME", OldXdg) : qunsetenv("XDG_CONFIG_HOME");
+    QFile::setPermissions(Program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, SettingsPlaces,
+    ::testing::Values(SettingsPlace{"BuildFolder", false, true, "$T/xdg", "prefix/bin/RadixmillTests.ini"},
+                      SettingsPlace{"InstalledWithXdg", true, true, "$T/xdg", "xdg/RadixmillTests.ini"},
+                      SettingsPlace{"InstalledWithoutXdg", true, true, nullptr, "home/.config/RadixmillTests.ini"},
+                      SettingsPlace{"InstalledWithRelativeXdg", true, true, "relative/xdg",
+                                    "home/.config/RadixmillTests.ini"},
+                      SettingsPlace{"FolderItsUserCannotWrite", false, false, nullptr,
+                                    "home/.config/RadixmillTests.ini"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(RunnerSettingsFile, SavedIntoAConfigFolderThatDoesNotYetExist)
+{
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("home/.config/RadixmillTests.ini");
+    EXPECT_TRUE(dunit::WriteSettings(Path, "[Ticks]\n"));
+    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
+}
+
+// Settings that cannot be kept cost nothing else: the window works, and no
+// file appears anywhere instead.
 TEST_F(RunnerWindow, CopesSilentlyWhenItsSettingsCannotBeWritten)
 {
-    Window = std::make_unique<dunit::TGUITestRunner>(Root, Folder.filePath("missing/folder/Runner.ini"));
-    Window->show();
+    Window.reset();
+    const QStringList Beside = FilesBelow(QCoreApplication::applicationDirPath());
+    // A file where its folder should be: no folder can be made there.
+    WriteAll(Folder.filePath("blocked"), "x");
+    Settings = Folder.filePath("blocked/folder/Runner.ini");
+    Open();
+    Press(Qt::Key_F9);
+    EXPECT_EQ(Counter("runCount"), "Run: 8");
+    EXPECT_EQ(Results()->topLevelItemCount(), 6);
+    Item("TSpy")->setCheckState(0, Qt::Unchecked);
     Window->close();
-    EXPECT_FALSE(QFile::exists(Folder.filePath("missing/folder/Runner.ini")));
+    EXPECT_EQ(FilesBelow(Folder.path()), QStringList{"blocked"});
+    EXPECT_EQ(ReadAll(Folder.filePath("blocked")), "x");
+    EXPECT_EQ(FilesBelow(QCoreApplication::applicationDirPath()), Beside);
 }
 
 } // namespace

@@ -20,10 +20,8 @@ TEST(MisbehavingConverter, EveryCaseIsAnErrorNamingTheValueFileAndLine)
 {
     TestConvertor::Register();
     TestConvertor1::Register();
-    std::vector<dunit::TTestCase*> Cases;
-    dunit::RegisteredTests().CollectCases(Cases);
     dunit::TTestResult Result;
-    dunit::RunTests(Cases, Result);
+    Result.Run(dunit::RegisteredTests());
 
     EXPECT_EQ(Result.RunCount(), 4);
     EXPECT_EQ(Result.FailureCount(), 0);
@@ -37,7 +35,7 @@ TEST(MisbehavingConverter, EveryCaseIsAnErrorNamingTheValueFileAndLine)
     };
     for (std::size_t I = 0; I < 4; ++I) {
         const auto& Row = Table[I];
-        const auto& Error = Result.Errors()[I];
+        const auto& Error = Result.Recorded()[I];
         // The line of the check is where the case's message literal stands.
         const std::string Literal = std::string(Row.Message).substr(0, std::string(Row.Message).find("receive"));
         const int Line = SourceLineOf(Row.Unit, Literal);

@@ -4,6 +4,7 @@
 
 #include <dunit/TestFramework.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +21,16 @@ public:
     }
     static inline bool SetUpRaises = false;
     static inline bool TearDownRaises = false;
+    // Called inside every case, to look at a runner while a case runs.
+    static inline std::function<void(const TSpy&)> During;
+
+    // Back to a spy that logs nothing and raises only where its cases do.
+    static void Reset()
+    {
+        Log().clear();
+        SetUpRaises = TearDownRaises = false;
+        During = nullptr;
+    }
 
     void Passes() { Note("Passes"); }
     void FailsCheck() { Note("FailsCheck"); dunit::Check(false, "1 is not 2"); }
@@ -27,10 +38,10 @@ public:
     void RaisesStd() { Note("RaisesStd"); throw std::runtime_error("bad state"); }
 
     static constexpr dunit::TPublished<TSpy> Published[] = {
-        {"Passes", &TSpy::Passes},
-        {"FailsCheck", &TSpy::FailsCheck},
-        {"RaisesAssertion", &TSpy::RaisesAssertion},
-        {"RaisesStd", &TSpy::RaisesStd},
+        DUNIT_PUBLISH(TSpy, Passes),
+        DUNIT_PUBLISH(TSpy, FailsCheck),
+        DUNIT_PUBLISH(TSpy, RaisesAssertion),
+        DUNIT_PUBLISH(TSpy, RaisesStd),
     };
 
 protected:
@@ -48,5 +59,10 @@ protected:
     }
 
 private:
-    void Note(const char* Phase) { Log().push_back(Name() + ":" + Phase); }
+    void Note(const char* Phase)
+    {
+        Log().push_back(Name() + ":" + Phase);
+        if (During && Phase != std::string_view("SetUp") && Phase != std::string_view("TearDown"))
+            During(*this);
+    }
 };

@@ -1,0 +1,25 @@
+// Writes the runner's settings file over and over, alternating two texts,
+// until it is killed: the end-to-end half of the test that a kill while
+// saving leaves one whole file.
+//   SettingsWriter <path> <text A file> <text B file>
+#include <dunit/RunnerSettings.h>
+
+#include <QByteArray>
+#include <QFile>
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    QByteArray Texts[2];
+    for (int I = 0; I < 2; ++I) {
+        QFile File(QFile::decodeName(argv[2 + I]));
+        if (!File.open(QIODevice::ReadOnly))
+            return 2;
+        Texts[I] = File.readAll();
+    }
+    const QString Path = QFile::decodeName(argv[1]);
+    for (unsigned long N = 0;; ++N)
+        if (!dunit::WriteSettings(Path, Texts[N % 2]))
+            return 1;
+}

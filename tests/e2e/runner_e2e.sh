@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Drives the real check program on a real X server under a window manager,
+# with the keyboard only: title and icon, a run of all cases, the report
+# through the clipboard, the settings kept beside a copy of the program,
+# and a 2x-scaled window that fits a 1280x800 screen.
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+
+fail() { echo "FAIL $*"; exit 1; }
+expect() {
+    if [ "$2" != "$3" ]; then fail "$1: expected '$3', received '$2'"; fi
+    echo "ok $1"
+}
+# A copy of the program in a folder of its own, so that its settings land there.
+mkdir -p "$work/app"
+cp "$program" "$work/app/RadixmillTests"
+settings=$work/app/RadixmillTests.ini
+
+start_runner() {
+    "$work/app/RadixmillTests" >/dev/null 2>&1 &
+    runner=$!
+    pids+=("$runner")
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^RadixmillTests$' | head -n 1)
+    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
+    sleep 0.5
+}
+# The outer place and size of the window, frame included: left top right bottom.
+frame_box() {
+    local info x y w h extents
+    info=$(xwininfo -id "$win")
+    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+    IFS=, read -r fl fr ft fb <<<"${extents:-0,0,0,0}"
+    echo $((x - fl)) $((y - ft)) $((x + w + fr)) $((y + h + fb))
+}
+clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+close_runner() {
+    xdotool windowactivate --sync "$win" 2>/dev/null || true
+    xdotool key Escape
+    for _ in $(seq 50); do kill -0 "$runner" 2>/dev/null || return 0; sleep 0.1; done
+    fail "the runner did not close"
+}
+
+xsession_start 1024x768
+start_runner
+expect "title reads once" "$(xdotool getwindowname "$win")" RadixmillTests
+xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && echo "ok program icon" || fail "no 32x32 window icon"
+
+# Copy results before a run leaves the clipboard alone.
+printf kept | xclip -quiet -selection clipboard >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.3
+xdotool key ctrl+shift+c; sleep 0.3
+expect "copy before a run keeps the clipboard" "$(clipboard)" kept
+
+# Run everything with F9, then copy the report.
+xdotool key F9; sleep 0.5
+xdotool key ctrl+shift+c; sleep 0.3
+report=$(clipboard)
+expected="PASS RadixmillTests/TestTRadixmill/TestToString
+PASS RadixmillTests/TestTRadixmill/TestToNumber
+PASS RadixmillTests/TestTRadixmill1/TestToString
+PASS RadixmillTests/TestTRadixmill1/TestToNumber
+Tests: 4, Run: 4, Failures: 0, Errors: 0"
+expect "report of a run of all four cases" "$report" "$expected"
+
+# The menus are reached from the keyboard: Alt+E, then Untick all.
+xdotool key alt+e; sleep 0.3
+xdotool key u; sleep 0.3
+xdotool key F9; sleep 0.3
+xdotool key ctrl+shift+c; sleep 0.3
+expect "a run with nothing ticked keeps the last report" "$(clipboard)" "$expected"
+
+close_runner
+[ -f "$settings" ] || fail "no settings file beside the program"
+grep -q '^TestTRadixmill/TestToString=0$' "$settings" && echo "ok ticks kept beside the program" \
+    || fail "ticks not saved: $(cat "$settings")"
+
+# Back again with nothing ticked: F9 runs nothing, so there is nothing to
+# copy (the clipboard went with the runner that owned it).
+start_runner
+xdotool key F9; sleep 0.3
+xdotool key ctrl+shift+c; sleep 0.3
+expect "restored ticks run nothing" "$(clipboard)" ""
+close_runner
+
+# At 2x on a 1280x800 screen, with no settings: the whole frame is on screen.
+rm -f "$settings"
+xsession_start 1280x800
+export QT_SCALE_FACTOR=2
+start_runner
+read -r left top right bottom <<<"$(frame_box)"
+if [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le 1280 ] && [ "$bottom" -le 800 ]; then
+    echo "ok 2x window fits the screen ($left,$top to $right,$bottom)"
+else
+    fail "2x window outside the 1280x800 screen: $left,$top to $right,$bottom"
+fi
+close_runner
