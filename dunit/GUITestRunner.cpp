@@ -301,7 +301,8 @@ void TGUITestRunner::EnsureDetails()
     FDetails->setObjectName("details");
     FDetails->setAccessibleName(tr("Details"));
     FDetails->setReadOnly(true);
-    FDetailsPlace->replaceWidget(FDetailsBlank, FDetails);
+    // The layout hands back the stand-in's item, which is ours to delete.
+    delete FDetailsPlace->replaceWidget(FDetailsBlank, FDetails);
     delete FDetailsBlank;
     FDetailsBlank = nullptr;
     // Tab goes from the tests to the results to the details, as they stand.
