@@ -75,13 +75,13 @@ bool TRadixmill::Offers(TPath Path)
 
 namespace {
 
-// Tables, per base B (all 35 bases together, about 46 KB; one conversion
-// touches only its own base's few hundred bytes to 2.6 KB, so bases used
-// side by side do not evict each other from the first-level cache):
-//   DigitOf<B>    256 B   digit value of each character code
-//   Pairs<B>      2*B*B B the two characters of every value below B*B
-//   Widths<B>     297 B   digit counts by bit width
-// plus the SSE4.1 path's 17 shuffle masks of 16 B.
+// Tables, 42.5 KB in all: per base B
+//   DigitOf<B>    256 B       digit value of each character code (8960 B)
+//   Pairs<B>      2*B*B B     the characters of every value below B*B (32410 B)
+//   Widths<B>     304 B       digit counts by bit width, bases 2 to 4 only (912 B)
+// and the SSE4.1 path's 17 gather masks of 16 B (272 B). A conversion
+// touches only its own base's, at most 2.8 KB, so conversions in several
+// bases side by side keep theirs in the first-level cache together.
 
 constexpr char DigitChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -215,11 +215,13 @@ template <unsigned B>
 {
     constexpr std::uint64_t Divisor = Power(B, 16);
     constexpr unsigned HeadWidth = MaxDigits(B) > 16 ? MaxDigits(B) - 16 : 0;
-    char Buffer[32];
+    char Buffer[32] = {}; // the bytes past N are copied too
     if constexpr (HeadWidth > 0) {
-        TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
-        Head >>= 8 * (HeadWidth - (N - 16));
-        std::memcpy(Buffer, &Head, 16);
+        if (N > 16) {
+            TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
+            Head >>= 8 * (HeadWidth - (N - 16));
+            std::memcpy(Buffer, &Head, 16);
+        }
     }
     const TUint128 Tail = DigitWords<B, 16>(static_cast<std::uint32_t>(Value % Divisor));
     std::memcpy(Buffer + N - 16, &Tail, 16);
