@@ -651,8 +651,13 @@ void TGUITestRunner::LoadSettings()
         int Numbers[4] = {};
         for (int I = 0; Ok && I < 4; ++I)
             Numbers[I] = Parts[I].trimmed().toInt(&Ok);
+        // Bounded before a rectangle is made of them, whose corner would
+        // overflow; the screen clamps them further.
+        constexpr int Far = 1 << 20;
         if (Ok && Numbers[2] > 0 && Numbers[3] > 0)
-            PlaceOnScreen(QRect(Numbers[0], Numbers[1], Numbers[2], Numbers[3]), true);
+            PlaceOnScreen(QRect(std::clamp(Numbers[0], -Far, Far), std::clamp(Numbers[1], -Far, Far),
+                                std::min(Numbers[2], Far), std::min(Numbers[3], Far)),
+                          true);
     }
     if (const auto It = Values.find("Window/Maximized"); It != Values.end() && It->second == "1")
         setWindowState(windowState() | Qt::WindowMaximized);
