@@ -13,7 +13,7 @@ namespace {
 // The message the converter's check at Line raises.
 std::string CheckMessage(const std::string& Text, int Line)
 {
-    return Text + " (" CONVERTOR_SOURCE ", line " + std::to_string(Line) + ")";
+    return Text + " (" CONVERTOR_RECORDED_PATH ", line " + std::to_string(Line) + ")";
 }
 
 const std::string IllegalBase = CheckMessage("Illegal Base specfied", 22);

@@ -14,10 +14,10 @@
 
 namespace {
 
-const QString IllegalBase = "Illegal Base specfied (" CONVERTOR_SOURCE ", line 22)";
-const QString IllegalCharacter = "Illegal character (" CONVERTOR_SOURCE ", line 36)";
-const QString TooLarge = "Number too large (" CONVERTOR_SOURCE ", line 37)";
-const QString Negative = "Only positive numbers can be converted (" CONVERTOR_SOURCE ", line 45)";
+const QString IllegalBase = "Illegal Base specfied (" CONVERTOR_RECORDED_PATH ", line 22)";
+const QString IllegalCharacter = "Illegal character (" CONVERTOR_RECORDED_PATH ", line 36)";
+const QString TooLarge = "Number too large (" CONVERTOR_RECORDED_PATH ", line 37)";
+const QString Negative = "Only positive numbers can be converted (" CONVERTOR_RECORDED_PATH ", line 45)";
 
 enum class TButtonKind { ToString, ToNumber };
 

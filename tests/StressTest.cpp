@@ -19,7 +19,7 @@ const std::string ConvertorSource = CONVERTOR_SOURCE;
 
 std::string CheckMessage(const char* Text, int Line)
 {
-    return std::string(Text) + " (" + ConvertorSource + ", line " + std::to_string(Line) + ")";
+    return std::string(Text) + " (" CONVERTOR_RECORDED_PATH ", line " + std::to_string(Line) + ")";
 }
 
 struct TPrediction {
