@@ -7,7 +7,9 @@
 # not land in the folder above it.
 #
 # Timestamps come from SOURCE_DATE_EPOCH; unset, it is the time of the
-# source's last commit (and without git, dpkg's default: the changelog's date).
+# source's last commit (and without git, dpkg's default: the changelog's
+# date). The copied sources get that time too, so what they install carries
+# no checkout time.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 mkdir -p "$2"
@@ -20,8 +22,9 @@ arch=$(dpkg --print-architecture)
 if [ -z "${SOURCE_DATE_EPOCH:-}" ] && git -C "$src" rev-parse --show-toplevel >/dev/null 2>&1 \
     && [ "$(git -C "$src" rev-parse --show-toplevel)" = "$src" ]; then
     SOURCE_DATE_EPOCH=$(git -C "$src" log -1 --format=%ct)
-    export SOURCE_DATE_EPOCH
 fi
+: "${SOURCE_DATE_EPOCH:=$(dpkg-parsechangelog -l "$src/debian/changelog" -S Timestamp)}"
+export SOURCE_DATE_EPOCH
 
 # The files of the tree: under git, the tracked ones and new ones not
 # ignored (so uncommitted work is packaged too); else all but build folders.
@@ -35,10 +38,11 @@ if [ -d "$src/.git" ] || [ -f "$src/.git" ]; then
 else
     tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$stage" -xf -
 fi
+find "$stage" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
 rm -f "$out/${name}"_*"${version}_$arch".* "$out/${name}"-dbgsym_*"${version}_$arch".*
 log=$out/${name}_${version}_$arch.build
-echo "Building ${name}_$version in $stage (SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-from debian/changelog})"
+echo "Building ${name}_$version in $stage (SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH)"
 set +e
 (cd "$stage" && dpkg-buildpackage -b -us -uc -J"$(nproc)") >"$log" 2>&1
 status=$?

@@ -23,11 +23,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 findings=0
+passes=0
 fail() {
     echo "FAIL $*"
     findings=$((findings + 1))
 }
-ok() { echo "ok   $*"; }
+ok() {
+    echo "ok   $*"
+    passes=$((passes + 1))
+}
 # Each line of a tool's output, as a finding of CHECK.
 fail_lines() {
     local check=$1 line any=no
@@ -203,10 +207,24 @@ for program in Radixmill RadixmillTests; do
         fail "starts: $program ended with status $status: $(head -c 300 "$work/$program.out")"
 done
 
-# --- Reproducible: the same sources again, elsewhere and later.
+# --- Reproducible: the same sources again, in another folder, checked out
+# later (every file's time is now), with another umask, time zone and
+# locale, and SOURCE_DATE_EPOCH as the first build recorded it.
+buildinfo=$build/${name}_${version}_$arch.buildinfo
+epoch=$(sed -n 's/^ SOURCE_DATE_EPOCH="\([0-9]*\)"$/\1/p' "$buildinfo")
+[ -n "$epoch" ] || fail "reproducible: no SOURCE_DATE_EPOCH in $buildinfo"
 again=$work/elsewhere/$RANDOM/radixmill-again
-mkdir -p "$again"
-if TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$src/packaging/build-deb.sh" "$src" "$again" >"$work/again.txt" 2>&1; then
+copy=$again/source
+mkdir -p "$copy"
+if [ -d "$src/.git" ] || [ -f "$src/.git" ]; then
+    (cd "$src" && git ls-files -z --cached --others --exclude-standard \
+        | while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done \
+        | tar --null -T - -cf -) | (umask 002 && tar -C "$copy" --no-same-permissions -m -xf -)
+else
+    tar -C "$src" --exclude='./build*' --exclude=./.git -cf - . | (umask 002 && tar -C "$copy" -m -xf -)
+fi
+if (umask 002 && SOURCE_DATE_EPOCH=$epoch TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 \
+    "$src/packaging/build-deb.sh" "$copy" "$again") >"$work/again.txt" 2>&1; then
     for package in "$deb" "$dbgsym"; do
         other=$again/$(basename "$package")
         if [ ! -f "$other" ]; then
@@ -218,11 +236,8 @@ if TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 "$src/packaging/build-deb.sh" "$src" "$a
         fi
     done
 else
-    fail_lines "second build" <"$work/again.txt"
+    tail -n 20 "$work/again.txt" | fail_lines "second build"
 fi
 
-if [ $findings -ne 0 ]; then
-    echo "package check: $findings finding(s)"
-    exit 1
-fi
-echo "package check: all passed"
+echo "package: $passes passed, $findings failed"
+[ $findings -eq 0 ]
