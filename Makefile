@@ -15,21 +15,36 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
-.PHONY: all deps configure build run test bench bench-startup roundtrip fuzz sanitize package clean
+# The sections of packages.txt each target installs: building and running
+# the programs needs only [build].
+DEPS = build test
+run run-tests: DEPS = build
+fuzz: DEPS = build fuzz
+package: DEPS = build package
+# run and run-tests build only the two programs, every other target the
+# tests and benchmarks too.
+CONFIGURE_FLAGS = -DRADIXMILL_BUILD_TESTS=ON -DRADIXMILL_BUILD_BENCHMARKS=ON
+run run-tests: CONFIGURE_FLAGS = -DRADIXMILL_BUILD_TESTS=OFF -DRADIXMILL_BUILD_BENCHMARKS=OFF
+
+.PHONY: all deps configure build run run-tests test bench bench-startup roundtrip fuzz sanitize package clean
 
 all: build
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS)
 
 configure: deps
-	cmake --preset release -B $(BUILD_DIR) $(WERROR_ARG) $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
+	cmake --preset release -B $(BUILD_DIR) $(WERROR_ARG) $(if $(BUILD_TYPE),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE)) $(CONFIGURE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/Radixmill
+
+# The check program's runner window.
+run-tests: build
+	$(BUILD_DIR)/Test/RadixmillTests
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
@@ -68,10 +83,12 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS)
 
-# A Debian package of both programs, dependencies read off the binaries.
-package: build
-	cd $(BUILD_DIR) && cpack
-	@ls $(BUILD_DIR)/*.deb
+# The Debian packages (debian/, built by dpkg-buildpackage in a copy of the
+# tree) left in $(BUILD_DIR), then every check of tests/package_check.sh on
+# them, a second build elsewhere for reproducibility among them.
+package: deps
+	packaging/build-deb.sh . $(BUILD_DIR)
+	tests/package_check.sh . $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)

@@ -1,19 +1,43 @@
 #!/usr/bin/env bash
-# Installs whatever packages.txt lists that this machine lacks.
+# scripts/install-deps.sh [SECTION...]
+# Installs the packages of the named sections of packages.txt that this
+# machine lacks (all sections when none is named), with sudo when not root.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+list=$here/packages.txt
 
-missing=()
-while read -r pkg; do
-    [ -n "$pkg" ] || continue
-    status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
-    [ "$status" = "install ok installed" ] || missing+=("$pkg")
-done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' "$here/packages.txt")
+sections=("$@")
+if [ ${#sections[@]} -eq 0 ]; then
+    mapfile -t sections < <(sed -n 's/^\[\([^]]*\)\].*/\1/p' "$list")
+fi
 
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The packages of one section, one a line, then its apt-get options on a
+# line of their own starting with "options:".
+section_packages() {
+    awk -v want="$1" '
+        /^\[/ { name = $0; sub(/^\[/, "", name); sub(/\].*/, "", name); inside = (name == want)
+                if (inside) { found = 1; opts = $0; sub(/^[^]]*\]/, "", opts); print "options:" opts }
+                next }
+        inside { sub(/#.*/, ""); gsub(/[[:space:]]/, ""); if ($0 != "") print }
+        END { if (!found) exit 1 }' "$list"
+}
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-echo "Installing: ${missing[*]}"
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${missing[@]}"
+updated=no
+for section in "${sections[@]}"; do
+    lines=$(section_packages "$section") || { echo "packages.txt has no section [$section]" >&2; exit 1; }
+    read -r -a options <<<"$(sed -n 's/^options://p' <<<"$lines")"
+    missing=()
+    while read -r pkg; do
+        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+        [ "$status" = "install ok installed" ] || missing+=("$pkg")
+    done < <(grep -v '^options:' <<<"$lines")
+    [ ${#missing[@]} -eq 0 ] && continue
+    echo "Installing ($section): ${missing[*]}"
+    if [ $updated = no ]; then
+        "${sudo[@]}" apt-get update -q
+        updated=yes
+    fi
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${options[@]}" "${missing[@]}"
+done

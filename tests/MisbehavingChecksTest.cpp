@@ -14,6 +14,7 @@ struct Expected {
     const char* Case;
     const char* Unit;
     const char* Message;
+    const char* Recorded; // Unit's path as the build records it
 };
 
 TEST(MisbehavingConverter, EveryCaseIsAnErrorNamingTheValueFileAndLine)
@@ -28,10 +29,10 @@ TEST(MisbehavingConverter, EveryCaseIsAnErrorNamingTheValueFileAndLine)
     ASSERT_EQ(Result.ErrorCount(), 4);
 
     const Expected Table[] = {
-        {"TestTRadixmill/TestToString", CHECK_UNIT, "Expect '10', receive '10 '"},
-        {"TestTRadixmill/TestToNumber", CHECK_UNIT, "Expect 10, receive -10"},
-        {"TestTRadixmill1/TestToString", CHECK_UNIT1, "Expect '1011', receive '1011 '"},
-        {"TestTRadixmill1/TestToNumber", CHECK_UNIT1, "Expect 11, receive -11"},
+        {"TestTRadixmill/TestToString", CHECK_UNIT, "Expect '10', receive '10 '", CHECK_UNIT_RECORDED_PATH},
+        {"TestTRadixmill/TestToNumber", CHECK_UNIT, "Expect 10, receive -10", CHECK_UNIT_RECORDED_PATH},
+        {"TestTRadixmill1/TestToString", CHECK_UNIT1, "Expect '1011', receive '1011 '", CHECK_UNIT1_RECORDED_PATH},
+        {"TestTRadixmill1/TestToNumber", CHECK_UNIT1, "Expect 11, receive -11", CHECK_UNIT1_RECORDED_PATH},
     };
     for (std::size_t I = 0; I < 4; ++I) {
         const auto& Row = Table[I];
@@ -43,7 +44,7 @@ TEST(MisbehavingConverter, EveryCaseIsAnErrorNamingTheValueFileAndLine)
         EXPECT_EQ(Error.TestName, "MisbehavingChecksTest/" + std::string(Row.Case));
         EXPECT_EQ(Error.ClassName, "EAssertionFailed") << Row.Case;
         EXPECT_EQ(Error.Message,
-                  std::string(Row.Message) + " (" + Row.Unit + ", line " + std::to_string(Line) + ")")
+                  std::string(Row.Message) + " (" + Row.Recorded + ", line " + std::to_string(Line) + ")")
             << Row.Case;
     }
 }
