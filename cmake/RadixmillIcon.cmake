@@ -1,0 +1,16 @@
+# radixmill_add_icon(<target>)
+# Renders the program icon from its SVG to a 32x32 PNG at build time and
+# compiles it into <target> as the resource ":/Radixmill.png".
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+function(radixmill_add_icon target)
+    set(png ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon/Radixmill.png)
+    add_custom_command(
+        OUTPUT ${png}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon
+        COMMAND ${RSVG_CONVERT} -w 32 -h 32 -o ${png} ${PROJECT_SOURCE_DIR}/icons/Radixmill.svg
+        DEPENDS ${PROJECT_SOURCE_DIR}/icons/Radixmill.svg
+        COMMENT "Rendering the window icon for ${target}")
+    qt_add_resources(${target} ${target}Icon PREFIX "/" BASE ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon
+        FILES ${png})
+endfunction()
