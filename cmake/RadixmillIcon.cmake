@@ -1,6 +1,7 @@
 # radixmill_add_icon(<target>)
 # Renders the program icon from its SVG to a 32x32 PNG at build time and
-# compiles it into <target> as the resource ":/Radixmill.png".
+# compiles it into <target> as the resource ":/Radixmill.png". The PNG's
+# path is left in RADIXMILL_ICON_PNG, for installing it.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 function(radixmill_add_icon target)
@@ -13,4 +14,5 @@ function(radixmill_add_icon target)
         COMMENT "Rendering the window icon for ${target}")
     qt_add_resources(${target} ${target}Icon PREFIX "/" BASE ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon
         FILES ${png})
+    set(RADIXMILL_ICON_PNG ${png} PARENT_SCOPE)
 endfunction()
