@@ -456,7 +456,7 @@ template <unsigned B>
 [[gnu::target("sse4.1")]] std::uint64_t ParseShortSSE41(const char* Text, std::size_t Length)
 {
     // A few digits are quicker one pair at a time than gathered.
-    if (Length < 8)
+    if (Length < 4)
         return ParseShortPortable<B>(Text, Length);
     unsigned Bad = 0;
     std::uint64_t Value;
@@ -504,13 +504,15 @@ constexpr auto Vector = SSE41Codecs(std::make_index_sequence<35>{});
 
 inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text)
 {
-    // One or two characters, what people type most in the larger bases,
-    // without the call.
+    // One to three characters, what people type most, without the call:
+    // the first, middle and last character (some the same when shorter).
     const std::size_t Length = Text.size();
-    if (Length - 1 < 2) {
+    if (Length - 1 < 3) {
         const unsigned First = Codec.Digits[static_cast<unsigned char>(Text[0])];
+        const unsigned Middle = Codec.Digits[static_cast<unsigned char>(Text[Length / 2])];
         const unsigned Last = Codec.Digits[static_cast<unsigned char>(Text[Length - 1])];
-        return ((First | Last) & 0x80) != 0 ? IllegalCharacter : Length == 2 ? First * Codec.Base + Last : Last;
+        const unsigned Front = Length == 3 ? First * Codec.Base + Middle : Length == 2 ? First : 0;
+        return ((First | Middle | Last) & 0x80) != 0 ? IllegalCharacter : Front * Codec.Base + Last;
     }
     return Codec.Parse(Text.data(), Length);
 }
