@@ -207,25 +207,26 @@ inline TUint128 DigitWords(std::uint32_t Value)
     }
 }
 
-// Texts longer than std::string keeps without the heap (bases 2 to 4):
-// the rest left-aligned, the last 16 characters over its end, then copied
-// as 32 bytes and cut to N (a copy of varying length is a slow loop).
+// Texts longer than std::string keeps without the heap (bases 2 to 4): a
+// string of 32 (fixed, so no loop fills it), the rest of the digits
+// left-aligned, the last 16 over its end, then cut to N. Written in place:
+// a copy from a buffer would read back its pieces, which stalls.
 template <unsigned B>
 [[gnu::noinline]] std::string FormatLong(std::uint32_t Value, unsigned N)
 {
     constexpr std::uint64_t Divisor = Power(B, 16);
     constexpr unsigned HeadWidth = MaxDigits(B) > 16 ? MaxDigits(B) - 16 : 0;
-    char Buffer[32] = {}; // the bytes past N are copied too
+    std::string Text(32, '\0');
+    char* const Data = Text.data();
     if constexpr (HeadWidth > 0) {
         if (N > 16) {
             TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
             Head >>= 8 * (HeadWidth - (N - 16));
-            std::memcpy(Buffer, &Head, 16);
+            std::memcpy(Data, &Head, 16);
         }
     }
     const TUint128 Tail = DigitWords<B, 16>(static_cast<std::uint32_t>(Value % Divisor));
-    std::memcpy(Buffer + N - 16, &Tail, 16);
-    std::string Text(Buffer, sizeof Buffer);
+    std::memcpy(Data + N - 16, &Tail, 16);
     Text.erase(N);
     return Text;
 }
@@ -455,7 +456,7 @@ template <unsigned B>
 [[gnu::target("sse4.1")]] std::uint64_t ParseShortSSE41(const char* Text, std::size_t Length)
 {
     // A few digits are quicker one pair at a time than gathered.
-    if (Length < 8)
+    if (Length < 4)
         return ParseShortPortable<B>(Text, Length);
     unsigned Bad = 0;
     std::uint64_t Value;
@@ -503,13 +504,15 @@ constexpr auto Vector = SSE41Codecs(std::make_index_sequence<35>{});
 
 inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text)
 {
-    // One or two characters, what people type most in the larger bases,
-    // without the call.
+    // One to three characters, what people type most, without the call:
+    // the first, middle and last character (some the same when shorter).
     const std::size_t Length = Text.size();
-    if (Length - 1 < 2) {
+    if (Length - 1 < 3) {
         const unsigned First = Codec.Digits[static_cast<unsigned char>(Text[0])];
+        const unsigned Middle = Codec.Digits[static_cast<unsigned char>(Text[Length / 2])];
         const unsigned Last = Codec.Digits[static_cast<unsigned char>(Text[Length - 1])];
-        return ((First | Last) & 0x80) != 0 ? IllegalCharacter : Length == 2 ? First * Codec.Base + Last : Last;
+        const unsigned Front = Length == 3 ? First * Codec.Base + Middle : Length == 2 ? First : 0;
+        return ((First | Middle | Last) & 0x80) != 0 ? IllegalCharacter : Front * Codec.Base + Last;
     }
     return Codec.Parse(Text.data(), Length);
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -85,16 +86,34 @@ void Worker()
         const auto First = static_cast<std::uint32_t>((Chunk % ChunksPerBase) * ChunkSize);
         const TRadixmill Converter = ChosenPath ? TRadixmill(Base, Path) : TRadixmill(Base);
         TOdometer Expected(Base, First);
-        for (std::uint32_t V = First; V < First + ChunkSize; ++V, Expected.Next()) {
-            const int Value = static_cast<int>(V);
-            const std::string Text = Converter.ToString(Value);
-            if (!Expected.Shows(Text) || Converter.ToNumber(Text) != Value) [[unlikely]] {
-                if (!Failed.exchange(true)) {
-                    FailedBase = Base;
-                    FailedValue = V;
+        // A batch is written before any of it is read: reading a text right
+        // after its bytes were stored waits for the stores (store
+        // forwarding fails on loads that span several of them).
+        constexpr std::uint32_t Batch = 8;
+        static_assert(ChunkSize % Batch == 0);
+        union TSlots {
+            TSlots() {}
+            ~TSlots() {}
+            std::string Texts[Batch];
+        } Slots;
+        for (std::uint32_t V = First; V < First + ChunkSize; V += Batch) {
+            for (std::uint32_t I = 0; I < Batch; ++I)
+                new (&Slots.Texts[I]) std::string(Converter.ToString(static_cast<int>(V + I)));
+            bool Good = true;
+            for (std::uint32_t I = 0; I < Batch; ++I, Expected.Next()) {
+                const std::string& Text = Slots.Texts[I];
+                if (!Expected.Shows(Text) || Converter.ToNumber(Text) != static_cast<int>(V + I)) [[unlikely]] {
+                    if (Good && !Failed.exchange(true)) {
+                        FailedBase = Base;
+                        FailedValue = V + I;
+                    }
+                    Good = false;
                 }
-                return;
             }
+            for (std::uint32_t I = 0; I < Batch; ++I)
+                Slots.Texts[I].~basic_string();
+            if (!Good)
+                return;
         }
         ChunksDone.fetch_add(1, std::memory_order_relaxed);
     }
