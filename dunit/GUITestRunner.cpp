@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -796,7 +797,16 @@ void TGUITestRunner::SaveSettings() const
 
 QIcon IconOnDemand(const QString& Path)
 {
-    return QIcon(new TIconOnDemand([Path] { return QIcon(Path); }, [Path] { return !QFileInfo::exists(Path); }));
+    return QIcon(new TIconOnDemand(
+        [Path] {
+            // Read as the format its name gives: left to guess, the reader
+            // loads every image-format plugin to ask each of them first.
+            QImageReader Reader(Path, QFileInfo(Path).suffix().toLower().toLatin1());
+            Reader.setAutoDetectImageFormat(false);
+            const QImage Image = Reader.read();
+            return Image.isNull() ? QIcon(Path) : QIcon(QPixmap::fromImage(Image));
+        },
+        [Path] { return !QFileInfo::exists(Path); }));
 }
 
 QStyle* RunnerStyle(QStyle* Base)
