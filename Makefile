@@ -57,8 +57,11 @@ bench: build
 	taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 \
 	    --benchmark_report_aggregates_only=true $(BENCH_ARGS)
 
+# Start-up against the minimal window: offscreen with instruction counts,
+# then on an Xvfb display under openbox, ended by process id on exit.
 bench-startup: build
-	$(BUILD_DIR)/bench/StartupBench 30
+	$(BUILD_DIR)/bench/StartupBench 30 offscreen --instructions 2>/dev/null
+	bash -c '. tests/e2e/xsession.sh && xsession_start && $(abspath $(BUILD_DIR))/bench/StartupBench 30 xcb 2>/dev/null'
 
 # Every value in every base on all cores; prints its time and core count.
 roundtrip: build

@@ -5,15 +5,20 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -25,6 +30,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <utility>
 
 #include "RunnerSettings.h"
 #include "TestReport.h"
@@ -104,11 +112,15 @@ void SizeSectionsInTheirOwnFont(QTreeWidget* View)
     }
 }
 
-// A window icon read from its file only when it is first drawn: offscreen
-// it never is, and reading an image loads the toolkit's image plugins.
+// An icon made only when it is first drawn or asked about: reading an
+// image file loads the toolkit's image plugins. Missing tells, without
+// making it, whether the icon would be null.
 class TIconOnDemand : public QIconEngine {
 public:
-    explicit TIconOnDemand(QString Path) : FPath(std::move(Path)) {}
+    TIconOnDemand(std::function<QIcon()> Make, std::function<bool()> Missing)
+        : FMake(std::move(Make)), FMissing(std::move(Missing))
+    {
+    }
     void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
     {
         Icon().paint(Painter, Rect, Qt::AlignCenter, Mode, State);
@@ -125,22 +137,127 @@ public:
     {
         return Icon().availableSizes(Mode, State);
     }
-    QIconEngine* clone() const override { return new TIconOnDemand(FPath); }
+    QIconEngine* clone() const override { return new TIconOnDemand(*this); }
     QString key() const override { return QStringLiteral("TIconOnDemand"); }
-    bool isNull() override { return Icon().isNull(); }
+    // Asked as soon as the icon is set on a window, drawn or not.
+    bool isNull() override { return FIcon ? FIcon->isNull() : FMissing(); }
 
 private:
     const QIcon& Icon()
     {
-        if (!FLoaded) {
-            FIcon = QIcon(FPath);
-            FLoaded = true;
-        }
-        return FIcon;
+        if (!FIcon)
+            FIcon = FMake();
+        return *FIcon;
     }
-    QString FPath;
-    QIcon FIcon;
-    bool FLoaded = false;
+    std::function<QIcon()> FMake;
+    std::function<bool()> FMissing;
+    std::optional<QIcon> FIcon;
+};
+
+// The raster engine hands a fill of more than about a hundred spans to a
+// pool of worker threads, and Fusion draws the long edges of header
+// sections and progress bars a pixel a span: the first frame would start
+// the pool. Drawn in narrower strips, the same pixels stay on this thread.
+constexpr int StripPixels = 64;
+
+// The strip width in the painter's logical pixels, or 0 where strips
+// could differ from the whole by a pixel: another style, a fractional
+// scale, a transformed painter, or right to left.
+int StripWidth(const QStyle* Base, const QStyleOption* Option, const QPainter* Painter)
+{
+    if (Base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+        Option->direction != Qt::LeftToRight || Painter->transform().type() > QTransform::TxTranslate ||
+        !Painter->device())
+        return 0;
+    const qreal Ratio = Painter->device()->devicePixelRatio();
+    if (Ratio < 1 || Ratio != std::floor(Ratio))
+        return 0;
+    return std::max(1, StripPixels / static_cast<int>(Ratio));
+}
+
+// Width split into pieces of at most Strip, evenly, so that none is so
+// narrow that a section's edge lines would fall outside it.
+std::vector<std::pair<int, int>> Strips(int Left, int Width, int Strip)
+{
+    const int Count = (Width + Strip - 1) / Strip;
+    std::vector<std::pair<int, int>> Result;
+    for (int I = 0, At = Left; I < Count; ++I) {
+        const int Piece = Width / Count + (I < Width % Count ? 1 : 0);
+        Result.emplace_back(At, Piece);
+        At += Piece;
+    }
+    return Result;
+}
+
+class TRunnerStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    // Every tool and menu bar makes an extension button with this icon,
+    // shown only when the bar overflows.
+    QIcon standardIcon(StandardPixmap Which, const QStyleOption* Option, const QWidget* Widget) const override
+    {
+        if (Which != SP_ToolBarHorizontalExtensionButton && Which != SP_ToolBarVerticalExtensionButton)
+            return QProxyStyle::standardIcon(Which, Option, Widget);
+        std::optional<Qt::LayoutDirection> Direction;
+        if (Option)
+            Direction = Option->direction;
+        return QIcon(new TIconOnDemand(
+            [Base = QPointer<QStyle>(baseStyle()), Which, Direction, Owner = QPointer<const QWidget>(Widget)] {
+                if (!Base)
+                    return QIcon();
+                QStyleOption Given;
+                if (Direction)
+                    Given.direction = *Direction;
+                return Base->standardIcon(Which, Direction ? &Given : nullptr, Owner.data());
+            },
+            [] { return false; }));
+    }
+
+    void drawControl(ControlElement Element, const QStyleOption* Option, QPainter* Painter,
+                     const QWidget* Widget) const override
+    {
+        const int Strip = Element == CE_HeaderSection || Element == CE_ProgressBar
+                              ? StripWidth(baseStyle(), Option, Painter)
+                              : 0;
+        if (Strip == 0 || Option->rect.width() <= Strip) {
+            QProxyStyle::drawControl(Element, Option, Painter, Widget);
+            return;
+        }
+        const QRect Whole = Option->rect;
+        if (Element == CE_HeaderSection) {
+            const auto* Header = qstyleoption_cast<const QStyleOptionHeader*>(Option);
+            if (!Header || Header->orientation != Qt::Horizontal) {
+                QProxyStyle::drawControl(Element, Option, Painter, Widget);
+                return;
+            }
+            // Each strip is a section of its own; only the last draws the
+            // separator at the section's right edge.
+            QStyleOptionHeaderV2 Part;
+            if (const auto* Second = qstyleoption_cast<const QStyleOptionHeaderV2*>(Option))
+                Part = *Second;
+            else
+                static_cast<QStyleOptionHeader&>(Part) = *Header;
+            for (const auto& [Left, Width] : Strips(Whole.left(), Whole.width(), Strip)) {
+                Part.rect = QRect(Left, Whole.top(), Width, Whole.height());
+                Part.position = Left + Width == Whole.left() + Whole.width() ? Header->position : QStyleOptionHeader::End;
+                QProxyStyle::drawControl(Element, &Part, Painter, Widget);
+            }
+            return;
+        }
+        // The bar draws a little outside its rectangle: the outer strips
+        // reach as far as the painter does.
+        constexpr int Far = 1 << 20;
+        const auto Pieces = Strips(Whole.left(), Whole.width(), Strip);
+        for (std::size_t I = 0; I < Pieces.size(); ++I) {
+            const int Left = I == 0 ? -Far : Pieces[I].first;
+            const int Right = I + 1 == Pieces.size() ? Far : Pieces[I].first + Pieces[I].second;
+            Painter->save();
+            Painter->setClipRect(QRect(Left, -Far, Right - Left, 2 * Far), Qt::IntersectClip);
+            QProxyStyle::drawControl(Element, Option, Painter, Widget);
+            Painter->restore();
+        }
+    }
 };
 
 // Symbol as well as colour, so a state reads without colour vision.
@@ -686,11 +803,27 @@ void TGUITestRunner::SaveSettings() const
 
 QIcon IconOnDemand(const QString& Path)
 {
-    return QIcon(new TIconOnDemand(Path));
+    return QIcon(new TIconOnDemand(
+        [Path] {
+            // Read as the format its name gives: left to guess, the reader
+            // loads every image-format plugin to ask each of them first.
+            QImageReader Reader(Path, QFileInfo(Path).suffix().toLower().toLatin1());
+            Reader.setAutoDetectImageFormat(false);
+            const QImage Image = Reader.read();
+            return Image.isNull() ? QIcon(Path) : QIcon(QPixmap::fromImage(Image));
+        },
+        [Path] { return !QFileInfo::exists(Path); }));
+}
+
+QStyle* RunnerStyle(QStyle* Base)
+{
+    return new TRunnerStyle(Base);
 }
 
 void GUITestRunner::RunRegisteredTests(const QString& IconPath)
 {
+    // Before the window exists, so that its bars take their icons from it.
+    QApplication::setStyle(RunnerStyle(QApplication::style()));
     TGUITestRunner Runner(RegisteredTests());
     if (!IconPath.isEmpty())
         Runner.setWindowIcon(IconOnDemand(IconPath));

@@ -18,6 +18,7 @@ class QIcon;
 class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
+class QStyle;
 class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -104,6 +105,11 @@ private:
 // An icon read from the image file at Path when it is first drawn or asked
 // about, not before.
 QIcon IconOnDemand(const QString& Path);
+
+// The runner program's style: Base, which it takes over, drawn alike,
+// without what the first frame does not need (reading the bars' extension
+// icons, starting the painter's worker threads).
+QStyle* RunnerStyle(QStyle* Base);
 
 namespace GUITestRunner {
 // Opens the runner window over everything registered, modally, with the

@@ -17,13 +17,18 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QPixmapCache>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -284,6 +289,113 @@ TEST(RunnerIcon, IsReadWhenFirstAskedFor)
     EXPECT_FALSE(Icon.isNull());
     EXPECT_EQ(Icon.availableSizes(), QList<QSize>{QSize(32, 32)});
     EXPECT_EQ(Icon.pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::darkCyan));
+    EXPECT_TRUE(dunit::IconOnDemand(Folder.filePath("missing.png")).isNull());
+}
+
+// The window as drawn into an image at a scale factor, from a clean
+// pixmap cache, so that every part is drawn afresh.
+QImage Rendered(QWidget* Window, qreal Ratio)
+{
+    QPixmapCache::clear();
+    QImage Image(Window->size() * Ratio, QImage::Format_ARGB32_Premultiplied);
+    Image.setDevicePixelRatio(Ratio);
+    Image.fill(Qt::transparent);
+    Window->render(&Image);
+    return Image;
+}
+
+void Restyle(QWidget* Window, QStyle* Style)
+{
+    Window->setStyle(Style);
+    for (QWidget* Part : Window->findChildren<QWidget*>())
+        Part->setStyle(Style);
+}
+
+int ThreadCount()
+{
+    return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// Ends the painter's worker threads, and returns the threads left once
+// the ended ones have gone.
+int ThreadsWithoutWorkers()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    int Count = ThreadCount();
+    for (int Wait = 0; Wait < 100; ++Wait) {
+        QTest::qSleep(10);
+        if (ThreadCount() == Count)
+            break;
+        Count = ThreadCount();
+    }
+    return Count;
+}
+
+// The program's style draws headers and progress bars in strips: every
+// pixel stays as the style it wraps draws it, at scale 1 and 2, before a
+// run and after a failing one, and the first frame starts no worker
+// thread. (A filled bar at scale 2 still does: not a start-up matter.)
+TEST_F(RunnerWindow, ItsStyleDrawsTheWindowAsTheStyleItWrapsWithoutWorkerThreads)
+{
+    ASSERT_EQ(QApplication::style()->name().toLower(), "fusion");
+    std::unique_ptr<QStyle> Runner(dunit::RunnerStyle(QStyleFactory::create("Fusion")));
+    for (const char* Stage : {"before a run", "after a failing run"}) {
+        if (std::string(Stage) != "before a run") {
+            Press(Qt::Key_F9);
+            ASSERT_GT(Window->findChild<QProgressBar*>("progress")->value(), 0);
+        }
+        for (const qreal Ratio : {1.0, 2.0}) {
+            Restyle(Window.get(), nullptr);
+            const QImage Plain = Rendered(Window.get(), Ratio);
+            Restyle(Window.get(), Runner.get());
+            const int Threads = ThreadsWithoutWorkers();
+            const QImage Striped = Rendered(Window.get(), Ratio);
+            if (std::string(Stage) == "before a run") {
+                EXPECT_EQ(ThreadCount(), Threads) << Stage << " at scale " << Ratio;
+            }
+            EXPECT_TRUE(Striped == Plain) << Stage << " at scale " << Ratio;
+        }
+    }
+    // The count sees the threads Fusion's own drawing starts.
+    Restyle(Window.get(), nullptr);
+    const int Threads = ThreadsWithoutWorkers();
+    Rendered(Window.get(), 1);
+    EXPECT_GT(ThreadCount(), Threads);
+}
+
+// Every tool and menu bar makes an extension button, shown only when the
+// bar overflows; its icon is made from the wrapped style when first drawn,
+// and then is that style's icon.
+TEST(RunnerStyle, MakesTheBarsExtensionIconsWhenFirstDrawn)
+{
+    class TCounting : public QProxyStyle {
+    public:
+        using QProxyStyle::QProxyStyle;
+        QIcon standardIcon(StandardPixmap Which, const QStyleOption* Option, const QWidget* Widget) const override
+        {
+            ++Made;
+            return QProxyStyle::standardIcon(Which, Option, Widget);
+        }
+        mutable int Made = 0;
+    };
+    auto* Counting = new TCounting(QStyleFactory::create("Fusion"));
+    std::unique_ptr<QStyle> Runner(dunit::RunnerStyle(Counting));
+    std::unique_ptr<QStyle> Fusion(QStyleFactory::create("Fusion"));
+    for (const auto Which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (const auto Direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption Option;
+            Option.direction = Direction;
+            Counting->Made = 0;
+            const QIcon Icon = Runner->standardIcon(Which, &Option);
+            EXPECT_EQ(Counting->Made, 0) << Which << ' ' << Direction;
+            EXPECT_FALSE(Icon.isNull());
+            EXPECT_TRUE(Icon.pixmap(16).toImage() == Fusion->standardIcon(Which, &Option).pixmap(16).toImage())
+                << Which << ' ' << Direction;
+            EXPECT_EQ(Counting->Made, 1) << Which << ' ' << Direction;
+        }
+    Counting->Made = 0;
+    Runner->standardIcon(QStyle::SP_DialogOkButton);
+    EXPECT_EQ(Counting->Made, 1);
 }
 
 TEST_F(RunnerWindow, RunSelectedRunsThatOneFixtureObjectOnly)
