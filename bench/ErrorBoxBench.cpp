@@ -76,6 +76,11 @@ void FieldRepaint(benchmark::State& State, const QString& Text)
 }
 
 BENCHMARK_CAPTURE(BoxAlone, ShortText, QString("12x4"))->UseManualTime()->Unit(benchmark::kMillisecond);
+// As many characters as the ten-megabyte text keeps once shortened: a box
+// of several lines, which takes longer than a box of one whatever the text.
+BENCHMARK_CAPTURE(BoxAlone, TextAsLongAsTheShortened, QString(120, '7') + "x4")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BoxAlone, TenMegabyteText, Huge)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClickInTheWindow, ShortText, QString("12x4"))->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ClickInTheWindow, TenMegabyteText, Huge)->UseManualTime()->Unit(benchmark::kMillisecond);
