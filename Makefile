@@ -20,7 +20,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 DEPS = build test
 run run-tests: DEPS = build
 fuzz: DEPS = build fuzz
-package: DEPS = build package
+# The package check also runs the installed programs on an X server.
+package: DEPS = build test package
 # run and run-tests build only the two programs, every other target the
 # tests and benchmarks too.
 CONFIGURE_FLAGS = -DRADIXMILL_BUILD_TESTS=ON -DRADIXMILL_BUILD_BENCHMARKS=ON

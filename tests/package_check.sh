@@ -3,10 +3,13 @@
 # Checks the Debian packages that packaging/build-deb.sh left in BUILD from
 # the tree SOURCE, with the tools Debian itself uses: lintian, hardening-check
 # (and the build log for what it cannot see), appstreamcli, desktop-file-validate,
-# man; then what the package installs where, that both programs start, and
-# that a second build of the same sources in another folder, at another time,
-# gives the same files byte for byte. Every finding is reported with the
-# tool's own line; any finding fails the check.
+# man; then what the package installs where, that both programs start, that
+# a second build of the same sources in another folder, at another time,
+# gives the same files byte for byte, and (as root) that the package
+# installs, serves an ordinary user and root, and purges cleanly. Every
+# finding is reported with the tool's own line; any finding fails the check.
+# Findings are counted in this shell: fail_lines reads its lines from a
+# redirection, never from a pipe, whose subshell would lose the count.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 build=$(cd "$2" && pwd)
@@ -43,7 +46,8 @@ fail_lines() {
     [ $any = yes ] || fail "$check: failed without a message"
 }
 
-for tool in lintian hardening-check blhc appstreamcli desktop-file-validate man dpkg-deb readelf strings file cmp; do
+for tool in lintian hardening-check blhc appstreamcli desktop-file-validate man dpkg-deb readelf strings file cmp \
+    Xvfb openbox xdotool xprop setpriv; do
     command -v "$tool" >/dev/null || { echo "FAIL $tool is not installed; make package installs it"; exit 1; }
 done
 
@@ -82,8 +86,8 @@ actual=$(cd "$root" && find . -type f -o -type l | sort)
 if [ "$actual" = "$expected" ]; then
     ok "contents: the $(wc -l <<<"$expected") expected files"
 else
-    diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | sed -e 's/^</missing:/' -e 's/^>/unexpected:/' \
-        | fail_lines contents
+    fail_lines contents < <(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' |
+        sed -e 's/^</missing:/' -e 's/^>/unexpected:/')
 fi
 grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
     "$root/usr/share/doc/radixmill/copyright" || fail "copyright: not in the machine-readable format"
@@ -178,7 +182,7 @@ if appstream_out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1); 
     ok "appstreamcli validate --no-net: $(basename "$metainfo")"
     grep -E '^[IP]: ' <<<"$appstream_out" | sed 's/^/     /' || true
 else
-    { grep -E '^[EW]: ' <<<"$appstream_out" || echo "$appstream_out"; } | fail_lines appstreamcli
+    fail_lines appstreamcli < <(grep -E '^[EW]: ' <<<"$appstream_out" || echo "$appstream_out")
 fi
 component=$(sed -n 's:.*<id>\(.*\)</id>.*:\1:p' "$metainfo")
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
@@ -236,7 +240,21 @@ if (umask 002 && SOURCE_DATE_EPOCH=$epoch TZ=Pacific/Kiritimati LC_ALL=C.UTF-8 \
         fi
     done
 else
-    tail -n 20 "$work/again.txt" | fail_lines "second build"
+    fail_lines "second build" < <(tail -n 20 "$work/again.txt")
+fi
+
+# --- Installed with dpkg and used by an ordinary user and by root.
+if [ "$(id -u)" -eq 0 ]; then
+    status=0
+    installed_out=$("$src/tests/e2e/installed_e2e.sh" "$deb" 2>&1) || status=$?
+    grep '^ok' <<<"$installed_out" | sed 's/^/     /' || true
+    if [ $status -eq 0 ]; then
+        ok "installed: dpkg -i, both programs used by nobody and by root, dpkg --purge"
+    else
+        fail_lines installed < <(grep -E '^FAIL' <<<"$installed_out" | sed 's/^FAIL //' || true)
+    fi
+else
+    echo "skip installed: installing with dpkg needs root"
 fi
 
 echo "package: $passes passed, $findings failed"
