@@ -1,12 +1,12 @@
 #include "GUITestRunner.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIconEngine>
@@ -373,15 +373,13 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     FResults->installEventFilter(this);
     MiddleLayout->addWidget(FResults, 1);
     Splitter->addWidget(Middle);
-    // The details pane is empty until a run; until then a plain frame drawn
-    // just as the empty pane stands in for it.
+    // The details pane is empty until a run; until then the scroll area it
+    // is made of stands in for it: drawn alike, and sized alike by the
+    // splitter (a plain frame would get no height at all).
     auto* Bottom = new QWidget;
     FDetailsPlace = new QVBoxLayout(Bottom);
     FDetailsPlace->setContentsMargins(0, 0, 0, 0);
-    FDetailsBlank = new QFrame;
-    FDetailsBlank->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-    FDetailsBlank->setBackgroundRole(QPalette::Base);
-    FDetailsBlank->setAutoFillBackground(true);
+    FDetailsBlank = new QAbstractScrollArea;
     FDetailsBlank->setAccessibleName(tr("Details"));
     FDetailsPlace->addWidget(FDetailsBlank);
     Splitter->addWidget(Bottom);

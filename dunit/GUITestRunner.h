@@ -11,9 +11,9 @@
 
 #include "TestFramework.h"
 
+class QAbstractScrollArea;
 class QAction;
 class QEvent;
-class QFrame;
 class QIcon;
 class QLabel;
 class QPlainTextEdit;
@@ -90,7 +90,7 @@ private:
     QTreeWidget* FResults;
     // Built on first use: until a run it would show nothing.
     QVBoxLayout* FDetailsPlace;
-    QFrame* FDetailsBlank;
+    QAbstractScrollArea* FDetailsBlank;
     QPlainTextEdit* FDetails = nullptr;
     QStatusBar* FStatus;
     QAction* FRunFailedAction;

@@ -255,26 +255,38 @@ TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
 }
 
 // The details pane is built by the first run; before, what stands in for
-// it looks the same, and a screen reader finds it by the same name.
+// it has the same place and size and looks the same, so nothing on screen
+// moves when it is built, and a screen reader finds it by the same name.
 TEST_F(RunnerWindow, TheDetailsPaneLooksTheSameBeforeAndAfterItIsBuilt)
 {
     EXPECT_EQ(Window->findChild<QPlainTextEdit*>("details"), nullptr);
-    auto Area = [&] {
-        QWidget* Pane = Window->findChild<QWidget*>("details");
-        if (!Pane) {
-            for (QWidget* W : Window->findChildren<QWidget*>())
-                if (W->accessibleName() == "Details")
-                    Pane = W;
-        }
-        return QRect(Pane->mapTo(Window.get(), QPoint()), Pane->size());
+    auto Pane = [&]() -> QWidget* {
+        if (QWidget* Built = Window->findChild<QWidget*>("details"))
+            return Built;
+        for (QWidget* W : Window->findChildren<QWidget*>())
+            if (W->accessibleName() == "Details")
+                return W;
+        return nullptr;
     };
-    const QRect Before = Area();
+    auto Place = [&](QWidget* W) { return QRect(W->mapTo(Window.get(), QPoint()), W->size()); };
+    auto Settled = [&] {
+        // Layouts settle on posted events, as they do between a user's commands.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    Settled();
+    ASSERT_NE(Pane(), nullptr);
+    const QRect Before = Place(Pane()), TreeBefore = Place(Tree);
+    // As tall as a few lines of text, not squeezed away by the views above it.
+    EXPECT_GT(Before.height(), 3 * Pane()->fontMetrics().height());
     const QImage Blank = Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32);
     Press(Qt::CTRL | Qt::Key_U);
     Item("TSpy", "Passes")->setCheckState(0, Qt::Checked);
     Press(Qt::Key_F9); // passes: the pane stays empty
+    Settled();
     ASSERT_NE(Window->findChild<QPlainTextEdit*>("details"), nullptr);
-    EXPECT_EQ(Area(), Before);
+    EXPECT_EQ(Place(Pane()), Before);
+    EXPECT_EQ(Place(Tree), TreeBefore);
     EXPECT_TRUE(Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32) == Blank);
 }
 
