@@ -162,10 +162,13 @@ constexpr int StripPixels = 64;
 
 // The strip width in the painter's logical pixels, or 0 where strips
 // could differ from the whole by a pixel: another style, a fractional
-// scale, a transformed painter, or right to left.
+// scale, a transformed painter, or right to left; or a screen scaled
+// above 1, where Fusion caches each section at that scale and the edge
+// lines of neighbouring strips leave a gap between them (there its scroll
+// bars start the pool anyway).
 int StripWidth(const QStyle* Base, const QStyleOption* Option, const QPainter* Painter)
 {
-    if (Base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+    if (Base->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 || qApp->devicePixelRatio() != 1 ||
         Option->direction != Qt::LeftToRight || Painter->transform().type() > QTransform::TxTranslate ||
         !Painter->device())
         return 0;

@@ -345,12 +345,14 @@ int ThreadsWithoutWorkers()
 
 // The program's style draws headers and progress bars in strips: every
 // pixel stays as the style it wraps draws it, at scale 1 and 2, before a
-// run and after a failing one, and the first frame starts no worker
-// thread. (A filled bar at scale 2 still does: not a start-up matter.)
+// run and after a failing one, on every screen. On a screen at scale 1 the
+// headers and the empty bar start no worker thread. (A filled bar at
+// scale 2 still does: not a start-up matter.)
 TEST_F(RunnerWindow, ItsStyleDrawsTheWindowAsTheStyleItWrapsWithoutWorkerThreads)
 {
     ASSERT_EQ(QApplication::style()->name().toLower(), "fusion");
     std::unique_ptr<QStyle> Runner(dunit::RunnerStyle(QStyleFactory::create("Fusion")));
+    const bool Striped = qApp->devicePixelRatio() == 1;
     for (const char* Stage : {"before a run", "after a failing run"}) {
         if (std::string(Stage) != "before a run") {
             Press(Qt::Key_F9);
@@ -360,12 +362,14 @@ TEST_F(RunnerWindow, ItsStyleDrawsTheWindowAsTheStyleItWrapsWithoutWorkerThreads
             Restyle(Window.get(), nullptr);
             const QImage Plain = Rendered(Window.get(), Ratio);
             Restyle(Window.get(), Runner.get());
-            const int Threads = ThreadsWithoutWorkers();
-            const QImage Striped = Rendered(Window.get(), Ratio);
-            if (std::string(Stage) == "before a run") {
+            if (std::string(Stage) == "before a run" && Striped) {
+                const int Threads = ThreadsWithoutWorkers();
+                for (QWidget* Part : {static_cast<QWidget*>(Tree->header()), static_cast<QWidget*>(Results()->header()),
+                                      static_cast<QWidget*>(Window->findChild<QProgressBar*>("progress"))})
+                    Rendered(Part, Ratio);
                 EXPECT_EQ(ThreadCount(), Threads) << Stage << " at scale " << Ratio;
             }
-            EXPECT_TRUE(Striped == Plain) << Stage << " at scale " << Ratio;
+            EXPECT_TRUE(Rendered(Window.get(), Ratio) == Plain) << Stage << " at scale " << Ratio;
         }
     }
     // The count sees the threads Fusion's own drawing starts.
