@@ -38,10 +38,10 @@ int TRadixmill::ToNumber(const std::string& Text) const
     return static_cast<int>(static_cast<std::uint32_t>(Reading));
 }
 
-// Zero passes the check and gives "0"; the text has no leading zeros.
-std::string TRadixmill::ToString(int Value) const
+// Zero passes the check and gives "0"; the text has no leading zeros. No
+// canary: the frame holds no buffer (the string is the caller's).
+__attribute__((no_stack_protector)) std::string TRadixmill::ToString(int Value) const
 {
-    // The codec reads the value as unsigned.
     vcl::Assert(Value >= 0, "Only positive numbers can be converted");
     return Write(*FCodec, static_cast<std::uint32_t>(Value));
 }
@@ -268,23 +268,20 @@ inline std::string FormatShort(std::uint32_t Value)
         Leading = Low != 0 || K <= 8 ? static_cast<unsigned>(std::countr_zero(Low | std::uint64_t{1} << (8 * (K - 1) & 63))) / 8
                                       : 8 + static_cast<unsigned>(std::countr_zero(High)) / 8;
     }
-    const unsigned N = K - Leading;
+    // Below B^15 here, so at most 15; the bound lets the compiler drop
+    // erase's range check and the unwinding it needs.
+    const unsigned N = K - Leading < Short ? K - Leading : Short;
     Chars >>= 8 * Leading;
-    // Stores of whole words into a string of 15, then cut to N: no copy of
-    // a varying length.
+    // All 16 bytes of a string of 15 in two words, zero past the digits (so
+    // the terminator stays 0), then cut to N: no copy of a varying length,
+    // and the compiler drops the zero fill the words overwrite.
     std::string Text(Short, '\0');
     const auto First = static_cast<std::uint64_t>(Chars);
+    std::uint64_t Second = 0;
+    if constexpr (Width > 8)
+        Second = static_cast<std::uint64_t>(Chars >> 64);
     std::memcpy(Text.data(), &First, 8);
-    if constexpr (Width > 8) {
-        // Bytes 8 to 14 in three stores: none past 15, and none overlapping
-        // another, which stalls (measured: twice the time of the whole call).
-        const auto Second = static_cast<std::uint64_t>(Chars >> 64);
-        const auto Four = static_cast<std::uint32_t>(Second);
-        const auto Two = static_cast<std::uint16_t>(Second >> 32);
-        std::memcpy(Text.data() + 8, &Four, 4);
-        std::memcpy(Text.data() + 12, &Two, 2);
-        Text.data()[14] = static_cast<char>(Second >> 48);
-    }
+    std::memcpy(Text.data() + 8, &Second, 8);
     Text.erase(N);
     return Text;
 }
