@@ -386,7 +386,10 @@ constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
     return Masks;
 }();
 
-[[gnu::target("sse4.1")]] inline __m128i GatherRight(const char* Text, std::size_t Length, __m128i& Padding)
+// Twice: the characters (at most 8) in both halves, so that the low half
+// alone holds them and no extraction of the high half is needed.
+template <bool Twice = false>
+[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i GatherRight(const char* Text, std::size_t Length, __m128i& Padding)
 {
     __m128i Raw;
     if (Length >= 8) {
@@ -405,7 +408,9 @@ constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
                                static_cast<unsigned char>(Text[Length - 1]) << 16;
         Raw = _mm_cvtsi32_si128(static_cast<int>(Bytes));
     }
-    const __m128i Mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(GatherMasks[Length].data()));
+    __m128i Mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(GatherMasks[Length].data()));
+    if constexpr (Twice)
+        Mask = _mm_unpackhi_epi64(Mask, Mask);
     Padding = _mm_cmplt_epi8(Mask, _mm_setzero_si128());
     return _mm_shuffle_epi8(Raw, Mask);
 }
@@ -447,6 +452,16 @@ template <unsigned B>
     return High * Power(B, 8) + Low;
 }
 
+// The value of the 8 digits in the low half, most significant first.
+template <unsigned B>
+[[gnu::target("sse4.1")]] inline std::uint64_t Combine8(__m128i Digits)
+{
+    const __m128i Pairs16 = _mm_maddubs_epi16(Digits, _mm_set1_epi16(static_cast<short>(1 << 8 | B)));
+    const __m128i Fours = _mm_madd_epi16(Pairs16, _mm_set1_epi32(1 << 16 | B * B));
+    const auto Both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(Fours));
+    return (Both & 0xFFFFFFFFu) * Power(B, 4) + (Both >> 32);
+}
+
 // At most MaxDigits(B) characters; see ParseShortPortable for why one test
 // of each fault at the end keeps the leftmost fault first.
 template <unsigned B>
@@ -464,10 +479,15 @@ template <unsigned B>
         const __m128i Tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + Length - 16));
         const std::uint64_t Low = Combine<B>(DigitValues<B>(Tail, _mm_setzero_si128(), Bad));
         Value = High * Power(B, 16) + Low;
-    } else {
+    } else if (MaxDigits(B) > 8 && Length > 8) {
         __m128i Padding;
         const __m128i Chars = GatherRight(Text, Length, Padding);
         Value = Combine<B>(DigitValues<B>(Chars, Padding, Bad));
+    } else {
+        // Up to eight: no high half to extract and scale.
+        __m128i Padding;
+        const __m128i Chars = GatherRight<true>(Text, Length, Padding);
+        Value = Combine8<B>(DigitValues<B>(Chars, Padding, Bad));
     }
     return Bad != 0 ? IllegalCharacter : Value;
 }
