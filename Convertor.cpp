@@ -233,57 +233,62 @@ template <unsigned B>
 
 constexpr unsigned Short = 15; // what std::string holds without the heap
 
+// A string of 15 (what std::string holds without the heap) from its 16
+// bytes, the terminator's included, in two words that are zero past the
+// N characters, then cut to N: no copy of a varying length, and the
+// compiler drops the zero fill the words overwrite.
+inline std::string ShortText(std::uint64_t First, std::uint64_t Second, unsigned N)
+{
+    // Never above 15 here; the bound lets the compiler drop erase's range
+    // check and the unwinding it needs.
+    N = N < Short ? N : Short;
+    std::string Text(Short, '\0');
+    std::memcpy(Text.data(), &First, 8);
+    std::memcpy(Text.data() + 8, &Second, 8);
+    Text.erase(N);
+    return Text;
+}
+
 template <unsigned B>
 inline std::string FormatShort(std::uint32_t Value)
 {
     // The narrowest fixed width that holds the value, chosen by compares
     // with constants, so small numbers take few divisions; then the text
     // without the leading zeros of that width, counted in the characters
-    // themselves (no table load on the way).
+    // themselves (no table load on the way). All in 64-bit words: past
+    // eight characters, the eight last and the head before them apart.
     constexpr unsigned Width = MaxDigits(B) < 16 ? (MaxDigits(B) + 1) / 2 * 2 : 16;
     constexpr std::uint64_t Zeros = 0x3030303030303030u;
-    using TChars = std::conditional_t<(Width <= 8), std::uint64_t, TUint128>;
-    TChars Chars;
+    if constexpr (Width > 8) {
+        if (Value >= Power(B, 8)) {
+            // Below B^15, so a head of one to seven characters.
+            constexpr auto Divisor = static_cast<std::uint32_t>(Power(B, 8));
+            const std::uint32_t High = Value / Divisor;
+            const std::uint64_t Head = DigitWord<B, Width - 8>(High);
+            const std::uint64_t Tail = DigitWord<B, 8>(Value - High * Divisor);
+            const unsigned Leading = static_cast<unsigned>(std::countr_zero(Head ^ Zeros)) / 8;
+            const unsigned HeadLength = Width - 8 - Leading;
+            return ShortText(Head >> (8 * Leading) | Tail << (8 * HeadLength), Tail >> (64 - 8 * HeadLength),
+                             8 + HeadLength);
+        }
+    }
+    constexpr unsigned Four = Width < 4 ? Width : 4, Eight = Width < 8 ? Width : 8;
+    std::uint64_t Chars;
     unsigned K;
     if (Value < B * B) {
         Chars = DigitWord<B, 2>(Value);
         K = 2;
     } else if (Width <= 4 || Value < Power(B, 4)) {
-        Chars = DigitWords<B, (Width < 4 ? Width : 4)>(Value);
-        K = Width < 4 ? Width : 4;
-    } else if (Width <= 8 || Value < Power(B, 8)) {
-        Chars = static_cast<TChars>(DigitWords<B, (Width < 8 ? Width : 8)>(Value));
-        K = Width < 8 ? Width : 8;
+        Chars = DigitWord<B, Four>(Value);
+        K = Four;
     } else {
-        Chars = static_cast<TChars>(DigitWords<B, Width>(Value));
-        K = Width;
+        Chars = DigitWord<B, Eight>(Value);
+        K = Eight;
     }
     // Bytes that differ from "0", the last character always counted.
-    unsigned Leading;
-    if constexpr (Width <= 8) {
-        Leading = static_cast<unsigned>(std::countr_zero((Chars ^ Zeros) | std::uint64_t{1} << (8 * (K - 1)))) / 8;
-    } else {
-        const auto Low = static_cast<std::uint64_t>(Chars) ^ Zeros;
-        const auto High = (static_cast<std::uint64_t>(Chars >> 64) ^ Zeros) | std::uint64_t{1} << (8 * (K - 9) & 63);
-        Leading = Low != 0 || K <= 8 ? static_cast<unsigned>(std::countr_zero(Low | std::uint64_t{1} << (8 * (K - 1) & 63))) / 8
-                                      : 8 + static_cast<unsigned>(std::countr_zero(High)) / 8;
-    }
-    // Below B^15 here, so at most 15; the bound lets the compiler drop
-    // erase's range check and the unwinding it needs.
-    const unsigned N = K - Leading < Short ? K - Leading : Short;
-    Chars >>= 8 * Leading;
-    // All 16 bytes of a string of 15 in two words, zero past the digits (so
-    // the terminator stays 0), then cut to N: no copy of a varying length,
-    // and the compiler drops the zero fill the words overwrite.
-    std::string Text(Short, '\0');
-    const auto First = static_cast<std::uint64_t>(Chars);
-    std::uint64_t Second = 0;
-    if constexpr (Width > 8)
-        Second = static_cast<std::uint64_t>(Chars >> 64);
-    std::memcpy(Text.data(), &First, 8);
-    std::memcpy(Text.data() + 8, &Second, 8);
-    Text.erase(N);
-    return Text;
+    const unsigned Leading =
+        static_cast<unsigned>(std::countr_zero((Chars ^ Zeros) | std::uint64_t{1} << (8 * (K - 1)))) / 8;
+    return ShortText(Chars >> (8 * Leading), 0, K - Leading);
 }
 
 template <unsigned B>
