@@ -425,16 +425,18 @@ template <bool Twice = false>
 template <unsigned B>
 [[gnu::target("sse4.1")]] inline __m128i DigitValues(__m128i Chars, __m128i Padding, unsigned& Bad)
 {
-    const __m128i FromZero = _mm_sub_epi8(Chars, _mm_set1_epi8('0'));
-    __m128i Values = FromZero;
+    __m128i Values = _mm_sub_epi8(Chars, _mm_set1_epi8('0'));
     if constexpr (B > 10) {
-        const __m128i FromA = _mm_sub_epi8(Chars, _mm_set1_epi8('A'));
-        const __m128i IsDigit = _mm_cmpeq_epi8(_mm_min_epu8(FromZero, _mm_set1_epi8(9)), FromZero);
-        const __m128i IsLetter = _mm_cmpeq_epi8(_mm_min_epu8(FromA, _mm_set1_epi8(25)), FromA);
-        // Neither gives 0xFF, no digit of any base.
-        Values = _mm_or_si128(_mm_or_si128(_mm_and_si128(IsDigit, FromZero),
-                                           _mm_and_si128(IsLetter, _mm_add_epi8(FromA, _mm_set1_epi8(10)))),
-                              _mm_andnot_si128(_mm_or_si128(IsDigit, IsLetter), _mm_set1_epi8(-1)));
+        // Past "9" (a signed compare: from 0x80 on is no letter) 7 less,
+        // so "A" gives 10. The characters between "9" and "A" then give 3
+        // to 9 and are caught as such; the others below "0" or past "Z"
+        // give at least 36, as do those from 0x80 on.
+        const __m128i PastNine = _mm_cmpgt_epi8(Chars, _mm_set1_epi8('9'));
+        Values = _mm_andnot_si128(Padding, _mm_sub_epi8(Values, _mm_and_si128(PastNine, _mm_set1_epi8(7))));
+        const __m128i Between = _mm_and_si128(PastNine, _mm_cmpgt_epi8(_mm_set1_epi8(10), Values));
+        const __m128i Below = _mm_andnot_si128(Between, _mm_cmpeq_epi8(_mm_min_epu8(Values, _mm_set1_epi8(B - 1)), Values));
+        Bad |= static_cast<unsigned>(_mm_movemask_epi8(Below)) ^ 0xFFFFu;
+        return Values;
     }
     Values = _mm_andnot_si128(Padding, Values);
     const __m128i Below = _mm_cmpeq_epi8(_mm_min_epu8(Values, _mm_set1_epi8(B - 1)), Values);
