@@ -38,10 +38,10 @@ int TRadixmill::ToNumber(const std::string& Text) const
     return static_cast<int>(static_cast<std::uint32_t>(Reading));
 }
 
-// Zero passes the check and gives "0"; the text has no leading zeros.
-std::string TRadixmill::ToString(int Value) const
+// Zero passes the check and gives "0"; the text has no leading zeros. No
+// canary: the frame holds no buffer (the string is the caller's).
+__attribute__((no_stack_protector)) std::string TRadixmill::ToString(int Value) const
 {
-    // The codec reads the value as unsigned.
     vcl::Assert(Value >= 0, "Only positive numbers can be converted");
     return Write(*FCodec, static_cast<std::uint32_t>(Value));
 }
@@ -233,60 +233,62 @@ template <unsigned B>
 
 constexpr unsigned Short = 15; // what std::string holds without the heap
 
+// A string of 15 (what std::string holds without the heap) from its 16
+// bytes, the terminator's included, in two words that are zero past the
+// N characters, then cut to N: no copy of a varying length, and the
+// compiler drops the zero fill the words overwrite.
+inline std::string ShortText(std::uint64_t First, std::uint64_t Second, unsigned N)
+{
+    // Never above 15 here; the bound lets the compiler drop erase's range
+    // check and the unwinding it needs.
+    N = N < Short ? N : Short;
+    std::string Text(Short, '\0');
+    std::memcpy(Text.data(), &First, 8);
+    std::memcpy(Text.data() + 8, &Second, 8);
+    Text.erase(N);
+    return Text;
+}
+
 template <unsigned B>
 inline std::string FormatShort(std::uint32_t Value)
 {
     // The narrowest fixed width that holds the value, chosen by compares
     // with constants, so small numbers take few divisions; then the text
     // without the leading zeros of that width, counted in the characters
-    // themselves (no table load on the way).
+    // themselves (no table load on the way). All in 64-bit words: past
+    // eight characters, the eight last and the head before them apart.
     constexpr unsigned Width = MaxDigits(B) < 16 ? (MaxDigits(B) + 1) / 2 * 2 : 16;
     constexpr std::uint64_t Zeros = 0x3030303030303030u;
-    using TChars = std::conditional_t<(Width <= 8), std::uint64_t, TUint128>;
-    TChars Chars;
+    if constexpr (Width > 8) {
+        if (Value >= Power(B, 8)) {
+            // Below B^15, so a head of one to seven characters.
+            constexpr auto Divisor = static_cast<std::uint32_t>(Power(B, 8));
+            const std::uint32_t High = Value / Divisor;
+            const std::uint64_t Head = DigitWord<B, Width - 8>(High);
+            const std::uint64_t Tail = DigitWord<B, 8>(Value - High * Divisor);
+            const unsigned Leading = static_cast<unsigned>(std::countr_zero(Head ^ Zeros)) / 8;
+            const unsigned HeadLength = Width - 8 - Leading;
+            return ShortText(Head >> (8 * Leading) | Tail << (8 * HeadLength), Tail >> (64 - 8 * HeadLength),
+                             8 + HeadLength);
+        }
+    }
+    constexpr unsigned Four = Width < 4 ? Width : 4, Eight = Width < 8 ? Width : 8;
+    std::uint64_t Chars;
     unsigned K;
     if (Value < B * B) {
         Chars = DigitWord<B, 2>(Value);
         K = 2;
     } else if (Width <= 4 || Value < Power(B, 4)) {
-        Chars = DigitWords<B, (Width < 4 ? Width : 4)>(Value);
-        K = Width < 4 ? Width : 4;
-    } else if (Width <= 8 || Value < Power(B, 8)) {
-        Chars = static_cast<TChars>(DigitWords<B, (Width < 8 ? Width : 8)>(Value));
-        K = Width < 8 ? Width : 8;
+        Chars = DigitWord<B, Four>(Value);
+        K = Four;
     } else {
-        Chars = static_cast<TChars>(DigitWords<B, Width>(Value));
-        K = Width;
+        Chars = DigitWord<B, Eight>(Value);
+        K = Eight;
     }
     // Bytes that differ from "0", the last character always counted.
-    unsigned Leading;
-    if constexpr (Width <= 8) {
-        Leading = static_cast<unsigned>(std::countr_zero((Chars ^ Zeros) | std::uint64_t{1} << (8 * (K - 1)))) / 8;
-    } else {
-        const auto Low = static_cast<std::uint64_t>(Chars) ^ Zeros;
-        const auto High = (static_cast<std::uint64_t>(Chars >> 64) ^ Zeros) | std::uint64_t{1} << (8 * (K - 9) & 63);
-        Leading = Low != 0 || K <= 8 ? static_cast<unsigned>(std::countr_zero(Low | std::uint64_t{1} << (8 * (K - 1) & 63))) / 8
-                                      : 8 + static_cast<unsigned>(std::countr_zero(High)) / 8;
-    }
-    const unsigned N = K - Leading;
-    Chars >>= 8 * Leading;
-    // Stores of whole words into a string of 15, then cut to N: no copy of
-    // a varying length.
-    std::string Text(Short, '\0');
-    const auto First = static_cast<std::uint64_t>(Chars);
-    std::memcpy(Text.data(), &First, 8);
-    if constexpr (Width > 8) {
-        // Bytes 8 to 14 in three stores: none past 15, and none overlapping
-        // another, which stalls (measured: twice the time of the whole call).
-        const auto Second = static_cast<std::uint64_t>(Chars >> 64);
-        const auto Four = static_cast<std::uint32_t>(Second);
-        const auto Two = static_cast<std::uint16_t>(Second >> 32);
-        std::memcpy(Text.data() + 8, &Four, 4);
-        std::memcpy(Text.data() + 12, &Two, 2);
-        Text.data()[14] = static_cast<char>(Second >> 48);
-    }
-    Text.erase(N);
-    return Text;
+    const unsigned Leading =
+        static_cast<unsigned>(std::countr_zero((Chars ^ Zeros) | std::uint64_t{1} << (8 * (K - 1)))) / 8;
+    return ShortText(Chars >> (8 * Leading), 0, K - Leading);
 }
 
 template <unsigned B>
@@ -389,7 +391,10 @@ constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
     return Masks;
 }();
 
-[[gnu::target("sse4.1")]] inline __m128i GatherRight(const char* Text, std::size_t Length, __m128i& Padding)
+// Twice: the characters (at most 8) in both halves, so that the low half
+// alone holds them and no extraction of the high half is needed.
+template <bool Twice = false>
+[[gnu::target("sse4.1"), gnu::always_inline]] inline __m128i GatherRight(const char* Text, std::size_t Length, __m128i& Padding)
 {
     __m128i Raw;
     if (Length >= 8) {
@@ -408,7 +413,9 @@ constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
                                static_cast<unsigned char>(Text[Length - 1]) << 16;
         Raw = _mm_cvtsi32_si128(static_cast<int>(Bytes));
     }
-    const __m128i Mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(GatherMasks[Length].data()));
+    __m128i Mask = _mm_loadu_si128(reinterpret_cast<const __m128i*>(GatherMasks[Length].data()));
+    if constexpr (Twice)
+        Mask = _mm_unpackhi_epi64(Mask, Mask);
     Padding = _mm_cmplt_epi8(Mask, _mm_setzero_si128());
     return _mm_shuffle_epi8(Raw, Mask);
 }
@@ -418,16 +425,18 @@ constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
 template <unsigned B>
 [[gnu::target("sse4.1")]] inline __m128i DigitValues(__m128i Chars, __m128i Padding, unsigned& Bad)
 {
-    const __m128i FromZero = _mm_sub_epi8(Chars, _mm_set1_epi8('0'));
-    __m128i Values = FromZero;
+    __m128i Values = _mm_sub_epi8(Chars, _mm_set1_epi8('0'));
     if constexpr (B > 10) {
-        const __m128i FromA = _mm_sub_epi8(Chars, _mm_set1_epi8('A'));
-        const __m128i IsDigit = _mm_cmpeq_epi8(_mm_min_epu8(FromZero, _mm_set1_epi8(9)), FromZero);
-        const __m128i IsLetter = _mm_cmpeq_epi8(_mm_min_epu8(FromA, _mm_set1_epi8(25)), FromA);
-        // Neither gives 0xFF, no digit of any base.
-        Values = _mm_or_si128(_mm_or_si128(_mm_and_si128(IsDigit, FromZero),
-                                           _mm_and_si128(IsLetter, _mm_add_epi8(FromA, _mm_set1_epi8(10)))),
-                              _mm_andnot_si128(_mm_or_si128(IsDigit, IsLetter), _mm_set1_epi8(-1)));
+        // Past "9" (a signed compare: from 0x80 on is no letter) 7 less,
+        // so "A" gives 10. The characters between "9" and "A" then give 3
+        // to 9 and are caught as such; the others below "0" or past "Z"
+        // give at least 36, as do those from 0x80 on.
+        const __m128i PastNine = _mm_cmpgt_epi8(Chars, _mm_set1_epi8('9'));
+        Values = _mm_andnot_si128(Padding, _mm_sub_epi8(Values, _mm_and_si128(PastNine, _mm_set1_epi8(7))));
+        const __m128i Between = _mm_and_si128(PastNine, _mm_cmpgt_epi8(_mm_set1_epi8(10), Values));
+        const __m128i Below = _mm_andnot_si128(Between, _mm_cmpeq_epi8(_mm_min_epu8(Values, _mm_set1_epi8(B - 1)), Values));
+        Bad |= static_cast<unsigned>(_mm_movemask_epi8(Below)) ^ 0xFFFFu;
+        return Values;
     }
     Values = _mm_andnot_si128(Padding, Values);
     const __m128i Below = _mm_cmpeq_epi8(_mm_min_epu8(Values, _mm_set1_epi8(B - 1)), Values);
@@ -450,6 +459,16 @@ template <unsigned B>
     return High * Power(B, 8) + Low;
 }
 
+// The value of the 8 digits in the low half, most significant first.
+template <unsigned B>
+[[gnu::target("sse4.1")]] inline std::uint64_t Combine8(__m128i Digits)
+{
+    const __m128i Pairs16 = _mm_maddubs_epi16(Digits, _mm_set1_epi16(static_cast<short>(1 << 8 | B)));
+    const __m128i Fours = _mm_madd_epi16(Pairs16, _mm_set1_epi32(1 << 16 | B * B));
+    const auto Both = static_cast<std::uint64_t>(_mm_cvtsi128_si64(Fours));
+    return (Both & 0xFFFFFFFFu) * Power(B, 4) + (Both >> 32);
+}
+
 // At most MaxDigits(B) characters; see ParseShortPortable for why one test
 // of each fault at the end keeps the leftmost fault first.
 template <unsigned B>
@@ -467,10 +486,15 @@ template <unsigned B>
         const __m128i Tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Text + Length - 16));
         const std::uint64_t Low = Combine<B>(DigitValues<B>(Tail, _mm_setzero_si128(), Bad));
         Value = High * Power(B, 16) + Low;
-    } else {
+    } else if (MaxDigits(B) > 8 && Length > 8) {
         __m128i Padding;
         const __m128i Chars = GatherRight(Text, Length, Padding);
         Value = Combine<B>(DigitValues<B>(Chars, Padding, Bad));
+    } else {
+        // Up to eight: no high half to extract and scale.
+        __m128i Padding;
+        const __m128i Chars = GatherRight<true>(Text, Length, Padding);
+        Value = Combine8<B>(DigitValues<B>(Chars, Padding, Bad));
     }
     return Bad != 0 ? IllegalCharacter : Value;
 }
