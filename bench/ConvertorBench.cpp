@@ -33,24 +33,19 @@ TRadixmill MakeConverter(int Base)
     return ChosenPath ? TRadixmill(Base, Path) : TRadixmill(Base);
 }
 
+std::vector<int> Sample(unsigned Seed, int Largest)
+{
+    std::mt19937 Generator(Seed);
+    std::uniform_int_distribution<int> D(0, Largest);
+    std::vector<int> V(SampleCount);
+    for (int& X : V)
+        X = D(Generator);
+    return V;
+}
+
 const std::vector<int>& Values(TSet Set)
 {
-    static const std::vector<int> Sets[2] = {[] {
-                                                 std::mt19937 Generator(20261222);
-                                                 std::uniform_int_distribution<int> D(0, 2147483647);
-                                                 std::vector<int> V(SampleCount);
-                                                 for (int& X : V)
-                                                     X = D(Generator);
-                                                 return V;
-                                             }(),
-                                             [] {
-                                                 std::mt19937 Generator(999);
-                                                 std::uniform_int_distribution<int> D(0, 999);
-                                                 std::vector<int> V(SampleCount);
-                                                 for (int& X : V)
-                                                     X = D(Generator);
-                                                 return V;
-                                             }()};
+    static const std::vector<int> Sets[2] = {Sample(20261222, 2147483647), Sample(999, 999)};
     return Sets[Set];
 }
 

@@ -269,6 +269,12 @@ struct TStateLook {
     QRgb Colour; // the hue wanted; Readable() shades it for the palette
 };
 
+// In the order of TGUITestRunner::TState.
+constexpr TStateLook StateLooks[] = {
+    {"\u25CB not run", 0x808080}, {"\u25B6 running", 0x1565c0}, {"\u2714 passed", 0x2e7d32},
+    {"\u2716 failed", 0x8e24aa},  {"\u26A0 error", 0xc62828},
+};
+
 QAction* AddCommand(QMenu* Menu, const QString& Text, const QKeySequence& Key, const char* Name)
 {
     QAction* Action = Menu->addAction(Text);
@@ -606,12 +612,8 @@ void TGUITestRunner::EndRun(const TTestResult& Result)
 
 void TGUITestRunner::SetState(const TTestCase& Test, TState State)
 {
-    static const std::map<TState, const char*> Texts = {
-        {TState::NotRun, "\u25CB not run"}, {TState::Running, "\u25B6 running"}, {TState::Passed, "\u2714 passed"},
-        {TState::Failed, "\u2716 failed"},  {TState::Error, "\u26A0 error"},
-    };
     QTreeWidgetItem* Item = FItems.at(&Test);
-    Item->setText(1, QString::fromUtf8(Texts.at(State)));
+    Item->setText(1, QString::fromUtf8(StateLooks[static_cast<int>(State)].Text));
     Item->setData(0, StateRole, static_cast<int>(State));
     Paint(Item, State);
 }
@@ -620,13 +622,9 @@ void TGUITestRunner::SetState(const TTestCase& Test, TState State)
 // the list's background in the palette of the moment.
 void TGUITestRunner::Paint(QTreeWidgetItem* Item, TState State) const
 {
-    static const std::map<TState, QRgb> Hues = {
-        {TState::NotRun, 0x808080}, {TState::Running, 0x1565c0}, {TState::Passed, 0x2e7d32},
-        {TState::Failed, 0x8e24aa}, {TState::Error, 0xc62828},
-    };
     QTreeWidget* View = Item->treeWidget();
     const QColor Background = View->palette().color(QPalette::Base);
-    const QBrush Brush(Readable(QColor(Hues.at(State)), Background));
+    const QBrush Brush(Readable(QColor(StateLooks[static_cast<int>(State)].Colour), Background));
     for (int Column = 0; Column < View->columnCount(); ++Column)
         // Not-run rows keep the palette's own text in the name column.
         Item->setForeground(Column, State == TState::NotRun && Column == 0 ? QBrush() : Brush);

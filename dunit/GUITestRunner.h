@@ -58,6 +58,7 @@ protected:
     bool event(QEvent* Event) override;
 
 private:
+    // StateLooks in GUITestRunner.cpp follows this order.
     enum class TState { NotRun, Running, Passed, Failed, Error };
 
     QTreeWidgetItem* AddItem(QTreeWidgetItem* Parent, ITest& Test);

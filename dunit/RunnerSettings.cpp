@@ -21,7 +21,7 @@ namespace {
 
 QString UserConfigFolder()
 {
-    // The base directory specification ignores a relative path.
+    // XDG_CONFIG_HOME counts only when absolute, as freedesktop.org has it.
     const QString Xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (!Xdg.isEmpty() && QDir::isAbsolutePath(Xdg))
         return Xdg;

@@ -46,7 +46,6 @@ bool PlatformChosen(int Argc, char** Argv)
 // open any, it would abort with advice to reinstall; the user gets one
 // line naming what is missing instead. Otherwise they are passed on.
 struct TPlatformStart {
-    static inline QtMessageHandler Previous = nullptr;
     static inline std::vector<std::pair<QtMsgType, QString>> Held;
 
     static void Handle(QtMsgType Type, const QMessageLogContext&, const QString& Message)
@@ -68,7 +67,7 @@ struct TPlatformStart {
     {
         if (PlatformChosen(Argc, Argv))
             return std::make_unique<QApplication>(Argc, Argv);
-        Previous = qInstallMessageHandler(Handle);
+        const QtMessageHandler Previous = qInstallMessageHandler(Handle);
         auto Opened = std::make_unique<QApplication>(Argc, Argv);
         qInstallMessageHandler(Previous);
         const QMessageLogContext Context;
@@ -88,7 +87,7 @@ constexpr qsizetype BreakEvery = 16;
 const QChar BreakOpportunity(0x200B);
 
 // What a shortened message keeps of each end: enough to tell what it is,
-// little enough that laying out its box costs about what a short one does.
+// little enough that its box costs what any box of a few lines does.
 constexpr std::size_t ShortenedEnd = 60;
 } // namespace
 
