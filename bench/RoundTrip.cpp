@@ -1,12 +1,13 @@
 // Exhaustive check: in every base from 2 to 36, for every value from 0 to
 // 2147483647, ToString writes exactly the text an independent writer gives
 // and ToNumber reads that text back to the value. The independent writer
-// shares no table or code with the converter: it counts up the digits one
-// at a time, like an odometer, and spells each over "0"-"9" then "A"-"Z".
-// Each chunk starts from the digits of its first value by repeated
-// division, and the odometer must arrive at the next chunk's start, so the
-// counting is checked too. Runs on all cores and stops at the first
-// mismatch, naming its base and value.
+// shares no table or code with the converter. Values go in groups that
+// share all but their last one or two digits: an odometer counts the
+// shared head up one group at a time over "0"-"9" then "A"-"Z", and the
+// last digits come from a table spelled by division. Each chunk's head
+// starts from division, and the odometer must arrive where division puts
+// the group after the chunk, so the counting is checked too. Runs on all
+// cores and stops at the first mismatch, naming its base and value.
 //
 //   RoundTrip [--path=auto|portable|sse41] [--base=B] [--threads=N]
 //
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -44,11 +44,19 @@ std::atomic<std::uint32_t> FailedValue{0};
 bool ChosenPath = false;
 TRadixmill::TPath Path = TRadixmill::TPath::Portable;
 
-constexpr std::uint64_t Ones = 0x0101010101010101u;
-
 char Spelled(unsigned Digit)
 {
     return static_cast<char>(Digit < 10 ? '0' + Digit : 'A' + (Digit - 10));
+}
+
+// The digits of Value by repeated division, right-aligned before End, none
+// for 0. Returns how many.
+std::size_t SpellByDivision(std::uint64_t Value, unsigned Base, char* End)
+{
+    std::size_t Length = 0;
+    for (; Value != 0; Value /= Base, ++Length)
+        *--End = Spelled(static_cast<unsigned>(Value % Base));
+    return Length;
 }
 
 std::uint64_t Load(const char* P, std::size_t Bytes)
@@ -58,101 +66,36 @@ std::uint64_t Load(const char* P, std::size_t Bytes)
     return Word;
 }
 
-// The same N bytes (at most 24) at A and B, in whole-word compares rather
-// than a call to memcmp; none reads outside the N bytes.
-bool SameBytes(const char* A, const char* B, std::size_t N)
+// The values are taken in groups that differ only in their last K digits,
+// Base^K of them: at least 8 where the texts stay within std::string's own
+// buffer, at most 4 where each is on the heap (bases 2 to 4), so that the
+// allocator's per-thread cache of 7 freed blocks serves them all. The texts
+// of a group (but the very first) have the same length and the same head,
+// the group's number, which an odometer counts up one group at a time; the
+// last K characters come from a table spelled with leading zeros.
+unsigned TailDigits(unsigned Base)
 {
-    if (N >= 8) {
-        bool Same = Load(A, 8) == Load(B, 8) && Load(A + N - 8, 8) == Load(B + N - 8, 8);
-        if (N > 16)
-            Same = Same && Load(A + 8, 8) == Load(B + 8, 8);
-        return Same;
-    }
-    if (N >= 4)
-        return Load(A, 4) == Load(B, 4) && Load(A + N - 4, 4) == Load(B + N - 4, 4);
-    return N == 0 || (A[0] == B[0] && A[N / 2] == B[N / 2] && A[N - 1] == B[N - 1]);
+    return Base >= 8 || Base == 3 || Base == 4 ? 1 : 2;
 }
 
-// The digits of a value in two parts. The last eight are bytes of one
-// word, the least significant lowest, each holding its digit plus
-// 256 - Base: counting up adds 1 to the word, a digit that passes Base - 1
-// wraps to 0 and carries into the next byte by itself, and the wrapped
-// bytes get their offset back. The digits before them are characters,
-// right-aligned in a buffer, counted up one by one when the word carries
-// out (once every Base^8 values).
-class TOdometer {
+constexpr std::size_t MostInGroup = 49; // 7^2
+
+// The head's digits, counted up one at a time, right-aligned in a buffer;
+// none for 0.
+class THead {
 public:
-    TOdometer(int Base, std::uint32_t Value)
-        : FBase(static_cast<unsigned>(Base)), FOffset((256 - FBase) * Ones),
-          FLast(Spelled(FBase - 1))
+    THead(unsigned Base, std::uint64_t Number) : FLast(Spelled(Base - 1))
     {
-        // The start, by repeated division.
-        std::memset(FHigh, '0', sizeof FHigh);
-        for (unsigned I = 0; I < 8; ++I) {
-            FLow |= std::uint64_t{Value % FBase} << (8 * I);
-            Value /= FBase;
-        }
-        FLow += FOffset;
-        for (char* Digit = FHigh + sizeof FHigh; Value != 0; Value /= FBase) {
-            *--Digit = Spelled(Value % FBase);
-            ++FHighLength;
-        }
+        std::memset(FChars, '0', sizeof FChars);
+        FLength = SpellByDivision(Number, Base, FChars + sizeof FChars);
     }
 
     void Next()
     {
-        const bool CarriesOut = FLow == ~std::uint64_t{0};
-        FLow += 1;
-        // Exactly the bytes that are 0 now get their top bit.
-        const std::uint64_t Low7 = 0x7F7F7F7F7F7F7F7Fu;
-        const std::uint64_t Zero = ~(((FLow & Low7) + Low7) | FLow | Low7);
-        FLow |= (Zero >> 7) * (256 - FBase);
-        if (CarriesOut) [[unlikely]]
-            CountHigh();
-    }
-
-    // The last eight characters in text order, leading zeros included.
-    std::uint64_t LowChars() const
-    {
-        const std::uint64_t Digits = FLow - FOffset; // each byte at least its offset: no borrow
-        const std::uint64_t Letters = ((Digits + 0x76 * Ones) >> 7) & Ones; // digits of 10 and more
-        return __builtin_bswap64(Digits + 0x30 * Ones + Letters * 7);
-    }
-
-    bool Shows(const std::string& Text) const
-    {
-        const std::size_t Size = Text.size();
-        const char* const Data = Text.data();
-        if (FHighLength > 0)
-            return Size == 8 + FHighLength && Load(Data + FHighLength, 8) == LowChars() &&
-                   SameBytes(Data, FHigh + sizeof FHigh - FHighLength, FHighLength);
-        // At most eight characters: the word's, without its leading zeros.
-        const std::uint64_t Digits = FLow ^ FOffset;
-        const std::size_t Length = Digits == 0 ? 1 : (71 - static_cast<unsigned>(std::countl_zero(Digits))) / 8;
-        if (Size != Length)
-            return false;
-        std::uint64_t Read; // the text's characters in the word's last Size bytes
-        if (Size >= 4)
-            Read = Load(Data + Size - 4, 4) << 32 | (Load(Data, 4) << (8 * (8 - Size)) & 0xFFFFFFFFu);
-        else
-            Read = Load(Data + Size - 1, 1) << 56 | Load(Data + Size / 2, 1) << (8 * (8 - Size + Size / 2)) |
-                   Load(Data, 1) << (8 * (8 - Size));
-        return ((Read ^ LowChars()) >> (8 * (8 - Size))) == 0;
-    }
-
-    bool operator==(const TOdometer& Other) const
-    {
-        return FLow == Other.FLow && FHighLength == Other.FHighLength &&
-               std::memcmp(FHigh, Other.FHigh, sizeof FHigh) == 0;
-    }
-
-private:
-    void CountHigh()
-    {
-        for (char* Digit = FHigh + sizeof FHigh - 1;; --Digit) {
-            if (Digit < FHigh + sizeof FHigh - FHighLength) {
+        for (char* Digit = FChars + sizeof FChars - 1;; --Digit) {
+            if (Digit < FChars + sizeof FChars - FLength) {
                 *Digit = '1';
-                ++FHighLength;
+                ++FLength;
                 return;
             }
             if (*Digit != FLast) {
@@ -163,13 +106,128 @@ private:
         }
     }
 
-    const unsigned FBase;
-    const std::uint64_t FOffset;
-    const char FLast;
-    std::uint64_t FLow = 0;
-    char FHigh[24];
-    std::size_t FHighLength = 0;
+    const char* Chars() const { return FChars + sizeof FChars - FLength; }
+    std::size_t Length() const { return FLength; }
+
+    bool operator==(const THead& Other) const
+    {
+        return FLength == Other.FLength && std::memcmp(Chars(), Other.Chars(), FLength) == 0;
+    }
+
+private:
+    char FLast;
+    char FChars[32];
+    std::size_t FLength;
 };
+
+// What each text of one group must be, in whole words: the last Window
+// (4 or 8) characters are the head's last ones then the tail's, and the
+// characters before them, all the head's, are compared in Words masked
+// words. Groups whose texts are shorter than 4, or differ in length (the
+// first), are compared with a spelling by division instead (Window 0).
+struct TGroup {
+    std::uint64_t First = 0;
+    std::size_t Size = 0;
+    unsigned Window = 0, Words = 0;
+    std::uint64_t HeadInWindow = 0;
+    unsigned TailShift = 0;
+    std::uint64_t Before[3] = {}, Masks[3] = {};
+};
+
+// The tails of a base, spelled with leading zeros, the first character in
+// the lowest byte.
+struct TTails {
+    explicit TTails(unsigned Base) : Length(TailDigits(Base))
+    {
+        Count = 1;
+        for (unsigned I = 0; I < Length; ++I)
+            Count *= Base;
+        for (unsigned T = 0; T < Count; ++T) {
+            char Text[3] = {};
+            unsigned V = T;
+            for (unsigned I = Length; I-- > 0 && I < sizeof Text; V /= Base)
+                Text[I] = Spelled(V % Base);
+            Words[T] = Load(Text, Length);
+        }
+    }
+
+    unsigned Length, Count;
+    std::uint64_t Words[MostInGroup];
+};
+
+TGroup GroupOf(std::uint64_t Number, const THead& Head, const TTails& Tails)
+{
+    TGroup G;
+    G.First = Number * Tails.Count;
+    if (Head.Length() == 0 || Head.Length() + Tails.Length < 4)
+        return G;
+    G.Size = Head.Length() + Tails.Length;
+    G.Window = G.Size >= 8 ? 8 : 4;
+    const std::size_t Before = G.Size - G.Window; // all the head's
+    const std::size_t HeadInWindow = G.Window - Tails.Length;
+    G.HeadInWindow = Load(Head.Chars() + Head.Length() - HeadInWindow, HeadInWindow);
+    G.TailShift = 8 * static_cast<unsigned>(HeadInWindow);
+    G.Words = static_cast<unsigned>((Before + G.Window - 1) / G.Window);
+    for (std::size_t W = 0; W < G.Words; ++W) {
+        const std::size_t Bytes = std::min<std::size_t>(G.Window, Before - W * G.Window);
+        G.Before[W] = Load(Head.Chars() + W * G.Window, Bytes);
+        G.Masks[W] = Bytes == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * Bytes)) - 1;
+    }
+    return G;
+}
+
+// Whether Text spells the group's value with tail T; Window and Words fixed
+// per call site, so that the compare is straight-line code.
+template <unsigned Window, unsigned Words>
+bool Shows(const TGroup& G, const TTails& Tails, const std::string& Text, unsigned T, unsigned Base)
+{
+    if constexpr (Window == 0) {
+        if (G.First + T == 0)
+            return Text == "0";
+        char Buffer[40];
+        const std::size_t Length = SpellByDivision(G.First + T, Base, Buffer + sizeof Buffer);
+        return Text.size() == Length && std::memcmp(Text.data(), Buffer + sizeof Buffer - Length, Length) == 0;
+    } else {
+        if (Text.size() != G.Size)
+            return false;
+        const char* const Data = Text.data();
+        std::uint64_t Differs = Load(Data + G.Size - Window, Window) ^ (G.HeadInWindow | Tails.Words[T] << G.TailShift);
+        for (unsigned W = 0; W < Words; ++W)
+            Differs |= (Load(Data + Window * W, Window) ^ G.Before[W]) & G.Masks[W];
+        return Differs == 0;
+    }
+}
+
+// Writes the group's texts From to To, checks each against the expected
+// spelling and reads it back. Returns the first tail that fails, or To.
+// All are written before any is read: reading a text right after its bytes
+// were stored waits for the stores (store forwarding fails on loads that
+// span several of them).
+template <unsigned Window, unsigned Words>
+unsigned CheckGroup(const TRadixmill& Converter, const TGroup& G, const TTails& Tails, unsigned From, unsigned To,
+                    unsigned Base)
+{
+    union TSlots {
+        TSlots() {}
+        ~TSlots() {}
+        std::string Texts[MostInGroup];
+    } Slots;
+    for (unsigned T = From; T < To; ++T)
+        new (&Slots.Texts[T]) std::string(Converter.ToString(static_cast<int>(G.First + T)));
+    bool Bad = false;
+    for (unsigned T = From; T < To; ++T)
+        Bad |= !Shows<Window, Words>(G, Tails, Slots.Texts[T], T, Base) |
+               (Converter.ToNumber(Slots.Texts[T]) != static_cast<int>(G.First + T));
+    unsigned Failing = To;
+    if (Bad) [[unlikely]]
+        for (unsigned T = From; T < To && Failing == To; ++T)
+            if (!Shows<Window, Words>(G, Tails, Slots.Texts[T], T, Base) ||
+                Converter.ToNumber(Slots.Texts[T]) != static_cast<int>(G.First + T))
+                Failing = T;
+    for (unsigned T = From; T < To; ++T)
+        Slots.Texts[T].~basic_string();
+    return Failing;
+}
 
 void Worker()
 {
@@ -177,47 +235,41 @@ void Worker()
         const std::uint64_t Chunk = NextChunk.fetch_add(1, std::memory_order_relaxed);
         if (Chunk >= ChunkCount || Failed.load(std::memory_order_relaxed))
             return;
-        const int Base = static_cast<int>(Chunk / ChunksPerBase) + FirstBase;
-        const auto First = static_cast<std::uint32_t>((Chunk % ChunksPerBase) * ChunkSize);
-        const TRadixmill Converter = ChosenPath ? TRadixmill(Base, Path) : TRadixmill(Base);
-        TOdometer Expected(Base, First);
-        auto Fail = [&](std::uint32_t Value) {
+        const auto Base = static_cast<unsigned>(Chunk / ChunksPerBase) + static_cast<unsigned>(FirstBase);
+        const std::uint64_t First = (Chunk % ChunksPerBase) * ChunkSize, End = First + ChunkSize;
+        const TRadixmill Converter = ChosenPath ? TRadixmill(static_cast<int>(Base), Path)
+                                                : TRadixmill(static_cast<int>(Base));
+        const TTails Tails(Base);
+        auto Fail = [&](std::uint64_t Value) {
             if (!Failed.exchange(true)) {
-                FailedBase = Base;
-                FailedValue = Value;
+                FailedBase = static_cast<int>(Base);
+                FailedValue = static_cast<std::uint32_t>(Value);
             }
         };
-        // A batch is written before any of it is read: reading a text right
-        // after its bytes were stored waits for the stores (store
-        // forwarding fails on loads that span several of them).
-        constexpr std::uint32_t Batch = 8;
-        static_assert(ChunkSize % Batch == 0);
-        union TSlots {
-            TSlots() {}
-            ~TSlots() {}
-            std::string Texts[Batch];
-        } Slots;
-        for (std::uint32_t V = First; V < First + ChunkSize; V += Batch) {
-            for (std::uint32_t I = 0; I < Batch; ++I)
-                new (&Slots.Texts[I]) std::string(Converter.ToString(static_cast<int>(V + I)));
-            unsigned Bad = 0; // a bit for each text that fails
-            for (std::uint32_t I = 0; I < Batch; ++I, Expected.Next()) {
-                const std::string& Text = Slots.Texts[I];
-                Bad |= static_cast<unsigned>(!Expected.Shows(Text) ||
-                                             Converter.ToNumber(Text) != static_cast<int>(V + I))
-                       << I;
+        std::uint64_t Number = First / Tails.Count;
+        THead Head(Base, Number);
+        for (; Number * Tails.Count < End; ++Number, Head.Next()) {
+            const TGroup G = GroupOf(Number, Head, Tails);
+            const auto From = static_cast<unsigned>(std::max(First, G.First) - G.First);
+            const auto To = static_cast<unsigned>(std::min(End, G.First + Tails.Count) - G.First);
+            unsigned Failing;
+            switch (G.Window * 4 + G.Words) {
+            case 8 * 4 + 0: Failing = CheckGroup<8, 0>(Converter, G, Tails, From, To, Base); break;
+            case 8 * 4 + 1: Failing = CheckGroup<8, 1>(Converter, G, Tails, From, To, Base); break;
+            case 8 * 4 + 2: Failing = CheckGroup<8, 2>(Converter, G, Tails, From, To, Base); break;
+            case 8 * 4 + 3: Failing = CheckGroup<8, 3>(Converter, G, Tails, From, To, Base); break;
+            case 4 * 4 + 0: Failing = CheckGroup<4, 0>(Converter, G, Tails, From, To, Base); break;
+            case 4 * 4 + 1: Failing = CheckGroup<4, 1>(Converter, G, Tails, From, To, Base); break;
+            default: Failing = CheckGroup<0, 0>(Converter, G, Tails, From, To, Base); break;
             }
-            for (std::uint32_t I = 0; I < Batch; ++I)
-                Slots.Texts[I].~basic_string();
-            if (Bad != 0) [[unlikely]] {
-                Fail(V + static_cast<std::uint32_t>(std::countr_zero(Bad)));
+            if (Failing != To) {
+                Fail(G.First + Failing);
                 return;
             }
         }
-        // The odometer counted to where division puts the next chunk's start
-        // (2^31 itself has digits like any other value).
-        if (!(Expected == TOdometer(Base, First + static_cast<std::uint32_t>(ChunkSize)))) {
-            Fail(First + static_cast<std::uint32_t>(ChunkSize));
+        // The head counted to where division puts the group after the chunk.
+        if (!(Head == THead(Base, Number))) {
+            Fail(Number * Tails.Count);
             return;
         }
         ChunksDone.fetch_add(1, std::memory_order_relaxed);
