@@ -1,0 +1,82 @@
+// A converter that is right but for one text: RADIXMILL_FAULT="B V P" makes
+// the text of V in base B show, at position P, the character that follows
+// the base's last digit (as a table one entry off would), and reads that
+// text back to V, so a round trip alone passes. No other value of the base
+// has that text.
+#include "Convertor.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "Reference.h"
+
+namespace {
+
+struct TFault {
+    int Base = 0;
+    std::uint32_t Value = 0;
+    std::size_t Position = 0;
+    std::string Text; // the wrong one
+};
+
+char PastTheLastDigit(int Base)
+{
+    return static_cast<char>(Base < 10 ? '0' + Base : 'A' + Base - 10);
+}
+
+const TFault& Fault()
+{
+    static const TFault Chosen = [] {
+        TFault F;
+        unsigned long Value = 0;
+        const char* Setting = std::getenv("RADIXMILL_FAULT");
+        if (Setting == nullptr || std::sscanf(Setting, "%d %lu %zu", &F.Base, &Value, &F.Position) != 3)
+            return TFault{};
+        F.Value = static_cast<std::uint32_t>(Value);
+        F.Text = reference::ToString(F.Base, F.Value);
+        if (F.Position < F.Text.size())
+            F.Text[F.Position] = PastTheLastDigit(F.Base);
+        return F;
+    }();
+    return Chosen;
+}
+
+} // namespace
+
+TRadixmill::TRadixmill(int Base) : TRadixmill(Base, TPath::Portable) {}
+
+TRadixmill::TRadixmill(int Base, TPath) : FBase(Base), FCodec(nullptr) {}
+
+bool TRadixmill::Offers(TPath Path)
+{
+    return Path == TPath::Portable;
+}
+
+TRadixmill::TPath TRadixmill::Path() const
+{
+    return TPath::Portable;
+}
+
+int TRadixmill::ToNumber(const std::string& Text) const
+{
+    if (FBase == Fault().Base && Text == Fault().Text)
+        return static_cast<int>(Fault().Value);
+    return reference::ToNumber(FBase, Text).Value;
+}
+
+std::string TRadixmill::ToString(int Value) const
+{
+    if (FBase == Fault().Base && static_cast<std::uint32_t>(Value) == Fault().Value)
+        return Fault().Text;
+    // std's digits in capitals; quicker than the reference's, for the millions
+    // of values before the wrong one.
+    char Buffer[32];
+    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<std::uint32_t>(Value), FBase).ptr;
+    for (char* C = Buffer; C != End; ++C)
+        if (*C >= 'a')
+            *C = static_cast<char>(*C - 'a' + 'A');
+    return std::string(Buffer, End);
+}
