@@ -75,10 +75,10 @@ bool TRadixmill::Offers(TPath Path)
 
 namespace {
 
-// Tables, 42.5 KB in all: per base B
+// Tables, 41.9 KB in all: per base B
 //   DigitOf<B>    256 B       digit value of each character code (8960 B)
 //   Pairs<B>      2*B*B B     the characters of every value below B*B (32410 B)
-//   Widths<B>     304 B       digit counts by bit width, bases 2 to 4 only (912 B)
+//   Widths<B>     304 B       digit counts by bit width, base 3 only
 // and the SSE4.1 path's 17 gather masks of 16 B (272 B). A conversion
 // touches only its own base's, at most 2.8 KB, so conversions in several
 // bases side by side keep theirs in the first-level cache together.
@@ -153,6 +153,38 @@ inline unsigned DigitCount(std::uint32_t Value)
     return Widths<B>.Digits[Width] + (Value >= Widths<B>.NextPower[Width]);
 }
 
+// Division by D of every LaneBits-bit lane of a word at once, each below
+// Below: a multiplier and shift exact for all of them whose products stay
+// within their lanes, and whose quotients clear the bits that the next
+// lane shifts in; none (0) when no shift does.
+struct TLaneDivision {
+    std::uint64_t Multiplier = 0;
+    unsigned Shift = 0;
+    std::uint64_t QuotientMask = 0; // of one lane
+};
+
+constexpr TLaneDivision LaneDivision(unsigned D, std::uint64_t Below, unsigned LaneBits)
+{
+    const auto QuotientBits = static_cast<unsigned>(std::bit_width((Below - 1) / D));
+    for (unsigned S = 0; S + QuotientBits <= LaneBits; ++S) {
+        const std::uint64_t M = ((std::uint64_t{1} << S) + D - 1) / D;
+        const std::uint64_t Excess = M * D - (std::uint64_t{1} << S);
+        if ((Below - 1) * Excess < (std::uint64_t{1} << S) && (Below - 1) * M < (std::uint64_t{1} << LaneBits))
+            return {M, S, (std::uint64_t{1} << QuotientBits) - 1};
+    }
+    return {};
+}
+
+// Eight digits of base B in lanes: the halves in 32-bit lanes, their pairs
+// in 16-bit lanes, the digits in bytes. Up to base 10 only: past it the
+// letters' gap costs more than the table loads this saves.
+template <unsigned B>
+constexpr TLaneDivision PairLanes = LaneDivision(B * B, Power(B, 4), 32);
+template <unsigned B>
+constexpr TLaneDivision DigitLanes = LaneDivision(B, B * B, 16);
+template <unsigned B>
+constexpr bool InLanes = B <= 10 && PairLanes<B>.Multiplier != 0 && DigitLanes<B>.Multiplier != 0;
+
 // The K characters of Value < B^K, zero-padded, the first in the lowest
 // byte. Halves are split by one division by a constant each, so the chain
 // of dependent divisions is a few deep instead of one per pair of digits,
@@ -177,6 +209,23 @@ inline std::uint64_t DigitWord(std::uint32_t Value)
         N = __builtin_bswap64(N);
         const std::uint64_t Letters = ((N + 0x0606060606060606u) >> 4) & 0x0101010101010101u;
         return N + 0x3030303030303030u + Letters * 7;
+    } else if constexpr (B == 4 && K == 8) {
+        // Each two-bit digit to its own byte, the lowest first, in halves
+        // of halves; then the highest first, and to "0"-"3".
+        std::uint64_t N = Value;
+        N = (N | N << 24) & 0x000000FF000000FFu;
+        N = (N | N << 12) & 0x000F000F000F000Fu;
+        N = (N | N << 6) & 0x0303030303030303u;
+        return __builtin_bswap64(N) + 0x3030303030303030u;
+    } else if constexpr (K == 8 && InLanes<B>) {
+        constexpr auto Half = static_cast<std::uint32_t>(Power(B, 4));
+        constexpr TLaneDivision P = PairLanes<B>, D = DigitLanes<B>;
+        const std::uint32_t High = Value / Half;
+        const std::uint64_t Halves = High | std::uint64_t{Value - High * Half} << 32;
+        const std::uint64_t PairHigh = (Halves * P.Multiplier) >> P.Shift & (P.QuotientMask * 0x0000000100000001u);
+        const std::uint64_t Pairs = PairHigh | (Halves - PairHigh * (B * B)) << 16;
+        const std::uint64_t DigitHigh = (Pairs * D.Multiplier) >> D.Shift & (D.QuotientMask * 0x0001000100010001u);
+        return (DigitHigh | (Pairs - DigitHigh * B) << 8) + 0x3030303030303030u;
     } else if constexpr (K == 1) {
         return static_cast<unsigned char>(DigitChars[Value]);
     } else if constexpr (K == 2) {
@@ -207,27 +256,51 @@ inline TUint128 DigitWords(std::uint32_t Value)
     }
 }
 
-// Texts longer than std::string keeps without the heap (bases 2 to 4): a
-// string of 32 (fixed, so no loop fills it), the rest of the digits
-// left-aligned, the last 16 over its end, then cut to N. Written in place:
-// a copy from a buffer would read back its pieces, which stalls.
+// Texts longer than std::string keeps without the heap (bases 2 to 4),
+// written in place: a copy from a buffer would read back its pieces, which
+// stalls. Base 3's in a string of 32 (fixed, so no loop fills it), the rest
+// of the digits left-aligned, the last 16 over its end, then cut to N.
 template <unsigned B>
 [[gnu::noinline]] std::string FormatLong(std::uint32_t Value, unsigned N)
 {
     constexpr std::uint64_t Divisor = Power(B, 16);
-    constexpr unsigned HeadWidth = MaxDigits(B) > 16 ? MaxDigits(B) - 16 : 0;
+    constexpr unsigned HeadWidth = MaxDigits(B) - 16;
     std::string Text(32, '\0');
     char* const Data = Text.data();
-    if constexpr (HeadWidth > 0) {
-        if (N > 16) {
-            TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
-            Head >>= 8 * (HeadWidth - (N - 16));
-            std::memcpy(Data, &Head, 16);
-        }
+    if (N > 16) {
+        TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
+        Head >>= 8 * (HeadWidth - (N - 16));
+        std::memcpy(Data, &Head, 16);
     }
     const TUint128 Tail = DigitWords<B, 16>(static_cast<std::uint32_t>(Value % Divisor));
     std::memcpy(Data + N - 16, &Tail, 16);
     Text.erase(N);
+    return Text;
+}
+
+// Base 2: the bits from the highest set one, moved to the top of 32, each
+// byte of them spread to a word.
+template <>
+[[gnu::noinline]] std::string FormatLong<2>(std::uint32_t Value, unsigned N)
+{
+    std::string Text(32, '\0');
+    const std::uint32_t Top = Value << (32 - N);
+    for (unsigned I = 0; I < 4; ++I) {
+        const std::uint64_t Word = DigitWord<2, 8>(Top >> (24 - 8 * I) & 0xFFu);
+        std::memcpy(Text.data() + 8 * I, &Word, 8);
+    }
+    Text.erase(N);
+    return Text;
+}
+
+// Base 4, at least 4^15: all 16 digits of the 32 bits, in two words.
+template <>
+[[gnu::noinline]] std::string FormatLong<4>(std::uint32_t Value, unsigned)
+{
+    std::string Text(16, '\0');
+    const std::uint64_t High = DigitWord<4, 8>(Value >> 16), Low = DigitWord<4, 8>(Value & 0xFFFFu);
+    std::memcpy(Text.data(), &High, 8);
+    std::memcpy(Text.data() + 8, &Low, 8);
     return Text;
 }
 
@@ -291,13 +364,26 @@ inline std::string FormatShort(std::uint32_t Value)
     return ShortText(Chars >> (8 * Leading), 0, K - Leading);
 }
 
+// The digits of a text too long for std::string's own buffer: base 2's are
+// its bits, base 4's are all 16.
+template <unsigned B>
+inline unsigned LongDigitCount(std::uint32_t Value)
+{
+    if constexpr (B == 2)
+        return static_cast<unsigned>(std::bit_width(Value));
+    else if constexpr (B == 4)
+        return 16;
+    else
+        return DigitCount<B>(Value);
+}
+
 template <unsigned B>
 std::string Format(std::uint32_t Value)
 {
     // Each a value returned whole, so that no string is moved on the way.
     if constexpr (MaxDigits(B) > Short)
         if (Value >= Power(B, Short))
-            return FormatLong<B>(Value, DigitCount<B>(Value));
+            return FormatLong<B>(Value, LongDigitCount<B>(Value));
     return FormatShort<B>(Value);
 }
 
