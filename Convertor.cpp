@@ -239,41 +239,27 @@ inline std::uint64_t DigitWord(std::uint32_t Value)
     }
 }
 
-__extension__ typedef unsigned __int128 TUint128;
-
-// Up to 16 characters the same way, in two words.
-template <unsigned B, unsigned K>
-inline TUint128 DigitWords(std::uint32_t Value)
-{
-    if constexpr (K <= 8) {
-        return DigitWord<B, K>(Value);
-    } else {
-        static_assert(K <= 16);
-        constexpr std::uint64_t Divisor = Power(B, 8);
-        const auto High = static_cast<std::uint32_t>(Value / Divisor);
-        const auto Low = static_cast<std::uint32_t>(Value % Divisor);
-        return DigitWord<B, K - 8>(High) | static_cast<TUint128>(DigitWord<B, 8>(Low)) << (8 * (K - 8));
-    }
-}
-
-// Texts longer than std::string keeps without the heap (bases 2 to 4),
-// written in place: a copy from a buffer would read back its pieces, which
-// stalls. Base 3's in a string of 32 (fixed, so no loop fills it), the rest
-// of the digits left-aligned, the last 16 over its end, then cut to N.
+// Texts longer than std::string keeps without the heap (bases 2 to 4), N
+// characters, written in place: a copy from a buffer would read back its
+// pieces, which stalls.
 template <unsigned B>
-[[gnu::noinline]] std::string FormatLong(std::uint32_t Value, unsigned N)
+std::string FormatLong(std::uint32_t Value, unsigned N);
+
+// Base 3: the head's digits (up to five) right-aligned in a word stored
+// first, then the last sixteen in two words over its end; cut to N.
+template <>
+[[gnu::noinline]] std::string FormatLong<3>(std::uint32_t Value, unsigned N)
 {
-    constexpr std::uint64_t Divisor = Power(B, 16);
-    constexpr unsigned HeadWidth = MaxDigits(B) - 16;
+    constexpr auto Sixteen = static_cast<std::uint32_t>(Power(3, 16)), Eight = static_cast<std::uint32_t>(Power(3, 8));
     std::string Text(32, '\0');
     char* const Data = Text.data();
-    if (N > 16) {
-        TUint128 Head = DigitWords<B, HeadWidth>(static_cast<std::uint32_t>(Value / Divisor));
-        Head >>= 8 * (HeadWidth - (N - 16));
-        std::memcpy(Data, &Head, 16);
-    }
-    const TUint128 Tail = DigitWords<B, 16>(static_cast<std::uint32_t>(Value % Divisor));
-    std::memcpy(Data + N - 16, &Tail, 16);
+    const std::uint32_t Head = Value / Sixteen, Tail = Value - Head * Sixteen;
+    const std::uint32_t Middle = Tail / Eight;
+    const std::uint64_t HeadChars = DigitWord<3, 5>(Head) >> (8 * (MaxDigits(3) - N));
+    const std::uint64_t MiddleChars = DigitWord<3, 8>(Middle), LastChars = DigitWord<3, 8>(Tail - Middle * Eight);
+    std::memcpy(Data, &HeadChars, 8);
+    std::memcpy(Data + N - 16, &MiddleChars, 8);
+    std::memcpy(Data + N - 8, &LastChars, 8);
     Text.erase(N);
     return Text;
 }
