@@ -50,13 +50,20 @@ run-tests: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
 
-# Pinned to one core (BENCH_CPU), each benchmark repeated; the ratios use
-# the median of the repetitions. BENCH_ARGS passes more, e.g. --path=portable.
+# Pinned to one core (BENCH_CPU), each benchmark repeated; a run's ratios
+# use the median of the repetitions. BENCH_RUNS runs, each a process with
+# its own code and data layout, end in each base's median ratio over them.
+# BENCH_ARGS passes more, e.g. --path=portable.
 BENCH_CPU ?= 2
+BENCH_RUNS ?= 3
 BENCH_ARGS ?=
 bench: build
-	taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 \
-	    --benchmark_report_aggregates_only=true $(BENCH_ARGS)
+	rm -f $(BUILD_DIR)/bench-runs.txt
+	for run in $$(seq $(BENCH_RUNS)); do \
+	    taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 \
+	        --benchmark_report_aggregates_only=true $(BENCH_ARGS) | tee -a $(BUILD_DIR)/bench-runs.txt; \
+	done
+	awk -v expected=$(BENCH_RUNS) -f bench/ratio_medians.awk $(BUILD_DIR)/bench-runs.txt
 
 # Start-up against the minimal window: offscreen with instruction counts,
 # then on an Xvfb display under openbox, ended by process id on exit.
