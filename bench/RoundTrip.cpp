@@ -33,7 +33,7 @@ constexpr std::uint64_t ChunkSize = 1u << 22;
 constexpr std::uint64_t ChunksPerBase = ValuesPerBase / ChunkSize;
 
 int FirstBase = 2, LastBase = 36;
-std::uint64_t ChunkCount = 35 * ChunksPerBase;
+std::uint64_t ChunkCount = 0; // of the bases chosen
 
 std::atomic<std::uint64_t> NextChunk{0};
 std::atomic<std::uint64_t> ChunksDone{0};
@@ -288,7 +288,6 @@ int main(int argc, char** argv)
             Path = Arg == "--path=sse41" ? TRadixmill::TPath::SSE41 : TRadixmill::TPath::Portable;
         } else if (Arg.rfind("--base=", 0) == 0 && std::atoi(Arg.c_str() + 7) >= 2 && std::atoi(Arg.c_str() + 7) <= 36) {
             FirstBase = LastBase = std::atoi(Arg.c_str() + 7);
-            ChunkCount = ChunksPerBase;
         } else if (Arg.rfind("--threads=", 0) == 0 && std::atoi(Arg.c_str() + 10) > 0) {
             Threads = std::min(Threads, static_cast<unsigned>(std::atoi(Arg.c_str() + 10)));
         } else if (Arg != "--path=auto") {
@@ -296,6 +295,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    ChunkCount = static_cast<std::uint64_t>(LastBase - FirstBase + 1) * ChunksPerBase;
     const TRadixmill Probe = ChosenPath ? TRadixmill(10, Path) : TRadixmill(10);
     const char* PathName = Probe.Path() == TRadixmill::TPath::SSE41 ? "sse41" : "portable";
     const auto Values = static_cast<unsigned long long>(ChunkCount * ChunkSize);

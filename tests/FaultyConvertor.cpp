@@ -22,6 +22,18 @@ struct TFault {
     std::string Text; // the wrong one
 };
 
+// std's digits in capitals; quicker than the reference's writer, for the
+// millions of values before the wrong one.
+std::string Spelled(int Base, std::uint32_t Value)
+{
+    char Buffer[32];
+    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, Base).ptr;
+    for (char* C = Buffer; C != End; ++C)
+        if (*C >= 'a')
+            *C = static_cast<char>(*C - 'a' + 'A');
+    return std::string(Buffer, End);
+}
+
 char PastTheLastDigit(int Base)
 {
     return static_cast<char>(Base < 10 ? '0' + Base : 'A' + Base - 10);
@@ -36,7 +48,7 @@ const TFault& Fault()
         if (Setting == nullptr || std::sscanf(Setting, "%d %lu %zu", &F.Base, &Value, &F.Position) != 3)
             return TFault{};
         F.Value = static_cast<std::uint32_t>(Value);
-        F.Text = reference::ToString(F.Base, F.Value);
+        F.Text = Spelled(F.Base, F.Value);
         if (F.Position < F.Text.size())
             F.Text[F.Position] = PastTheLastDigit(F.Base);
         return F;
@@ -71,12 +83,5 @@ std::string TRadixmill::ToString(int Value) const
 {
     if (FBase == Fault().Base && static_cast<std::uint32_t>(Value) == Fault().Value)
         return Fault().Text;
-    // std's digits in capitals; quicker than the reference's, for the millions
-    // of values before the wrong one.
-    char Buffer[32];
-    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, static_cast<std::uint32_t>(Value), FBase).ptr;
-    for (char* C = Buffer; C != End; ++C)
-        if (*C >= 'a')
-            *C = static_cast<char>(*C - 'a' + 'A');
-    return std::string(Buffer, End);
+    return Spelled(FBase, static_cast<std::uint32_t>(Value));
 }

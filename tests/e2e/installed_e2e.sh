@@ -4,8 +4,8 @@
 # ordinary user and as root on a real X server under a window manager, and
 # purges the package again. The runner must keep each user's settings in
 # that user's configuration folder, never beside the installed program, and
-# the purge must leave nothing behind. Needs root, and a machine where the package is
-# not installed yet (it is removed afterwards).
+# the purge must leave nothing behind. Needs root, and a machine where the
+# package is not installed yet (it is removed afterwards).
 set -euo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)

@@ -71,11 +71,12 @@ text() { click 268 20 121 21; }
 to_string() { click 132 76 75 25; }
 to_number() { click 228 76 75 25; }
 type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 "$2"; }
-read_back() { "$1"; xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
+copy_focused() { xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
+read_back() { "$1"; copy_focused; }
 
 # The focus starts in Base: typing at once goes there.
 xdotool type --delay 10 7
-expect "typing first goes to Base" "$(xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard)" 7
+expect "typing first goes to Base" "$(copy_focused)" 7
 
 type_into base 2; type_into number 11; to_string
 expect "2 and 11 to text" "$(read_back text)" 1011
