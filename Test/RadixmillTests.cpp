@@ -9,9 +9,9 @@
 int main(int argc, char** argv)
 {
     vcl::TApplication Application(argc, argv);
-    // The units' start-up, in the order a uses list names them.
+    // The suites stand in the runner's tree in the order registered here.
     TestConvertor::Register();
     TestConvertor1::Register();
     Application.Initialize();
-    dunit::GUITestRunner::RunRegisteredTests(":/Radixmill.png");
+    dunit::GUITestRunner::RunRegisteredTests();
 }

@@ -1,116 +1,93 @@
 #include "RunnerSettings.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QList>
-#include <QTemporaryFile>
-
-#include <cstdio>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <vcl/SysUtils.h>
+#include <algorithm>
+#include <charconv>
 
 namespace dunit {
 
 namespace {
 
-QString UserConfigFolder()
+std::string_view Trimmed(std::string_view Text)
 {
-    // XDG_CONFIG_HOME counts only when absolute, as freedesktop.org has it.
-    const QString Xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!Xdg.isEmpty() && QDir::isAbsolutePath(Xdg))
-        return Xdg;
-    return QDir::homePath() + "/.config";
+    constexpr std::string_view Blanks = " \t\r\f\v";
+    const auto First = Text.find_first_not_of(Blanks);
+    if (First == std::string_view::npos)
+        return {};
+    return Text.substr(First, Text.find_last_not_of(Blanks) - First + 1);
 }
 
-QString Canonical(const QString& Folder)
+bool ReadInt(std::string_view Text, int& Value)
 {
-    const QString Path = QFileInfo(Folder).canonicalFilePath();
-    return Path.isEmpty() ? QDir::cleanPath(Folder) : Path;
+    Text = Trimmed(Text);
+    if (!Text.empty() && Text.front() == '+')
+        Text.remove_prefix(1);
+    long long Wide = 0;
+    const auto [End, Error] = std::from_chars(Text.data(), Text.data() + Text.size(), Wide);
+    if (Error != std::errc() || End != Text.data() + Text.size() || Text.empty())
+        return false;
+    Value = static_cast<int>(std::clamp<long long>(Wide, -FarthestCoordinate, FarthestCoordinate));
+    return true;
+}
+
+// "x,y,width,height" with a positive size.
+bool ReadGeometry(std::string_view Text, TWindowPlace& Place)
+{
+    int Numbers[4] = {};
+    for (int I = 0; I < 4; ++I) {
+        const auto Comma = I < 3 ? Text.find(',') : Text.size();
+        if (Comma == std::string_view::npos || !ReadInt(Text.substr(0, Comma), Numbers[I]))
+            return false;
+        Text.remove_prefix(std::min(Text.size(), Comma + 1));
+    }
+    if (Numbers[2] <= 0 || Numbers[3] <= 0)
+        return false;
+    Place.Known = true;
+    Place.X = Numbers[0];
+    Place.Y = Numbers[1];
+    Place.Width = Numbers[2];
+    Place.Height = Numbers[3];
+    return true;
 }
 
 } // namespace
 
-QString SettingsPath(const QString& ProgramDir, const QString& InstalledBinDir, const QString& FileName)
+TRunnerSettings ParseSettings(std::string_view Text)
 {
-    const bool Installed = !InstalledBinDir.isEmpty() && Canonical(ProgramDir) == Canonical(InstalledBinDir);
-    if (!Installed && ::access(QFile::encodeName(ProgramDir).constData(), W_OK) == 0)
-        return QDir(ProgramDir).filePath(FileName);
-    return QDir(UserConfigFolder()).filePath(FileName);
-}
-
-QString DefaultSettingsPath()
-{
-#ifdef DUNIT_INSTALLED_BINDIR
-    const QString InstalledBinDir = QStringLiteral(DUNIT_INSTALLED_BINDIR);
-#else
-    const QString InstalledBinDir;
-#endif
-    return SettingsPath(QCoreApplication::applicationDirPath(), InstalledBinDir,
-                        QString::fromStdString(vcl::ProgramFileName()) + ".ini");
-}
-
-TSettings ParseSettings(const QByteArray& Text)
-{
-    TSettings Values;
-    QString Section;
-    for (const QByteArray& Raw : Text.split('\n')) {
-        const QString Line = QString::fromUtf8(Raw).trimmed();
-        if (Line.startsWith('[') && Line.endsWith(']'))
-            Section = Line.mid(1, Line.size() - 2);
-        else if (const auto Equals = Line.indexOf('='); Equals > 0)
-            Values[Section + "/" + Line.left(Equals).trimmed()] = Line.mid(Equals + 1).trimmed();
-    }
-    return Values;
-}
-
-TSettings ReadSettings(const QString& Path)
-{
-    // Non-blocking, so that a FIFO in its place cannot hold the start.
-    const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (Fd < 0)
-        return {};
-    QByteArray Text;
-    struct stat Info {};
-    if (::fstat(Fd, &Info) == 0 && S_ISREG(Info.st_mode)) {
-        Text.resize(MaxSettingsSize);
-        qint64 Got = 0;
-        while (Got < MaxSettingsSize) {
-            const ssize_t N = ::read(Fd, Text.data() + Got, static_cast<size_t>(MaxSettingsSize - Got));
-            if (N <= 0)
-                break;
-            Got += N;
+    TRunnerSettings Settings;
+    std::string_view Section;
+    while (!Text.empty()) {
+        const auto End = std::min(Text.find('\n'), Text.size());
+        const std::string_view Line = Trimmed(Text.substr(0, End));
+        Text.remove_prefix(std::min(Text.size(), End + 1));
+        if (Line.size() >= 2 && Line.front() == '[' && Line.back() == ']') {
+            Section = Line.substr(1, Line.size() - 2);
+            continue;
         }
-        Text.truncate(Got);
-        // A line cut at the limit is not read half.
-        if (Got == MaxSettingsSize && Info.st_size > MaxSettingsSize)
-            Text.truncate(Text.lastIndexOf('\n') + 1);
+        const auto Equals = Line.find('=');
+        if (Equals == 0 || Equals == std::string_view::npos)
+            continue;
+        const std::string_view Name = Trimmed(Line.substr(0, Equals)), Value = Trimmed(Line.substr(Equals + 1));
+        if (Section == "Window" && Name == "Geometry")
+            ReadGeometry(Value, Settings.Place);
+        else if (Section == "Window" && Name == "Maximized")
+            Settings.Place.Maximized = Value == "1";
+        else if (Section == "Ticks")
+            Settings.Ticks.emplace_back(std::string(Name), Value != "0");
     }
-    ::close(Fd);
-    return ParseSettings(Text);
+    return Settings;
 }
 
-bool WriteSettings(const QString& Path, const QByteArray& Text)
+std::string FormatSettings(const TRunnerSettings& Settings)
 {
-    const QFileInfo Target(Path);
-    if (!QDir().mkpath(Target.absolutePath()))
-        return false;
-    QTemporaryFile Temporary(Target.absoluteFilePath() + ".XXXXXX");
-    if (!Temporary.open())
-        return false;
-    if (Temporary.write(Text) != Text.size() || !Temporary.flush() || ::fsync(Temporary.handle()) != 0)
-        return false;
-    // rename() replaces the name itself: a symlink there is not followed.
-    if (std::rename(QFile::encodeName(Temporary.fileName()).constData(),
-                    QFile::encodeName(Target.absoluteFilePath()).constData()) != 0)
-        return false;
-    Temporary.setAutoRemove(false);
-    return true;
+    const TWindowPlace& Place = Settings.Place;
+    std::string Text = "[Window]\n";
+    if (Place.Known)
+        Text += "Geometry=" + std::to_string(Place.X) + ',' + std::to_string(Place.Y) + ',' +
+                std::to_string(Place.Width) + ',' + std::to_string(Place.Height) + '\n';
+    Text += std::string("Maximized=") + (Place.Maximized ? "1" : "0") + "\n\n[Ticks]\n";
+    for (const auto& [Path, Ticked] : Settings.Ticks)
+        Text += Path + '=' + (Ticked ? "1" : "0") + '\n';
+    return Text;
 }
 
 } // namespace dunit

@@ -1,38 +1,41 @@
-// The runner window's settings file: where it lives, and reading and
-// writing it as the outside input it is.
+// The runner window's settings file as text: its place on screen and which
+// cases are ticked. The text is outside input: what cannot be read is
+// ignored, and numbers are bounded before anything is made of them.
+//   [Window]
+//   Geometry=x,y,width,height
+//   Maximized=0|1
+//   [Ticks]
+//   Suite/Case=0|1
 #pragma once
 
-#include <QString>
-
-#include <map>
-
-class QByteArray;
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace dunit {
 
-// Key "Section/Name" to value.
-using TSettings = std::map<QString, QString>;
+// The normal (not maximised) client area, and whether it was maximised.
+struct TWindowPlace {
+    bool Known = false; // false: no place given, the window manager chooses
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool Maximized = false;
+};
 
-// Beside the program when it runs from a folder its user can write, unless
-// that folder is InstalledBinDir (where it was built to be installed);
-// otherwise FileName in the user's configuration folder ($XDG_CONFIG_HOME,
-// else ~/.config).
-QString SettingsPath(const QString& ProgramDir, const QString& InstalledBinDir, const QString& FileName);
+struct TRunnerSettings {
+    TWindowPlace Place;
+    // "Suite/Case" and whether it is ticked, in the file's order.
+    std::vector<std::pair<std::string, bool>> Ticks;
+};
 
-// The path for the running program, named after it.
-QString DefaultSettingsPath();
+// The most of a settings file that is read.
+inline constexpr std::size_t MaxSettingsSize = 64 * 1024;
 
-// Reads at most the first MaxSettingsSize bytes of a regular file, without
-// blocking; anything else (a FIFO, a device, no file) reads as empty.
-constexpr qint64 MaxSettingsSize = 64 * 1024;
-TSettings ReadSettings(const QString& Path);
+// Coordinates beyond this are clamped to it, so that no corner overflows.
+inline constexpr int FarthestCoordinate = 1 << 20;
 
-// Parses INI text: "[Section]" lines and "Name=Value" lines.
-TSettings ParseSettings(const QByteArray& Text);
-
-// Replaces Path by a new file holding Text: written beside it, then renamed
-// over it, so a kill leaves the old or the new file whole and a symlink in
-// its place is replaced, never followed. false when it cannot be written.
-bool WriteSettings(const QString& Path, const QByteArray& Text);
+TRunnerSettings ParseSettings(std::string_view Text);
+std::string FormatSettings(const TRunnerSettings& Settings);
 
 } // namespace dunit

@@ -92,11 +92,22 @@ TTestFailure Classify(TTestCase& Test, TPhase Phase)
 
 } // namespace
 
+void TTestResult::Count(TOutcome Outcome, int By)
+{
+    if (Outcome == TOutcome::Failed)
+        FFailureCount += By;
+    else if (Outcome == TOutcome::Error)
+        FErrorCount += By;
+}
+
 void TTestResult::Record(TTestFailure Failure)
 {
     const bool IsFailure = Failure.Kind == TTestFailure::TKind::Failure;
-    (IsFailure ? FFailureCount : FErrorCount) += 1;
+    // The counts follow the running case's outcome as each record lands.
+    const std::size_t Current = FStarted.size() - 1;
+    Count(OutcomeOf(Current), -1);
     FRecorded.push_back(std::move(Failure));
+    Count(OutcomeOf(Current), +1);
     const TTestFailure& Kept = FRecorded.back();
     Broadcast([&](ITestListener& Listener) {
         IsFailure ? Listener.AddFailure(*this, Kept) : Listener.AddError(*this, Kept);
@@ -156,6 +167,34 @@ std::span<const TTestFailure> TTestResult::RecordedOf(std::size_t I) const
     return std::span<const TTestFailure>(FRecorded).subspan(First, End - First);
 }
 
+const TTestFailure* TTestResult::DecidingRecordOf(std::size_t I) const
+{
+    const TTestFailure* Deciding = nullptr;
+    for (const TTestFailure& Recorded : RecordedOf(I)) {
+        if (Recorded.Kind == TTestFailure::TKind::Error)
+            return &Recorded;
+        if (!Deciding)
+            Deciding = &Recorded;
+    }
+    return Deciding;
+}
+
+TOutcome TTestResult::OutcomeOf(std::size_t I) const
+{
+    const TTestFailure* Deciding = DecidingRecordOf(I);
+    if (!Deciding)
+        return TOutcome::Passed;
+    return Deciding->Kind == TTestFailure::TKind::Error ? TOutcome::Error : TOutcome::Failed;
+}
+
+TOutcome TTestResult::OutcomeOf(const TTestCase& Test) const
+{
+    for (std::size_t I = FStarted.size(); I-- > 0;)
+        if (FStarted[I].Test == &Test)
+            return OutcomeOf(I);
+    return TOutcome::Passed;
+}
+
 std::vector<TTestFailure> TTestResult::Only(TTestFailure::TKind Kind) const
 {
     std::vector<TTestFailure> List;
@@ -169,7 +208,7 @@ std::vector<TTestCase*> TTestResult::FailedCases() const
 {
     std::vector<TTestCase*> Cases;
     for (std::size_t I = 0; I < FStarted.size(); ++I)
-        if (!RecordedOf(I).empty() && std::find(Cases.begin(), Cases.end(), FStarted[I].Test) == Cases.end())
+        if (OutcomeOf(I) != TOutcome::Passed && std::find(Cases.begin(), Cases.end(), FStarted[I].Test) == Cases.end())
             Cases.push_back(FStarted[I].Test);
     return Cases;
 }

@@ -130,10 +130,16 @@ struct TTestFailure {
     std::string Message;
 };
 
+// What a case came to: decided once, by the result, for every reader.
+// An error outranks a failure: a case whose check failed and whose
+// TearDown then raised left its fixture broken, not just its check unmet.
+enum class TOutcome { Passed, Failed, Error };
+
 // Everything a run reports, in firing order: StartRun; for each case
 // StartTest, AddFailure or AddError for each thing it raised, EndTest;
-// then EndRun. Each call comes after the result has counted the event, so
-// a listener reads every count from the result it is handed.
+// then EndRun. Each call comes after the result has counted the event
+// (a case by its outcome so far), so a listener reads every count from the
+// result it is handed.
 // A listener may keep what it is handed only for the length of the call,
 // except that a TTestFailure may be copied and kept, and a case may be
 // kept as long as the tree it belongs to. The result belongs to whoever
@@ -166,6 +172,7 @@ public:
     int PlannedCount() const { return static_cast<int>(FPlanned.size()); }
     // Cases started so far.
     int RunCount() const { return static_cast<int>(FStarted.size()); }
+    // Cases started whose outcome (so far) is Failed, and Error.
     int FailureCount() const { return FFailureCount; }
     int ErrorCount() const { return FErrorCount; }
     bool WasSuccessful() const { return RunCount() > 0 && FFailureCount == 0 && FErrorCount == 0; }
@@ -173,16 +180,24 @@ public:
     // The I-th case started, and what it raised, in the order raised.
     const TTestCase& RunCase(std::size_t I) const { return *FStarted[I].Test; }
     std::span<const TTestFailure> RecordedOf(std::size_t I) const;
+    // What the I-th case started came to (so far, while it runs), and the
+    // record that decided it: the first of the outcome's kind; null when
+    // it passed.
+    TOutcome OutcomeOf(std::size_t I) const;
+    const TTestFailure* DecidingRecordOf(std::size_t I) const;
+    // The outcome of Test's last run in this result; Passed when not run.
+    TOutcome OutcomeOf(const TTestCase& Test) const;
     // Failures and errors together, in the order raised.
     const std::vector<TTestFailure>& Recorded() const { return FRecorded; }
     std::vector<TTestFailure> Failures() const { return Only(TTestFailure::TKind::Failure); }
     std::vector<TTestFailure> Errors() const { return Only(TTestFailure::TKind::Error); }
-    // The cases that failed or erred, each once, in run order.
+    // The cases whose outcome was not Passed, each once, in run order.
     std::vector<TTestCase*> FailedCases() const;
 
 private:
     friend class TTestCase;
     void Record(TTestFailure Failure);
+    void Count(TOutcome Outcome, int By);
     std::vector<TTestFailure> Only(TTestFailure::TKind Kind) const;
     template <class F>
     void Broadcast(F&& Event)

@@ -7,13 +7,11 @@ namespace dunit {
 std::string TTestReport::Line(std::size_t I) const
 {
     const std::string Name = FResult.RunCase(I).FullName();
-    const auto Recorded = FResult.RecordedOf(I);
-    if (Recorded.empty())
+    const TTestFailure* Deciding = FResult.DecidingRecordOf(I);
+    if (!Deciding)
         return "PASS " + Name;
-    // A case whose TearDown also raised is reported by what it raised first.
-    const TTestFailure& First = Recorded.front();
-    return std::string(First.Kind == TTestFailure::TKind::Failure ? "FAIL " : "ERROR ") + Name + " " +
-           First.ClassName + ": " + First.Message;
+    return std::string(FResult.OutcomeOf(I) == TOutcome::Failed ? "FAIL " : "ERROR ") + Name + " " +
+           Deciding->ClassName + ": " + Deciding->Message;
 }
 
 std::string TTestReport::LastLine() const

@@ -18,7 +18,7 @@ public:
     // Reads Result as it stands at each call; keeps nothing of its own.
     explicit TTestReport(const TTestResult& Result) : FResult(Result) {}
 
-    // The line of the I-th case run: what it raised first, if anything.
+    // The line of the I-th case run: its outcome and the record that decided it.
     std::string Line(std::size_t I) const;
     std::string LastLine() const;
     std::string Summary() const;

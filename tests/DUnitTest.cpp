@@ -1,9 +1,11 @@
+#include <dunit/RunnerModel.h>
 #include <dunit/TestFramework.h>
 #include <dunit/TestReport.h>
 #include <dunit/TextTestRunner.h>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 #include "SpyFixture.h"
@@ -91,14 +93,10 @@ TEST_F(Framework, RaisingSetUpSkipsTheCaseButNotTearDown)
 TEST_F(Framework, RaisingTearDownIsAnErrorOfItsOwn)
 {
     TSpy::TearDownRaises = true;
-    const auto Result = RunCase("FailsCheck");
-    EXPECT_EQ(Result.FailureCount(), 1);
+    const auto Result = RunCase("Passes");
     ASSERT_EQ(Result.ErrorCount(), 1);
     EXPECT_EQ(Result.Errors()[0].ClassName, "logic_error");
     EXPECT_EQ(Result.Errors()[0].Message, "TearDown FAILED: no teardown");
-    // The report's line, and a window's state, go by what was raised first.
-    EXPECT_EQ(dunit::TTestReport(Result).Line(0), "FAIL TSpy/FailsCheck ETestFailure: 1 is not 2");
-    EXPECT_EQ(dunit::TTestReport(Result).Summary(), "Tests: 4, Run: 1, Failures: 1, Errors: 1");
     EXPECT_EQ(Result.FailedCases().size(), 1u);
 }
 
@@ -231,6 +229,138 @@ TEST_F(Framework, TextRunnerSucceedsOnlyWhenCasesRanAndAllPassed)
     EXPECT_EQ(dunit::TTextTestRunner(EmptyOut).Run(Empty), 1);
     EXPECT_NE(EmptyOut.str().find("Tests: 0, Run: 0, Failures: 0, Errors: 0"), std::string::npos);
 }
+
+// What one phase of a case does.
+enum class TDoes { Passes, Fails, Errs };
+
+const char* NameOf(TDoes Does)
+{
+    return Does == TDoes::Passes ? "passes" : Does == TDoes::Fails ? "fails" : "errs";
+}
+
+// A fixture whose SetUp, case and TearDown each pass, fail a check or
+// raise another exception, as the row under test says.
+class TPhased : public dunit::TTestCase {
+public:
+    using TTestCase::TTestCase;
+    static inline TDoes InSetUp = TDoes::Passes, InCase = TDoes::Passes, InTearDown = TDoes::Passes;
+
+    void Case() { Do(InCase, "case"); }
+    static constexpr dunit::TPublished<TPhased> Published[] = {DUNIT_PUBLISH(TPhased, Case)};
+
+protected:
+    void SetUp() override { Do(InSetUp, "setup"); }
+    void TearDown() override { Do(InTearDown, "teardown"); }
+
+private:
+    static void Do(TDoes Does, const std::string& Where)
+    {
+        if (Does == TDoes::Fails)
+            dunit::Fail(Where + " check");
+        if (Does == TDoes::Errs)
+            throw std::runtime_error(Where + " broke");
+    }
+};
+
+struct PhaseRow {
+    TDoes SetUp, Case, TearDown;
+    dunit::TOutcome Outcome;
+    const char* Line; // the report's line for the case
+};
+
+void PrintTo(const PhaseRow& Row, std::ostream* Out)
+{
+    *Out << "SetUp " << NameOf(Row.SetUp) << ", case " << NameOf(Row.Case) << ", TearDown " << NameOf(Row.TearDown);
+}
+
+class EveryReader : public ::testing::TestWithParam<PhaseRow> {};
+
+// The outcome is the result's one decision: the report, the summary, the
+// text runner's status, the runner model's tree, results list and counters
+// all say the same. An error anywhere outranks a failed check.
+TEST_P(EveryReader, AgreesOnTheOutcomeOfACase)
+{
+    using dunit::TOutcome;
+    const PhaseRow& Row = GetParam();
+    TPhased::InSetUp = Row.SetUp;
+    TPhased::InCase = Row.Case;
+    TPhased::InTearDown = Row.TearDown;
+    auto Suite = dunit::TTestSuite::Of<TPhased>("TPhased");
+    const int Failed = Row.Outcome == TOutcome::Failed, Erred = Row.Outcome == TOutcome::Error;
+
+    dunit::TTestResult Result;
+    Result.Run(*Suite);
+    EXPECT_EQ(Result.OutcomeOf(0), Row.Outcome);
+    EXPECT_EQ(Result.OutcomeOf(Result.RunCase(0)), Row.Outcome);
+    EXPECT_EQ(Result.FailedCases().size(), Row.Outcome == TOutcome::Passed ? 0u : 1u);
+    EXPECT_EQ(dunit::TTestReport(Result).Line(0), Row.Line);
+    const std::string Summary = "Tests: 1, Run: 1, Failures: " + std::to_string(Failed) +
+                                ", Errors: " + std::to_string(Erred);
+    EXPECT_EQ(dunit::TTestReport(Result).Summary(), Summary);
+
+    std::ostringstream Out;
+    EXPECT_EQ(dunit::TTextTestRunner(Out).Run(*Suite), Row.Outcome == TOutcome::Passed ? 0 : 1) << Out.str();
+    EXPECT_EQ(Out.str(), std::string(Row.Line) + "\n" + Summary + "\n");
+
+    dunit::TRunnerModel Model(*Suite);
+    Model.RunTicked();
+    const std::size_t Node = Model.NodeOf(*(*Suite->Children())[0]);
+    EXPECT_EQ(Model.Nodes()[Node].State, dunit::StateOf(Row.Outcome));
+    EXPECT_EQ(Model.FailureCount(), Failed);
+    EXPECT_EQ(Model.ErrorCount(), Erred);
+    EXPECT_EQ(Model.CanRunFailed(), Row.Outcome != TOutcome::Passed);
+    ASSERT_EQ(Model.Rows().size(), Row.Outcome == TOutcome::Passed ? 0u : 1u);
+    if (!Model.Rows().empty()) {
+        const dunit::TResultRow& Listed = Model.Rows()[0];
+        EXPECT_EQ(Listed.State, dunit::StateOf(Row.Outcome));
+        const std::string Shown = " " + Listed.ClassName + ": " + Listed.Message, Line = Row.Line;
+        EXPECT_TRUE(Line.size() > Shown.size() && Line.ends_with(Shown)) << "listed" << Shown << ", reported " << Line;
+        // The details hold every record of the case, the deciding one among them.
+        EXPECT_NE(Listed.Details.find(Listed.Message), std::string::npos) << Listed.Details;
+    }
+}
+
+constexpr auto P = TDoes::Passes, F = TDoes::Fails, E = TDoes::Errs;
+constexpr auto Passed = dunit::TOutcome::Passed, Failed = dunit::TOutcome::Failed, Erred = dunit::TOutcome::Error;
+#define PHASED_CASE "TPhased/Case "
+const PhaseRow PhaseRows[] = {
+    {P, P, P, Passed, "PASS TPhased/Case"},
+    {P, F, P, Failed, "FAIL " PHASED_CASE "ETestFailure: case check"},
+    {P, E, P, Erred, "ERROR " PHASED_CASE "runtime_error: case broke"},
+    {P, P, F, Erred, "ERROR " PHASED_CASE "ETestFailure: TearDown FAILED: teardown check"},
+    {P, F, F, Erred, "ERROR " PHASED_CASE "ETestFailure: TearDown FAILED: teardown check"},
+    {P, E, F, Erred, "ERROR " PHASED_CASE "runtime_error: case broke"},
+    {P, P, E, Erred, "ERROR " PHASED_CASE "runtime_error: TearDown FAILED: teardown broke"},
+    {P, F, E, Erred, "ERROR " PHASED_CASE "runtime_error: TearDown FAILED: teardown broke"},
+    {P, E, E, Erred, "ERROR " PHASED_CASE "runtime_error: case broke"},
+    // A SetUp that raises leaves the case unrun, whatever the case would do.
+    {F, P, P, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, P, F, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, P, E, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, F, P, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, F, F, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, F, E, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, E, P, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, E, F, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {F, E, E, Erred, "ERROR " PHASED_CASE "ETestFailure: SetUp FAILED: setup check"},
+    {E, P, P, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, P, F, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, P, E, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, F, P, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, F, F, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, F, E, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, E, P, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, E, F, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+    {E, E, E, Erred, "ERROR " PHASED_CASE "runtime_error: SetUp FAILED: setup broke"},
+};
+#undef PHASED_CASE
+
+INSTANTIATE_TEST_SUITE_P(SetUpCaseTearDown, EveryReader, ::testing::ValuesIn(PhaseRows),
+                         [](const auto& Info) {
+                             const PhaseRow& Row = Info.param;
+                             return std::string("SetUp") + NameOf(Row.SetUp) + "Case" + NameOf(Row.Case) +
+                                    "TearDown" + NameOf(Row.TearDown);
+                         });
 
 TEST(Registry, RootIsNamedAfterTheProgramAndKeepsRegistrationOrder)
 {

@@ -1,6 +1,8 @@
 // The runner window, driven through its menus and keys as a user would.
-#include <dunit/GUITestRunner.h>
+#include <dunit/RunnerLooks.h>
 #include <dunit/RunnerSettings.h>
+#include <dunit/qt/GUITestRunner.h>
+#include <dunit/qt/SettingsFile.h>
 
 #include <QAccessible>
 #include <QAction>
@@ -10,31 +12,22 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
-#include <QIcon>
-#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPixmapCache>
 #include <QProgressBar>
-#include <QProxyStyle>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <ostream>
 
@@ -82,15 +75,9 @@ QStringList FilesBelow(const QString& Folder)
     return Files;
 }
 
-// The contrast ratio of two colours as WCAG 2 defines it.
 double ContrastRatio(const QColor& A, const QColor& B)
 {
-    auto Channel = [](double C) { return C <= 0.04045 ? C / 12.92 : std::pow((C + 0.055) / 1.055, 2.4); };
-    auto L = [&](const QColor& C) {
-        return 0.2126 * Channel(C.redF()) + 0.7152 * Channel(C.greenF()) + 0.0722 * Channel(C.blueF());
-    };
-    const double La = L(A), Lb = L(B);
-    return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
+    return dunit::ContrastRatio(A.rgb() & 0xFFFFFF, B.rgb() & 0xFFFFFF);
 }
 
 QPalette DarkPalette()
@@ -231,187 +218,6 @@ TEST_F(RunnerWindow, ResultsShowWhichCaseFailedInColumnsSizedToTheirText)
     // The name column is wholly in view, not pushed out by the messages.
     EXPECT_LE(Header->sectionViewportPosition(0) + Header->sectionSize(0), Results()->viewport()->width());
     EXPECT_EQ(Header->sectionViewportPosition(0), 0);
-}
-
-// The headers are measured in their own font rather than in bold: the
-// window looks as the toolkit would have made it.
-TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
-{
-    Press(Qt::Key_F9);
-    for (QTreeWidget* View : {Tree, Results()}) {
-        QTreeWidget Plain;
-        Plain.setFont(View->font());
-        QStringList Labels;
-        for (int Column = 0; Column < View->columnCount(); ++Column)
-            Labels << View->headerItem()->text(Column);
-        Plain.setHeaderLabels(Labels);
-        EXPECT_EQ(View->header()->sizeHint().height(), Plain.header()->sizeHint().height())
-            << View->objectName().toStdString();
-        for (int Column = 0; Column < View->columnCount(); ++Column) {
-            const int Text = View->header()->fontMetrics().horizontalAdvance(Labels[Column]);
-            EXPECT_GT(View->header()->sectionSize(Column), Text) << Labels[Column].toStdString();
-        }
-    }
-}
-
-// The details pane is built by the first run; before, what stands in for
-// it has the same place and size and looks the same, so nothing on screen
-// moves when it is built, and a screen reader finds it by the same name.
-TEST_F(RunnerWindow, TheDetailsPaneLooksTheSameBeforeAndAfterItIsBuilt)
-{
-    EXPECT_EQ(Window->findChild<QPlainTextEdit*>("details"), nullptr);
-    auto Pane = [&]() -> QWidget* {
-        if (QWidget* Built = Window->findChild<QWidget*>("details"))
-            return Built;
-        for (QWidget* W : Window->findChildren<QWidget*>())
-            if (W->accessibleName() == "Details")
-                return W;
-        return nullptr;
-    };
-    auto Place = [&](QWidget* W) { return QRect(W->mapTo(Window.get(), QPoint()), W->size()); };
-    auto Settled = [&] {
-        // Layouts settle on posted events, as they do between a user's commands.
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
-    Settled();
-    ASSERT_NE(Pane(), nullptr);
-    const QRect Before = Place(Pane()), TreeBefore = Place(Tree);
-    // As tall as a few lines of text, not squeezed away by the views above it.
-    EXPECT_GT(Before.height(), 3 * Pane()->fontMetrics().height());
-    const QImage Blank = Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32);
-    Press(Qt::CTRL | Qt::Key_U);
-    Item("TSpy", "Passes")->setCheckState(0, Qt::Checked);
-    Press(Qt::Key_F9); // passes: the pane stays empty
-    Settled();
-    ASSERT_NE(Window->findChild<QPlainTextEdit*>("details"), nullptr);
-    EXPECT_EQ(Place(Pane()), Before);
-    EXPECT_EQ(Place(Tree), TreeBefore);
-    EXPECT_TRUE(Window->grab(Before).toImage().convertToFormat(QImage::Format_RGB32) == Blank);
-}
-
-TEST(RunnerIcon, IsReadWhenFirstAskedFor)
-{
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("icon.png");
-    QImage Image(32, 32, QImage::Format_ARGB32);
-    Image.fill(Qt::darkCyan);
-    ASSERT_TRUE(Image.save(Path, "PNG"));
-    const QIcon Icon = dunit::IconOnDemand(Path);
-    EXPECT_FALSE(Icon.isNull());
-    EXPECT_EQ(Icon.availableSizes(), QList<QSize>{QSize(32, 32)});
-    EXPECT_EQ(Icon.pixmap(32).toImage().pixelColor(16, 16), QColor(Qt::darkCyan));
-    EXPECT_TRUE(dunit::IconOnDemand(Folder.filePath("missing.png")).isNull());
-}
-
-// The window as drawn into an image at a scale factor, from a clean
-// pixmap cache, so that every part is drawn afresh.
-QImage Rendered(QWidget* Window, qreal Ratio)
-{
-    QPixmapCache::clear();
-    QImage Image(Window->size() * Ratio, QImage::Format_ARGB32_Premultiplied);
-    Image.setDevicePixelRatio(Ratio);
-    Image.fill(Qt::transparent);
-    Window->render(&Image);
-    return Image;
-}
-
-void Restyle(QWidget* Window, QStyle* Style)
-{
-    Window->setStyle(Style);
-    for (QWidget* Part : Window->findChildren<QWidget*>())
-        Part->setStyle(Style);
-}
-
-int ThreadCount()
-{
-    return static_cast<int>(QDir("/proc/self/task").entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
-// Ends the painter's worker threads, and returns the threads left once
-// the ended ones have gone.
-int ThreadsWithoutWorkers()
-{
-    QThreadPool::globalInstance()->waitForDone();
-    int Count = ThreadCount();
-    for (int Wait = 0; Wait < 100; ++Wait) {
-        QTest::qSleep(10);
-        if (ThreadCount() == Count)
-            break;
-        Count = ThreadCount();
-    }
-    return Count;
-}
-
-// The program's style draws headers and progress bars in strips: every
-// pixel stays as the style it wraps draws it, at scale 1 and 2, before a
-// run and after a failing one, on every screen. On a screen at scale 1 the
-// headers and the empty bar start no worker thread. (A filled bar at
-// scale 2 still does: not a start-up matter.)
-TEST_F(RunnerWindow, ItsStyleDrawsTheWindowAsTheStyleItWrapsWithoutWorkerThreads)
-{
-    ASSERT_EQ(QApplication::style()->name().toLower(), "fusion");
-    std::unique_ptr<QStyle> Runner(dunit::RunnerStyle(QStyleFactory::create("Fusion")));
-    const bool Striped = qApp->devicePixelRatio() == 1;
-    for (const char* Stage : {"before a run", "after a failing run"}) {
-        if (std::string(Stage) != "before a run") {
-            Press(Qt::Key_F9);
-            ASSERT_GT(Window->findChild<QProgressBar*>("progress")->value(), 0);
-        }
-        for (const qreal Ratio : {1.0, 2.0}) {
-            Restyle(Window.get(), nullptr);
-            const QImage Plain = Rendered(Window.get(), Ratio);
-            Restyle(Window.get(), Runner.get());
-            if (std::string(Stage) == "before a run" && Striped) {
-                const int Threads = ThreadsWithoutWorkers();
-                for (QWidget* Part : {static_cast<QWidget*>(Tree->header()), static_cast<QWidget*>(Results()->header()),
-                                      static_cast<QWidget*>(Window->findChild<QProgressBar*>("progress"))})
-                    Rendered(Part, Ratio);
-                EXPECT_EQ(ThreadCount(), Threads) << Stage << " at scale " << Ratio;
-            }
-            EXPECT_TRUE(Rendered(Window.get(), Ratio) == Plain) << Stage << " at scale " << Ratio;
-        }
-    }
-    // The count sees the threads Fusion's own drawing starts.
-    Restyle(Window.get(), nullptr);
-    const int Threads = ThreadsWithoutWorkers();
-    Rendered(Window.get(), 1);
-    EXPECT_GT(ThreadCount(), Threads);
-}
-
-// Every tool and menu bar makes an extension button, shown only when the
-// bar overflows; its icon is made from the wrapped style when first drawn,
-// and then is that style's icon.
-TEST(RunnerStyle, MakesTheBarsExtensionIconsWhenFirstDrawn)
-{
-    class TCounting : public QProxyStyle {
-    public:
-        using QProxyStyle::QProxyStyle;
-        QIcon standardIcon(StandardPixmap Which, const QStyleOption* Option, const QWidget* Widget) const override
-        {
-            ++Made;
-            return QProxyStyle::standardIcon(Which, Option, Widget);
-        }
-        mutable int Made = 0;
-    };
-    auto* Counting = new TCounting(QStyleFactory::create("Fusion"));
-    std::unique_ptr<QStyle> Runner(dunit::RunnerStyle(Counting));
-    std::unique_ptr<QStyle> Fusion(QStyleFactory::create("Fusion"));
-    for (const auto Which : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
-        for (const auto Direction : {Qt::LeftToRight, Qt::RightToLeft}) {
-            QStyleOption Option;
-            Option.direction = Direction;
-            Counting->Made = 0;
-            const QIcon Icon = Runner->standardIcon(Which, &Option);
-            EXPECT_EQ(Counting->Made, 0) << Which << ' ' << Direction;
-            EXPECT_FALSE(Icon.isNull());
-            EXPECT_TRUE(Icon.pixmap(16).toImage() == Fusion->standardIcon(Which, &Option).pixmap(16).toImage())
-                << Which << ' ' << Direction;
-            EXPECT_EQ(Counting->Made, 1) << Which << ' ' << Direction;
-        }
-    Counting->Made = 0;
-    Runner->standardIcon(QStyle::SP_DialogOkButton);
-    EXPECT_EQ(Counting->Made, 1);
 }
 
 TEST_F(RunnerWindow, RunSelectedRunsThatOneFixtureObjectOnly)
@@ -739,10 +545,9 @@ TEST_P(HostileGeometries, AreClampedToTheScreenAndSavedAsShown)
     EXPECT_TRUE(FreeArea().contains(Window->frameGeometry()))
         << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(FreeArea());
     Window->close();
-    const dunit::TSettings Saved = dunit::ReadSettings(Settings);
-    const QStringList Parts = Saved.at("Window/Geometry").split(',');
-    ASSERT_EQ(Parts.size(), 4);
-    const QRect Again(Parts[0].toInt(), Parts[1].toInt(), Parts[2].toInt(), Parts[3].toInt());
+    const dunit::TWindowPlace Saved = dunit::ParseSettings(dunit::ReadSettingsFile(Settings)).Place;
+    ASSERT_TRUE(Saved.Known);
+    const QRect Again(Saved.X, Saved.Y, Saved.Width, Saved.Height);
     EXPECT_TRUE(FreeArea().contains(Again)) << testing::PrintToString(Again);
 }
 
@@ -835,9 +640,8 @@ TEST(RunnerSettingsFile, ReadsOnlyItsFirst64KiB)
     QByteArray Text = "[Ticks]\nA/Early=0\n";
     Text += QByteArray(dunit::MaxSettingsSize, '#') + "\nA/Late=0\n";
     WriteAll(Path, Text);
-    const dunit::TSettings Values = dunit::ReadSettings(Path);
-    EXPECT_EQ(Values.count("Ticks/A/Early"), 1u);
-    EXPECT_EQ(Values.count("Ticks/A/Late"), 0u);
+    const auto Ticks = dunit::ParseSettings(dunit::ReadSettingsFile(Path)).Ticks;
+    EXPECT_EQ(Ticks, (std::vector<std::pair<std::string, bool>>{{"A/Early", false}}));
 }
 
 // A kill at any moment of a save leaves the old file or the new one, whole.
@@ -922,7 +726,7 @@ TEST(RunnerSettingsFile, SavedIntoAConfigFolderThatDoesNotYetExist)
 {
     QTemporaryDir Folder;
     const QString Path = Folder.filePath("home/.config/RadixmillTests.ini");
-    EXPECT_TRUE(dunit::WriteSettings(Path, "[Ticks]\n"));
+    EXPECT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
     EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
 }
 

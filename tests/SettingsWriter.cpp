@@ -2,7 +2,7 @@
 // until it is killed: the end-to-end half of the test that a kill while
 // saving leaves one whole file.
 //   SettingsWriter <path> <text A file> <text B file>
-#include <dunit/RunnerSettings.h>
+#include <dunit/qt/SettingsFile.h>
 
 #include <QByteArray>
 #include <QFile>
@@ -20,6 +20,6 @@ int main(int argc, char** argv)
     }
     const QString Path = QFile::decodeName(argv[1]);
     for (unsigned long N = 0;; ++N)
-        if (!dunit::WriteSettings(Path, Texts[N % 2]))
+        if (!dunit::WriteSettingsFile(Path, Texts[N % 2].toStdString()))
             return 1;
 }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QEvent>
+#include <QFile>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMetaMethod>
 #include <QPointer>
@@ -147,6 +149,10 @@ TApplication::TApplication(int& Argc, char** Argv)
 {
     TheApplication = this;
     QAccessible::installFactory(FormAccessible);
+    // The program's own icon, where its build compiled one in, for every
+    // window that names none of its own.
+    if (const QString Icon = QStringLiteral(":/ProgramIcon.png"); QFile::exists(Icon))
+        QApplication::setWindowIcon(QIcon(Icon));
 }
 
 TApplication::~TApplication()

@@ -1,0 +1,137 @@
+// What the runner window shows and does, without any window: the tree of
+// checks with their ticks, each case's state, the counters, the rows of
+// the results list, the commands, and what the settings file keeps. A view
+// draws it and is told when it changes; it decides nothing itself.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RunnerSettings.h"
+#include "TestFramework.h"
+
+namespace dunit {
+
+// A case's state in the tree; a results row is Failed or Error.
+enum class TCaseState { NotRun, Running, Passed, Failed, Error };
+
+// A suite is Partly ticked when some of its cases are ticked and some not.
+enum class TTick { Off, On, Partly };
+
+// A row of the tree: the root, a suite or a case, in the order shown.
+struct TRunnerNode {
+    ITest* Test;
+    TTestCase* Case;           // null for a suite
+    std::size_t Parent;        // NoNode for the root
+    std::vector<std::size_t> Children;
+    TTick Tick = TTick::On;
+    TCaseState State = TCaseState::NotRun;
+};
+inline constexpr std::size_t NoNode = static_cast<std::size_t>(-1);
+
+// A row of the results list: one per case that did not pass.
+struct TResultRow {
+    std::size_t Node;        // the case's row in the tree
+    TCaseState State;        // Failed or Error
+    std::string Name;        // "Suite/Case", the path below the root
+    std::string FullName;    // "Root/Suite/Case"
+    std::string ClassName;   // of the record that decided the outcome
+    std::string Message;
+    std::string Details;     // every record of the case, one after another
+};
+
+// Told of each change after the model has made it; reads the rest from it.
+class IRunnerView {
+public:
+    virtual ~IRunnerView() = default;
+    // Ticks of any rows changed.
+    virtual void TicksChanged() {}
+    // The state of the case at Node changed.
+    virtual void StateChanged(std::size_t Node) { (void)Node; }
+    // The results list was emptied (Rows() is empty) or got its last row.
+    virtual void ResultsChanged() {}
+    // Counters, progress, status line or which commands are enabled.
+    virtual void SummaryChanged() {}
+};
+
+class TRunnerModel : private ITestListener {
+public:
+    explicit TRunnerModel(ITest& Root);
+    ~TRunnerModel() override;
+    TRunnerModel(const TRunnerModel&) = delete;
+    TRunnerModel& operator=(const TRunnerModel&) = delete;
+
+    void SetView(IRunnerView* View) { FView = View; }
+
+    // Row 0 is the root; every row's children follow it.
+    const std::vector<TRunnerNode>& Nodes() const { return FNodes; }
+    // "Suite/Case" below the root; the root's own name for the root.
+    std::string PathOf(std::size_t Node) const;
+    // The row of Test, or NoNode.
+    std::size_t NodeOf(const ITest& Test) const;
+
+    // The commands. A run with nothing to run says so in the status line
+    // and keeps the last results.
+    void RunTicked();
+    void RunSelected(std::size_t Node);
+    void RunFailed();
+    void TickAll();
+    void UntickAll();
+    // The user ticks or unticks a row: a suite takes its cases with it,
+    // and the suites above follow.
+    void SetTicked(std::size_t Node, bool Ticked);
+
+    bool CanRunFailed() const;
+    bool CanCopyResults() const { return FResult != nullptr; }
+    // The plain-text report of the last run; empty before any run.
+    std::string ResultsText() const;
+
+    int TestCount() const { return FRoot.CountTestCases(); }
+    int PlannedCount() const { return FResult ? FResult->PlannedCount() : 0; }
+    int RunCount() const { return FResult ? FResult->RunCount() : 0; }
+    int FailureCount() const { return FResult ? FResult->FailureCount() : 0; }
+    int ErrorCount() const { return FResult ? FResult->ErrorCount() : 0; }
+    // NotRun before any case ran, Passed while all that ran passed, else
+    // Failed or Error, the worst so far.
+    TCaseState Progress() const;
+    const std::string& Status() const { return FStatus; }
+
+    const std::vector<TResultRow>& Rows() const { return FRows; }
+
+    // What the settings file keeps. Ticks of cases it names are taken, the
+    // place is kept for the view to apply and to write back.
+    void ApplySettings(const TRunnerSettings& Settings);
+    // The settings as they stand, with the window's place the view gives.
+    TRunnerSettings Settings(const TWindowPlace& Place) const;
+    const TRunnerSettings& Loaded() const { return FLoaded; }
+
+private:
+    void AddNode(ITest& Test, std::size_t Parent);
+    void Run(std::vector<TTestCase*> Cases, const char* NothingToRun);
+    void SetTicksBelow(std::size_t Node, TTick Tick);
+    void UpdateTicksAbove(std::size_t Node);
+    void SetState(std::size_t Node, TCaseState State);
+    std::vector<TTestCase*> CasesBelow(std::size_t Node, bool TickedOnly) const;
+    void Summary();
+
+    void StartRun(const TTestResult& Result) override;
+    void StartTest(const TTestResult& Result, const TTestCase& Test) override;
+    void EndTest(const TTestResult& Result, const TTestCase& Test) override;
+    void EndRun(const TTestResult& Result) override;
+
+    ITest& FRoot;
+    IRunnerView* FView = nullptr;
+    std::vector<TRunnerNode> FNodes;
+    std::vector<TResultRow> FRows;
+    std::string FStatus;
+    TRunnerSettings FLoaded;
+    // The last run; a new run replaces it only once it has cases to run.
+    std::unique_ptr<TTestResult> FResult;
+};
+
+// The state a case's outcome shows as.
+TCaseState StateOf(TOutcome Outcome);
+
+} // namespace dunit

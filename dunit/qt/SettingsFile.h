@@ -1,0 +1,31 @@
+// The runner's settings file on this platform: where it lives, and reading
+// and writing it as the outside input it is.
+#pragma once
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace dunit {
+
+// Beside the program when it runs from a folder its user can write, unless
+// that folder is InstalledBinDir (where it was built to be installed);
+// otherwise FileName in the user's configuration folder ($XDG_CONFIG_HOME,
+// else ~/.config).
+QString SettingsPath(const QString& ProgramDir, const QString& InstalledBinDir, const QString& FileName);
+
+// The path for the running program, named after it.
+QString DefaultSettingsPath();
+
+// Reads at most the first MaxSettingsSize bytes of a regular file, without
+// blocking, and no line cut at that limit; anything else (a FIFO, a
+// device, no file) reads as empty.
+std::string ReadSettingsFile(const QString& Path);
+
+// Replaces Path by a new file holding Text: written beside it, then renamed
+// over it, so a kill leaves the old or the new file whole and a symlink in
+// its place is replaced, never followed. false when it cannot be written.
+bool WriteSettingsFile(const QString& Path, std::string_view Text);
+
+} // namespace dunit
