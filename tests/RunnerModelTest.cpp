@@ -1,0 +1,303 @@
+// The runner window's model without any window: the states that sequences
+// of commands leave, what it tells its view, its settings and its colours.
+#include <dunit/RunnerLooks.h>
+#include <dunit/RunnerModel.h>
+#include <dunit/RunnerSettings.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "SpyFixture.h"
+
+namespace {
+
+using dunit::TCaseState;
+using dunit::TRunnerModel;
+
+// The tree of every test below: Program, then TSpy and Other with the
+// spy's four cases each (Passes, FailsCheck, RaisesAssertion, RaisesStd).
+class Runner : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TSpy::Reset();
+        Root.AddTest(dunit::TTestSuite::Of<TSpy>("TSpy"));
+        Root.AddTest(dunit::TTestSuite::Of<TSpy>("Other"));
+    }
+    void TearDown() override { TSpy::Reset(); }
+
+    dunit::TTestSuite Root{"Program"};
+};
+
+// Every row's tick in tree order: + ticked, - not, ~ partly.
+std::string Ticks(const TRunnerModel& Model)
+{
+    std::string Text;
+    for (const auto& Node : Model.Nodes())
+        Text += Node.Tick == dunit::TTick::On ? '+' : Node.Tick == dunit::TTick::Off ? '-' : '~';
+    return Text;
+}
+
+// Every case's state in tree order: . not run, P passed, F failed, E error.
+std::string States(const TRunnerModel& Model)
+{
+    std::string Text;
+    for (const auto& Node : Model.Nodes())
+        if (Node.Case)
+            Text += ".>PFE"[static_cast<int>(Node.State)];
+    return Text;
+}
+
+std::size_t NodeNamed(const TRunnerModel& Model, const std::string& Path)
+{
+    for (std::size_t I = 0; I < Model.Nodes().size(); ++I)
+        if (Model.PathOf(I) == Path)
+            return I;
+    ADD_FAILURE() << "no row " << Path;
+    return dunit::NoNode;
+}
+
+using TCommand = std::function<void(TRunnerModel&)>;
+
+TCommand Run = [](TRunnerModel& M) { M.RunTicked(); };
+TCommand RunFailed = [](TRunnerModel& M) { M.RunFailed(); };
+TCommand TickAll = [](TRunnerModel& M) { M.TickAll(); };
+TCommand UntickAll = [](TRunnerModel& M) { M.UntickAll(); };
+TCommand Tick(std::string Path, bool On)
+{
+    return [Path, On](TRunnerModel& M) { M.SetTicked(NodeNamed(M, Path), On); };
+}
+TCommand RunSelected(std::string Path)
+{
+    return [Path](TRunnerModel& M) { M.RunSelected(NodeNamed(M, Path)); };
+}
+
+struct Sequence {
+    const char* Name;
+    std::vector<TCommand> Commands;
+    const char* Ticks;  // root, TSpy, its 4 cases, Other, its 4 cases
+    const char* States; // the 8 cases
+    std::size_t Rows;
+    int RunCount, Failures, Errors;
+    TCaseState Progress;
+    bool CanRunFailed, CanCopy;
+    const char* Status;
+};
+
+void PrintTo(const Sequence& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class Commands : public Runner, public ::testing::WithParamInterface<Sequence> {};
+
+TEST_P(Commands, LeaveTheStatesTheySay)
+{
+    const Sequence& Row = GetParam();
+    TRunnerModel Model(Root);
+    for (const TCommand& Command : Row.Commands)
+        Command(Model);
+    EXPECT_EQ(Ticks(Model), Row.Ticks);
+    EXPECT_EQ(States(Model), Row.States);
+    EXPECT_EQ(Model.Rows().size(), Row.Rows);
+    EXPECT_EQ(Model.RunCount(), Row.RunCount);
+    EXPECT_EQ(Model.FailureCount(), Row.Failures);
+    EXPECT_EQ(Model.ErrorCount(), Row.Errors);
+    EXPECT_EQ(Model.Progress(), Row.Progress);
+    EXPECT_EQ(Model.CanRunFailed(), Row.CanRunFailed);
+    EXPECT_EQ(Model.CanCopyResults(), Row.CanCopy);
+    EXPECT_EQ(Model.ResultsText().empty(), !Row.CanCopy);
+    EXPECT_EQ(Model.Status(), Row.Status);
+    EXPECT_EQ(Model.TestCount(), 8);
+}
+
+constexpr auto NotRun = TCaseState::NotRun, Passed = TCaseState::Passed, Failed = TCaseState::Failed,
+               Erred = TCaseState::Error;
+const char* const AllRun = "Tests: 8, Run: 8, Failures: 2, Errors: 4";
+const char* const NothingTicked = "No case is ticked: nothing was run.";
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, Commands,
+    ::testing::Values(
+        Sequence{"NoneYet", {}, "+++++++++++", "........", 0, 0, 0, 0, NotRun, false, false, ""},
+        Sequence{"RunAll", {Run}, "+++++++++++", "PFEEPFEE", 6, 8, 2, 4, Erred, true, true, AllRun},
+        Sequence{"UntickASuiteThenRun", {Tick("Other", false), Run}, "~+++++-----", "PFEE....", 3, 4, 1, 2, Erred,
+                 true, true, "Tests: 8, Run: 4, Failures: 1, Errors: 2"},
+        Sequence{"UntickOneCase", {Tick("TSpy/FailsCheck", false)}, "~~+-+++++++", "........", 0, 0, 0, 0, NotRun,
+                 false, false, ""},
+        Sequence{"TickAPartlyTickedSuite", {Tick("TSpy/FailsCheck", false), Tick("TSpy", true)}, "+++++++++++",
+                 "........", 0, 0, 0, 0, NotRun, false, false, ""},
+        Sequence{"TickTheLastCaseOfASuite", {Tick("Other", false), Tick("Other/Passes", true)}, "~+++++~+---",
+                 "........", 0, 0, 0, 0, NotRun, false, false, ""},
+        Sequence{"UntickAllThenTickAll", {UntickAll, TickAll}, "+++++++++++", "........", 0, 0, 0, 0, NotRun, false,
+                 false, ""},
+        Sequence{"RunWithNothingTicked", {UntickAll, Run}, "-----------", "........", 0, 0, 0, 0, NotRun, false,
+                 false, NothingTicked},
+        Sequence{"RunWithNothingTickedKeepsTheLastResults", {Run, UntickAll, Run}, "-----------", "PFEEPFEE", 6, 8, 2,
+                 4, Erred, true, true, NothingTicked},
+        Sequence{"RunSelectedCase", {RunSelected("Other/FailsCheck")}, "+++++++++++", ".....F..", 1, 1, 1, 0, Failed,
+                 true, true, "Tests: 8, Run: 1, Failures: 1, Errors: 0"},
+        Sequence{"RunSelectedSuiteIgnoresTicks", {UntickAll, RunSelected("TSpy")}, "-----------", "PFEE....", 3, 4, 1,
+                 2, Erred, true, true, "Tests: 8, Run: 4, Failures: 1, Errors: 2"},
+        Sequence{"RunFailedRepeatsWhatDidNotPass", {Run, RunFailed}, "+++++++++++", ".FEE.FEE", 6, 6, 2, 4, Erred,
+                 true, true, "Tests: 8, Run: 6, Failures: 2, Errors: 4"},
+        Sequence{"RunFailedBeforeAnyRun", {RunFailed}, "+++++++++++", "........", 0, 0, 0, 0, NotRun, false, false,
+                 ""},
+        Sequence{"AllPassing", {RunSelected("TSpy/Passes")}, "+++++++++++", "P.......", 0, 1, 0, 0, Passed, false,
+                 true, "Tests: 8, Run: 1, Failures: 0, Errors: 0"},
+        Sequence{"RunFailedAfterAllPassed", {RunSelected("TSpy/Passes"), RunFailed}, "+++++++++++", "P.......", 0, 1,
+                 0, 0, Passed, false, true, "The last run had no failures: nothing was run."},
+        Sequence{"RunAfterRunStartsAfresh", {Run, Tick("TSpy", false), Run}, "~-----+++++", "....PFEE", 3, 4, 1, 2,
+                 Erred, true, true, "Tests: 8, Run: 4, Failures: 1, Errors: 2"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What the view is told, and that each change is made before it is told.
+class TRecordingView : public dunit::IRunnerView {
+public:
+    explicit TRecordingView(const TRunnerModel& Model) : FModel(Model) {}
+    void TicksChanged() override { Calls.push_back("ticks " + Ticks(FModel)); }
+    void StateChanged(std::size_t Node) override
+    {
+        Calls.push_back(FModel.PathOf(Node) + " " + ".>PFE"[static_cast<int>(FModel.Nodes()[Node].State)]);
+    }
+    void ResultsChanged() override
+    {
+        Calls.push_back("rows " + std::to_string(FModel.Rows().size()) +
+                        (FModel.Rows().empty() ? std::string() : " " + FModel.Rows().back().Name));
+    }
+    void SummaryChanged() override
+    {
+        Calls.push_back("summary " + std::to_string(FModel.RunCount()) + "/" + std::to_string(FModel.FailureCount()) +
+                        "/" + std::to_string(FModel.ErrorCount()) + " " + FModel.Status());
+    }
+    std::vector<std::string> Calls;
+
+private:
+    const TRunnerModel& FModel;
+};
+
+TEST_F(Runner, TellsItsViewOfEachChangeOnceMade)
+{
+    TRunnerModel Model(Root);
+    TRecordingView View(Model);
+    Model.SetView(&View);
+    Model.SetTicked(NodeNamed(Model, "Other"), false);
+    Model.SetTicked(NodeNamed(Model, "TSpy/RaisesAssertion"), false);
+    Model.SetTicked(NodeNamed(Model, "TSpy/RaisesStd"), false);
+    Model.RunTicked();
+    const std::vector<std::string> Expected = {
+        "ticks ~+++++-----", "ticks ~~++-+-----", "ticks ~~++-------",
+        // Run: the list emptied, every case back to not run, then each case
+        // running and done, its row once it ended, the counts after each.
+        "rows 0", "TSpy/Passes .", "TSpy/FailsCheck .", "TSpy/RaisesAssertion .", "TSpy/RaisesStd .",
+        "Other/Passes .", "Other/FailsCheck .", "Other/RaisesAssertion .", "Other/RaisesStd .", "summary 0/0/0 ",
+        "TSpy/Passes >", "TSpy/Passes P", "summary 1/0/0 ",
+        "TSpy/FailsCheck >", "TSpy/FailsCheck F", "rows 1 TSpy/FailsCheck", "summary 2/1/0 ",
+        "summary 2/1/0 Tests: 8, Run: 2, Failures: 1, Errors: 0"};
+    EXPECT_EQ(View.Calls, Expected);
+}
+
+// The settings kept are the ticks as they stand and the place the view
+// gives; ticks read back are those of cases the tree has.
+TEST_F(Runner, KeepsTheTicksAndThePlaceItIsGiven)
+{
+    TRunnerModel Model(Root);
+    Model.ApplySettings(dunit::ParseSettings("[Window]\nGeometry=10,20,300,200\nMaximized=1\n[Ticks]\n"
+                                             "TSpy/FailsCheck=0\nOther/Passes=0\nNoSuch/Case=0\nOther/Passes=1\n"
+                                             "Other/RaisesStd=0\n"));
+    EXPECT_EQ(Ticks(Model), "~~+-++~+++-") << "the last line of a name wins";
+    const dunit::TWindowPlace& Loaded = Model.Loaded().Place;
+    EXPECT_TRUE(Loaded.Known && Loaded.Maximized);
+    EXPECT_EQ((std::vector<int>{Loaded.X, Loaded.Y, Loaded.Width, Loaded.Height}), (std::vector<int>{10, 20, 300, 200}));
+
+    const std::string Saved = dunit::FormatSettings(Model.Settings({true, -5, 7, 640, 480, false}));
+    EXPECT_EQ(Saved, "[Window]\nGeometry=-5,7,640,480\nMaximized=0\n\n[Ticks]\n"
+                     "TSpy/Passes=1\nTSpy/FailsCheck=0\nTSpy/RaisesAssertion=1\nTSpy/RaisesStd=1\n"
+                     "Other/Passes=1\nOther/FailsCheck=1\nOther/RaisesAssertion=1\nOther/RaisesStd=0\n");
+    TRunnerModel Again(Root);
+    Again.ApplySettings(dunit::ParseSettings(Saved));
+    EXPECT_EQ(Ticks(Again), Ticks(Model));
+}
+
+struct SettingsText {
+    const char* Name;
+    const char* Text;
+    bool Known;
+    int X, Y, Width, Height;
+};
+
+void PrintTo(const SettingsText& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class Geometries : public ::testing::TestWithParam<SettingsText> {};
+
+// The file is outside input: a place is taken only whole, with a size, and
+// bounded before a rectangle is made of it.
+TEST_P(Geometries, AreReadOnlyWholeAndBounded)
+{
+    const SettingsText& Row = GetParam();
+    const dunit::TWindowPlace Place = dunit::ParseSettings(Row.Text).Place;
+    ASSERT_EQ(Place.Known, Row.Known) << Row.Text;
+    if (Row.Known) {
+        EXPECT_EQ((std::vector<int>{Place.X, Place.Y, Place.Width, Place.Height}),
+                  (std::vector<int>{Row.X, Row.Y, Row.Width, Row.Height}))
+            << Row.Text;
+    }
+}
+
+constexpr int Far = dunit::FarthestCoordinate;
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Geometries,
+    ::testing::Values(SettingsText{"Plain", "[Window]\nGeometry=1,2,3,4\n", true, 1, 2, 3, 4},
+                      SettingsText{"Blanks", " [Window] \r\n Geometry = 1 , -2 ,+3, 4 \r\n", true, 1, -2, 3, 4},
+                      SettingsText{"Huge", "[Window]\nGeometry=99999999999,-99999999999,2147483647,5\n", true, Far,
+                                   -Far, Far, 5},
+                      SettingsText{"ZeroSize", "[Window]\nGeometry=1,2,0,4\n", false, 0, 0, 0, 0},
+                      SettingsText{"NegativeSize", "[Window]\nGeometry=1,2,3,-4\n", false, 0, 0, 0, 0},
+                      SettingsText{"TooFew", "[Window]\nGeometry=1,2,3\n", false, 0, 0, 0, 0},
+                      SettingsText{"TooMany", "[Window]\nGeometry=1,2,3,4,5\n", false, 0, 0, 0, 0},
+                      SettingsText{"NotNumbers", "[Window]\nGeometry=a,b,c,d\n", false, 0, 0, 0, 0},
+                      SettingsText{"Trailing", "[Window]\nGeometry=1,2,3,4x\n", false, 0, 0, 0, 0},
+                      SettingsText{"OtherSection", "[Ticks]\nGeometry=1,2,3,4\n", false, 0, 0, 0, 0},
+                      SettingsText{"NoSection", "Geometry=1,2,3,4\n", false, 0, 0, 0, 0},
+                      SettingsText{"Empty", "", false, 0, 0, 0, 0}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct ColourPair {
+    dunit::TRgb A, B;
+    double Ratio;
+};
+
+// Known ratios of the WCAG 2 definition.
+TEST(StateColours, ContrastRatiosAreThoseOfKnownPairs)
+{
+    const ColourPair Table[] = {
+        {0x000000, 0xFFFFFF, 21.0}, {0xFFFFFF, 0x000000, 21.0}, {0xFFFFFF, 0xFFFFFF, 1.0},
+        {0x777777, 0xFFFFFF, 4.48}, {0x767676, 0xFFFFFF, 4.54}, {0xFF0000, 0xFFFFFF, 4.00},
+        {0x0000FF, 0xFFFFFF, 8.59}, {0x00FF00, 0x000000, 15.30},
+    };
+    for (const auto& Row : Table)
+        EXPECT_NEAR(dunit::ContrastRatio(Row.A, Row.B), Row.Ratio, 0.01)
+            << std::hex << Row.A << " on " << Row.B;
+}
+
+// Every state's look reads against light, mid and dark backgrounds; a hue
+// that already reads is kept as it is.
+TEST(StateColours, EveryStateReadsOnAnyBackground)
+{
+    for (const dunit::TRgb Background : {0xFFFFFFu, 0xEFEFEFu, 0x808080u, 0x1E1E1Eu, 0x000000u})
+        for (const auto State : {TCaseState::NotRun, TCaseState::Running, TCaseState::Passed, TCaseState::Failed,
+                                 TCaseState::Error}) {
+            const dunit::TStateLook& Look = dunit::LookOf(State);
+            const dunit::TRgb Shown = dunit::Readable(Look.Colour, Background);
+            EXPECT_GE(dunit::ContrastRatio(Shown, Background), dunit::ReadableContrast)
+                << Look.Text << " on " << std::hex << Background << ": " << Shown;
+            if (dunit::ContrastRatio(Look.Colour, Background) >= dunit::ReadableContrast) {
+                EXPECT_EQ(Shown, Look.Colour) << Look.Text;
+            }
+        }
+    EXPECT_EQ(std::string(dunit::LookOf(TCaseState::Error).Text).substr(4), "error");
+    EXPECT_EQ(std::string(dunit::LookOf(TCaseState::NotRun).Text).substr(4), "not run");
+}
+
+} // namespace
