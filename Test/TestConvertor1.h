@@ -19,8 +19,6 @@ public:
         DUNIT_PUBLISH(TestTRadixmill1, TestToNumber),
     };
 
-    // Holds a converter only between SetUp and TearDown.
-    bool HasConvertor() const { return FConvertor != nullptr; }
 
 protected:
     void SetUp() override;

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "TestConvertor.h"
 #include "TestConvertor1.h"
@@ -36,23 +41,63 @@ TEST(CheckProgram, RegistersTwoSuitesOfTwoCasesInUnitOrder)
                      }));
 }
 
+// Heap blocks in use. Between the start and the end of a passing case the
+// fixture's converter is the only block made, so a converter left behind
+// after TearDown shows as one block more.
+std::atomic<long> LiveBlocks{0};
+
+class TBlocksKeptPerCase : public dunit::ITestListener {
+public:
+    void StartTest(const dunit::TTestResult&, const dunit::TTestCase&) override { FBefore = LiveBlocks; }
+    void EndTest(const dunit::TTestResult&, const dunit::TTestCase& Test) override
+    {
+        Kept.push_back(Test.Name() + " " + std::to_string(LiveBlocks - FBefore));
+    }
+    std::vector<std::string> Kept;
+
+private:
+    long FBefore = 0;
+};
+
 TEST(CheckProgram, AllFourCasesPassAndLeaveNoConverterBehind)
 {
     RegisterChecks();
+    // The first run of each fixture object: a later SetUp would release
+    // what an earlier case left.
+    TBlocksKeptPerCase Blocks;
+    Blocks.Kept.reserve(4);
     std::ostringstream Out;
-    EXPECT_EQ(dunit::TTextTestRunner(Out).Run(dunit::RegisteredTests()), 0) << Out.str();
+    dunit::TTextTestRunner Text(Out);
+    dunit::TTestResult Result;
+    Result.AddListener(Blocks); // before the text runner, which writes as a case ends
+    Result.AddListener(Text);
+    Result.Run(dunit::RegisteredTests());
+    EXPECT_TRUE(Result.WasSuccessful()) << Out.str();
     EXPECT_NE(Out.str().find("Tests: 4, Run: 4, Failures: 0, Errors: 0"), std::string::npos) << Out.str();
-
-    std::vector<dunit::TTestCase*> Cases;
-    dunit::RegisteredTests().CollectCases(Cases);
-    for (auto* Case : Cases) {
-        if (auto* Base10 = dynamic_cast<TestTRadixmill*>(Case))
-            EXPECT_FALSE(Base10->HasConvertor()) << Case->FullName();
-        else if (auto* Base2 = dynamic_cast<TestTRadixmill1*>(Case))
-            EXPECT_FALSE(Base2->HasConvertor()) << Case->FullName();
-        else
-            ADD_FAILURE() << "unexpected case " << Case->FullName();
-    }
+    EXPECT_EQ(Blocks.Kept, (std::vector<std::string>{"TestToString 0", "TestToNumber 0", "TestToString 0",
+                                                      "TestToNumber 0"}));
 }
 
 } // namespace
+
+void* operator new(std::size_t Size)
+{
+    if (void* Block = std::malloc(Size ? Size : 1)) {
+        ++LiveBlocks;
+        return Block;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* Block) noexcept
+{
+    if (Block) {
+        --LiveBlocks;
+        std::free(Block);
+    }
+}
+
+void operator delete(void* Block, std::size_t) noexcept
+{
+    operator delete(Block);
+}
