@@ -220,6 +220,27 @@ TEST_F(RunnerWindow, ResultsShowWhichCaseFailedInColumnsSizedToTheirText)
     EXPECT_EQ(Header->sectionViewportPosition(0), 0);
 }
 
+// The headers are measured in their own font rather than in bold: the
+// window looks as the toolkit would have made it.
+TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
+{
+    Press(Qt::Key_F9);
+    for (QTreeWidget* View : {Tree, Results()}) {
+        QTreeWidget Plain;
+        Plain.setFont(View->font());
+        QStringList Labels;
+        for (int Column = 0; Column < View->columnCount(); ++Column)
+            Labels << View->headerItem()->text(Column);
+        Plain.setHeaderLabels(Labels);
+        EXPECT_EQ(View->header()->sizeHint().height(), Plain.header()->sizeHint().height())
+            << View->objectName().toStdString();
+        for (int Column = 0; Column < View->columnCount(); ++Column) {
+            const int Text = View->header()->fontMetrics().horizontalAdvance(Labels[Column]);
+            EXPECT_GT(View->header()->sectionSize(Column), Text) << Labels[Column].toStdString();
+        }
+    }
+}
+
 TEST_F(RunnerWindow, RunSelectedRunsThatOneFixtureObjectOnly)
 {
     Tree->setCurrentItem(Item("Other", "FailsCheck"));

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -58,6 +59,25 @@ Qt::CheckState CheckStateOf(TTick Tick)
 QColor ReadableOn(TCaseState State, const QColor& Background)
 {
     return QColor(Readable(LookOf(State).Colour, Background.rgb() & 0xFFFFFF));
+}
+
+// Gives each header section the size its label needs in the header's own
+// font. Left to itself the header measures in bold, which loads a second
+// font at start-up for a label that is never drawn bold here.
+void SizeSectionsInTheirOwnFont(QTreeWidget* View)
+{
+    QHeaderView* Header = View->header();
+    for (int Column = 0; Column < View->columnCount(); ++Column) {
+        QStyleOptionHeader Option;
+        Option.initFrom(Header);
+        Option.orientation = Qt::Horizontal;
+        Option.section = Column;
+        Option.text = View->headerItem()->text(Column);
+        Option.textAlignment = Header->defaultAlignment();
+        Option.iconAlignment = Qt::AlignVCenter;
+        View->headerItem()->setData(Column, Qt::SizeHintRole,
+                                    Header->style()->sizeFromContents(QStyle::CT_HeaderSection, &Option, QSize(), Header));
+    }
 }
 
 QAction* AddCommand(QMenu* Menu, const QString& Label, const QKeySequence& Key, const char* Name)
@@ -139,6 +159,7 @@ void TGUITestRunner::BuildViews()
     FTree->setUniformRowHeights(true);
     FTree->setColumnCount(2);
     FTree->setHeaderLabels({tr("Test"), tr("Result")});
+    SizeSectionsInTheirOwnFont(FTree);
     FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FItems.resize(FModel.Nodes().size());
     AddItem(nullptr, 0);
@@ -170,6 +191,7 @@ void TGUITestRunner::BuildViews()
     FResults->setAccessibleName(tr("Results"));
     FResults->setRootIsDecorated(false);
     FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
+    SizeSectionsInTheirOwnFont(FResults);
     FResults->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     FResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
