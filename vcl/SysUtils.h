@@ -65,7 +65,8 @@ int StrToInt(std::string_view Text);
 // Signed decimal, no grouping.
 std::string IntToStr(int Value);
 
-// The running program's file name without its folders.
+// The running program's file name without its folders. A platform fact:
+// each platform has its own (posix/Platform.cpp).
 std::string ProgramFileName();
 
 } // namespace vcl

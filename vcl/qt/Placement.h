@@ -1,0 +1,24 @@
+// Where a window goes on its screen: one home for the forms and the
+// runner window.
+#pragma once
+
+class QRect;
+class QSize;
+class QWidget;
+
+namespace vcl::qt {
+
+// Normal (a client-area rectangle, as normalGeometry() gives it) shrunk to
+// fit Free and moved inside it.
+QRect FittedInto(QRect Normal, const QRect& Free);
+
+// The size the window manager's frame adds around the client area; null
+// until the frame is known (and always without a window manager).
+QSize FrameBorder(const QWidget& Window);
+
+// Shrinks and moves Window so that its frame (until the frame is known,
+// its client area) lies within its screen's available area; not when
+// maximised or full screen. Call again once the frame is known.
+void FitFrameOnScreen(QWidget& Window);
+
+} // namespace vcl::qt
