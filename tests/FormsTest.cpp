@@ -193,4 +193,42 @@ TEST(HandlerBinding, FailsLoudlyOnAnUnknownHandlerName)
     }
 }
 
+// Built from any layout, publishing one handler.
+class TAnyForm : public vcl::TForm {
+public:
+    explicit TAnyForm(const std::string& Layout) : vcl::TForm(Layout) { Loaded(Published); }
+    void ButtonClick(vcl::TObject*) {}
+
+    static constexpr vcl::THandler<TAnyForm> Published[] = {VCL_PUBLISH(TAnyForm, ButtonClick)};
+};
+
+TEST(FormLayout, AFaultyLayoutFailsTheAssertionCheckWhenTheFormIsMade)
+{
+    const auto Form = [](const std::string& Controls, const std::string& Tabs = "") {
+        return "<ui><widget class=\"QWidget\" name=\"fAny\">" + Controls + "</widget><tabstops>" + Tabs +
+               "</tabstops></ui>";
+    };
+    const std::string Button = "<widget class=\"vcl::TButton\" name=\"Button\"/>";
+    const std::pair<std::string, std::string> Table[] = {
+        {Form("<widget class=\"vcl::TCheckBox\" name=\"Box\"/>"), "No control class vcl::TCheckBox for Box ("},
+        {Form(Button + Button), "Two controls named Button in fAny ("},
+        {Form("<widget class=\"vcl::TLabeledEdit\" name=\"Edit\"><property name=\"OnClick\">"
+              "<string>ButtonClick</string></property></widget>"),
+         "No control Edit of its class in fAny ("},
+        {Form(Button, "<tabstop>Button</tabstop><tabstop>Nowhere</tabstop>"), "No control Nowhere of its class in fAny ("},
+        {"<ui><widget", "Layout: "},
+    };
+    for (const auto& [Layout, Message] : Table) {
+        try {
+            TAnyForm Made(Layout);
+            ADD_FAILURE() << "made a form of " << Layout << "; expected " << Message;
+        } catch (const vcl::EAssertionFailed& Error) {
+            EXPECT_TRUE(Error.Message().starts_with(Message))
+                << Layout << ": expected " << Message << "..., received " << Error.Message();
+        }
+    }
+    // The same controls, told right, make a form.
+    EXPECT_NO_THROW(TAnyForm(Form(Button, "<tabstop>Button</tabstop>")));
+}
+
 } // namespace
