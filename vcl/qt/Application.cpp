@@ -92,6 +92,11 @@ const QChar BreakOpportunity(0x200B);
 
 } // namespace
 
+QApplication* qt::Toolkit(const TApplication& Application)
+{
+    return Application.Native().Toolkit.get();
+}
+
 QString qt::ShownInBox(std::string_view Message)
 {
     const std::string Text = BoxMessage(Message);

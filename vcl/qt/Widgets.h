@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+class QApplication;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,12 +12,16 @@ class QString;
 class QWidget;
 
 namespace vcl {
+class TApplication;
 class TButton;
 class TControl;
 class TLabeledEdit;
 } // namespace vcl
 
 namespace vcl::qt {
+
+// The toolkit's application object, which the application opened.
+QApplication* Toolkit(const TApplication& Application);
 
 // A form's is its window.
 QWidget* Widget(const TControl& Control);
