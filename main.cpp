@@ -1,22 +1,21 @@
 #include "main.h"
 
 #include <memory>
+#include <string_view>
 
 #include "Convertor.h"
-#include "ui_main.h"
+
+// The stored layout, main.ui, which the build embeds.
+std::string_view TfMainLayout();
 
 TfMain* fMain = nullptr;
 
-TfMain::TfMain(QWidget* Parent) : vcl::TForm(Parent)
+TfMain::TfMain()
+    : vcl::TForm(TfMainLayout()), leBase(FindControl<vcl::TLabeledEdit>("leBase")),
+      leNumber(FindControl<vcl::TLabeledEdit>("leNumber")), leText(FindControl<vcl::TLabeledEdit>("leText")),
+      BtnToString(FindControl<vcl::TButton>("BtnToString")), btnToNumber(FindControl<vcl::TButton>("btnToNumber"))
 {
-    Ui::TfMain Layout;
-    Layout.setupUi(this);
-    leBase = Layout.leBase;
-    leNumber = Layout.leNumber;
-    leText = Layout.leText;
-    BtnToString = Layout.BtnToString;
-    btnToNumber = Layout.btnToNumber;
-    Loaded();
+    Loaded(Published);
 }
 
 // The target field changes only in the last step, so a click that fails

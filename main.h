@@ -6,10 +6,8 @@
 #include <vcl/StdCtrls.h>
 
 class TfMain : public vcl::TForm {
-    Q_OBJECT
-
 public:
-    explicit TfMain(QWidget* Parent = nullptr);
+    TfMain();
 
     vcl::TLabeledEdit* leBase;
     vcl::TLabeledEdit* leNumber;
@@ -19,9 +17,14 @@ public:
 
     // Bound by the names the stored layout gives.
     // Number field to Text field.
-    Q_INVOKABLE void BtnToStringClick(vcl::TObject* Sender);
+    void BtnToStringClick(vcl::TObject* Sender);
     // Text field to Number field.
-    Q_INVOKABLE void btnToNumberClick(vcl::TObject* Sender);
+    void btnToNumberClick(vcl::TObject* Sender);
+
+    static constexpr vcl::THandler<TfMain> Published[] = {
+        VCL_PUBLISH(TfMain, BtnToStringClick),
+        VCL_PUBLISH(TfMain, btnToNumberClick),
+    };
 };
 
 extern TfMain* fMain;

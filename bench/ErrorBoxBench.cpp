@@ -5,11 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 
 #include <chrono>
+
+#include <vcl/qt/Widgets.h>
 
 #include "main.h"
 
@@ -51,26 +55,27 @@ void BoxAlone(benchmark::State& State, const QString& Text)
 void ClickInTheWindow(benchmark::State& State, const QString& Text)
 {
     TfMain Window;
-    Window.show();
-    Window.leBase->setText("10");
+    Window.Show();
+    vcl::qt::Widget(*Window.leBase)->setText("10");
     // Not a number: the message holds the whole text.
-    Window.leNumber->setText(Text);
+    vcl::qt::Widget(*Window.leNumber)->setText(Text);
     for (auto _ : State)
-        State.SetIterationTime(UntilTheBoxShows([&] { Window.BtnToString->click(); }));
+        State.SetIterationTime(UntilTheBoxShows([&] { vcl::qt::Widget(*Window.BtnToString)->click(); }));
 }
 
 // What each blink of the cursor costs in a focused field holding the text.
 void FieldRepaint(benchmark::State& State, const QString& Text)
 {
     TfMain Window;
-    Window.show();
-    while (!Window.windowHandle()->isExposed())
+    Window.Show();
+    while (!vcl::qt::Widget(Window)->windowHandle()->isExposed())
         QApplication::processEvents();
-    Window.leNumber->setText(Text);
-    Window.leNumber->setFocus();
+    QLineEdit* Number = vcl::qt::Widget(*Window.leNumber);
+    Number->setText(Text);
+    Number->setFocus();
     for (auto _ : State) {
         const auto Start = std::chrono::steady_clock::now();
-        Window.leNumber->repaint();
+        Number->repaint();
         State.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count());
     }
 }

@@ -2,11 +2,13 @@
 // binding of buttons to handlers by name.
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
+#include <vcl/qt/Widgets.h>
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -68,7 +70,7 @@ TEST(ShownInBox, KeepsMessagesUpToTheLimitWholeAndShortensLongerOnesInTheMiddle)
         {"ending in a full stop", Digits + "end.", false},
     };
     for (const auto& Row : Table) {
-        const QString Shown = WithoutBreaks(vcl::ShownInBox(Row.Message));
+        const QString Shown = WithoutBreaks(vcl::qt::ShownInBox(Row.Message));
         const QString Expected = QString::fromStdString(vcl::ExceptionDisplayText(Row.Message));
         EXPECT_FALSE(Shown.contains(QChar::ReplacementCharacter)) << Row.What << ": a character cut in two";
         if (Row.Whole) {
@@ -87,9 +89,9 @@ TEST(ShownInBox, KeepsMessagesUpToTheLimitWholeAndShortensLongerOnesInTheMiddle)
 
 TEST(ShownInBox, LetsLongRunsBreakAndLeavesWordsAlone)
 {
-    EXPECT_EQ(vcl::ShownInBox("Only positive numbers can be converted (Convertor.cpp, line 45)"),
+    EXPECT_EQ(vcl::qt::ShownInBox("Only positive numbers can be converted (Convertor.cpp, line 45)"),
               "Only positive numbers can be converted (Convertor.cpp, line 45)");
-    EXPECT_GT(vcl::ShownInBox(std::string(300, '9')).count(QChar(0x200B)), 0);
+    EXPECT_GT(vcl::qt::ShownInBox(std::string(300, '9')).count(QChar(0x200B)), 0);
 }
 
 struct TErrorBox : ::testing::Test {
@@ -144,41 +146,89 @@ TEST_F(TErrorBox, IsAnAlertWhoseTextAScreenReaderReads)
     EXPECT_TRUE(Read.contains("'x' is not a valid integer value.")) << Read.toStdString();
 }
 
-class TTwoButtonForm : public vcl::TForm {
-    Q_OBJECT
+std::string OneButtonLayout(const std::string& Handler)
+{
+    return R"(<ui version="4.0"><widget class="QWidget" name="fOne">
+        <widget class="QScrollArea" name="Area"><widget class="QWidget" name="Client">
+        <widget class="vcl::TButton" name="Button"><property name="OnClick"><string>)" +
+           Handler + "</string></property></widget></widget></widget></widget></ui>";
+}
 
+class TOneButtonForm : public vcl::TForm {
 public:
-    explicit TTwoButtonForm(const char* Handler)
+    explicit TOneButtonForm(const std::string& Handler)
+        : vcl::TForm(OneButtonLayout(Handler)), Button(FindControl<vcl::TButton>("Button"))
     {
-        Button = new vcl::TButton(this);
-        Button->setObjectName("Button");
-        Button->setProperty("OnClick", Handler);
-        Loaded();
+        Loaded(Published);
     }
-    Q_INVOKABLE void ButtonClick(vcl::TObject* Sender) { Senders.push_back(Sender); }
+    void ButtonClick(vcl::TObject* Sender) { Senders.push_back(Sender); }
+    void OtherClick(vcl::TObject*) { ++Others; }
+
+    static constexpr vcl::THandler<TOneButtonForm> Published[] = {
+        VCL_PUBLISH(TOneButtonForm, OtherClick),
+        VCL_PUBLISH(TOneButtonForm, ButtonClick),
+    };
 
     vcl::TButton* Button;
     std::vector<vcl::TObject*> Senders;
+    int Others = 0;
 };
 
-TEST(HandlerBinding, BindsAButtonToTheInvokableMethodItsLayoutNames)
+TEST(HandlerBinding, BindsAButtonToThePublishedMethodItsLayoutNames)
 {
-    TTwoButtonForm Form("ButtonClick");
-    Form.Button->click();
+    TOneButtonForm Form("ButtonClick");
+    vcl::qt::Widget(*Form.Button)->click();
     ASSERT_EQ(Form.Senders.size(), 1u);
     EXPECT_EQ(Form.Senders[0], Form.Button);
+    EXPECT_EQ(Form.Others, 0);
 }
 
 TEST(HandlerBinding, FailsLoudlyOnAnUnknownHandlerName)
 {
     try {
-        TTwoButtonForm Form("NoSuchClick");
+        TOneButtonForm Form("NoSuchClick");
         ADD_FAILURE() << "bound an unknown handler";
     } catch (const vcl::EAssertionFailed& Error) {
         EXPECT_TRUE(Error.Message().starts_with("No handler NoSuchClick for Button (")) << Error.Message();
     }
 }
 
-} // namespace
+// Built from any layout, publishing one handler.
+class TAnyForm : public vcl::TForm {
+public:
+    explicit TAnyForm(const std::string& Layout) : vcl::TForm(Layout) { Loaded(Published); }
+    void ButtonClick(vcl::TObject*) {}
 
-#include "FormsTest.moc"
+    static constexpr vcl::THandler<TAnyForm> Published[] = {VCL_PUBLISH(TAnyForm, ButtonClick)};
+};
+
+TEST(FormLayout, AFaultyLayoutFailsTheAssertionCheckWhenTheFormIsMade)
+{
+    const auto Form = [](const std::string& Controls, const std::string& Tabs = "") {
+        return "<ui><widget class=\"QWidget\" name=\"fAny\">" + Controls + "</widget><tabstops>" + Tabs +
+               "</tabstops></ui>";
+    };
+    const std::string Button = "<widget class=\"vcl::TButton\" name=\"Button\"/>";
+    const std::pair<std::string, std::string> Table[] = {
+        {Form("<widget class=\"vcl::TCheckBox\" name=\"Box\"/>"), "No control class vcl::TCheckBox for Box ("},
+        {Form(Button + Button), "Two controls named Button in fAny ("},
+        {Form("<widget class=\"vcl::TLabeledEdit\" name=\"Edit\"><property name=\"OnClick\">"
+              "<string>ButtonClick</string></property></widget>"),
+         "No control Edit of its class in fAny ("},
+        {Form(Button, "<tabstop>Button</tabstop><tabstop>Nowhere</tabstop>"), "No control Nowhere of its class in fAny ("},
+        {"<ui><widget", "Layout: "},
+    };
+    for (const auto& [Layout, Message] : Table) {
+        try {
+            TAnyForm Made(Layout);
+            ADD_FAILURE() << "made a form of " << Layout << "; expected " << Message;
+        } catch (const vcl::EAssertionFailed& Error) {
+            EXPECT_TRUE(Error.Message().starts_with(Message))
+                << Layout << ": expected " << Message << "..., received " << Error.Message();
+        }
+    }
+    // The same controls, told right, make a form.
+    EXPECT_NO_THROW(TAnyForm(Form(Button, "<tabstop>Button</tabstop>")));
+}
+
+} // namespace

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -14,7 +16,16 @@
 #include "BoxWatcher.h"
 #include "SourceLine.h"
 
+#include <vcl/qt/Widgets.h>
+
 namespace {
+
+// The widget a control, or the window, is drawn with.
+template <class TControl>
+auto* Q(const TControl* Control)
+{
+    return vcl::qt::Widget(*Control);
+}
 
 const QString IllegalBase = QString::fromStdString(ConvertorMessage("Illegal Base specfied"));
 const QString IllegalCharacter = QString::fromStdString(ConvertorMessage("Illegal character"));
@@ -38,11 +49,11 @@ protected:
     void SetUp() override
     {
         Window = std::make_unique<TfMain>();
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
+        Window->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Q(Window.get())));
     }
 
-    static void TypeInto(vcl::TLabeledEdit* Edit, const QString& Text)
+    static void TypeInto(QLineEdit* Edit, const QString& Text)
     {
         Edit->selectAll();
         QTest::keyClick(Edit, Qt::Key_Backspace);
@@ -51,21 +62,20 @@ protected:
 
     void Fill(const Fields& F)
     {
-        TypeInto(Window->leBase, F.Base);
-        TypeInto(Window->leNumber, F.Number);
-        TypeInto(Window->leText, F.Text);
+        TypeInto(Q(Window->leBase), F.Base);
+        TypeInto(Q(Window->leNumber), F.Number);
+        TypeInto(Q(Window->leText), F.Text);
     }
 
     std::optional<TShownBox> Press(TButtonKind Kind)
     {
-        QWidget* Button = Kind == TButtonKind::ToString ? static_cast<QWidget*>(Window->BtnToString)
-                                                         : Window->btnToNumber;
+        QWidget* Button = Q(Kind == TButtonKind::ToString ? Window->BtnToString : Window->btnToNumber);
         return Boxes.Around([&] { QTest::mouseClick(Button, Qt::LeftButton); });
     }
 
     Fields Current() const
     {
-        return {Window->leBase->text(), Window->leNumber->text(), Window->leText->text()};
+        return {Q(Window->leBase)->text(), Q(Window->leNumber)->text(), Q(Window->leText)->text()};
     }
 
     std::unique_ptr<TfMain> Window;
@@ -159,34 +169,34 @@ TEST_F(ConverterWindow, TheNextClickWithCorrectedInputSucceeds)
 {
     Fill({"16", "", "fF"});
     ASSERT_TRUE(Press(TButtonKind::ToNumber));
-    TypeInto(Window->leText, "FF");
+    TypeInto(Q(Window->leText), "FF");
     EXPECT_FALSE(Press(TButtonKind::ToNumber));
-    EXPECT_EQ(Window->leNumber->text(), "255");
+    EXPECT_EQ(Q(Window->leNumber)->text(), "255");
 }
 
 TEST_F(ConverterWindow, FocusStartsOnBaseFollowsTabOrderAndReturnsAfterABox)
 {
-    QApplication::setActiveWindow(Window.get());
-    EXPECT_EQ(QApplication::focusWidget(), Window->leBase);
-    QWidget* const Order[] = {Window->leBase, Window->leNumber, Window->leText, Window->BtnToString,
-                              Window->btnToNumber, Window->leBase};
+    QApplication::setActiveWindow(Q(Window.get()));
+    EXPECT_EQ(QApplication::focusWidget(), Q(Window->leBase));
+    QWidget* const Order[] = {Q(Window->leBase), Q(Window->leNumber), Q(Window->leText), Q(Window->BtnToString),
+                              Q(Window->btnToNumber), Q(Window->leBase)};
     for (std::size_t I = 1; I < std::size(Order); ++I) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), Order[I]) << "after tab " << I;
     }
 
-    Window->leText->setFocus();
+    Q(Window->leText)->setFocus();
     Fill({"", "", ""});
-    Window->leText->setFocus();
-    ASSERT_TRUE(Boxes.Around([&] { Window->btnToNumber->click(); }));
-    EXPECT_EQ(QApplication::focusWidget(), Window->leText);
+    Q(Window->leText)->setFocus();
+    ASSERT_TRUE(Boxes.Around([&] { Q(Window->btnToNumber)->click(); }));
+    EXPECT_EQ(QApplication::focusWidget(), Q(Window->leText));
 }
 
 TEST_F(ConverterWindow, EnterInAFieldPressesNoButton)
 {
-    EXPECT_FALSE(Window->BtnToString->isDefault());
-    EXPECT_FALSE(Window->btnToNumber->isDefault());
-    for (vcl::TLabeledEdit* Edit : {Window->leBase, Window->leNumber, Window->leText})
+    EXPECT_FALSE(Q(Window->BtnToString)->isDefault());
+    EXPECT_FALSE(Q(Window->btnToNumber)->isDefault());
+    for (QLineEdit* Edit : {Q(Window->leBase), Q(Window->leNumber), Q(Window->leText)})
         for (const Qt::Key Key : {Qt::Key_Return, Qt::Key_Enter}) {
             Fill({"16", "255", "FF"});
             Edit->setFocus();
@@ -194,7 +204,7 @@ TEST_F(ConverterWindow, EnterInAFieldPressesNoButton)
             EXPECT_FALSE(Box) << Edit->objectName().toStdString();
             EXPECT_EQ(Current().Number, "255") << Edit->objectName().toStdString();
             EXPECT_EQ(Current().Text, "FF") << Edit->objectName().toStdString();
-            EXPECT_EQ(Edit->text(), Edit == Window->leBase ? "16" : Edit == Window->leNumber ? "255" : "FF");
+            EXPECT_EQ(Edit->text(), Edit == Q(Window->leBase) ? "16" : Edit == Q(Window->leNumber) ? "255" : "FF");
         }
 }
 
@@ -212,14 +222,13 @@ TEST_F(ConverterWindow, EnterOrSpaceOnAFocusedButtonClicksIt)
         {TButtonKind::ToNumber, Qt::Key_Return, {"16", "", "FF"}, {"16", "255", "FF"}},
         {TButtonKind::ToNumber, Qt::Key_Space, {"16", "", "FF"}, {"16", "255", "FF"}},
     };
-    QApplication::setActiveWindow(Window.get());
+    QApplication::setActiveWindow(Q(Window.get()));
     for (const auto& Row : Table) {
         Fill(Row.Before);
-        QWidget* Button = Row.Button == TButtonKind::ToString ? static_cast<QWidget*>(Window->BtnToString)
-                                                               : Window->btnToNumber;
+        QWidget* Button = Q(Row.Button == TButtonKind::ToString ? Window->BtnToString : Window->btnToNumber);
         // Reached with the keyboard alone: Tab from the Text field.
-        Window->leText->setFocus();
-        QTest::keyClick(Window->leText, Qt::Key_Tab);
+        Q(Window->leText)->setFocus();
+        QTest::keyClick(Q(Window->leText), Qt::Key_Tab);
         if (Row.Button == TButtonKind::ToNumber)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), Button);
@@ -232,8 +241,8 @@ TEST_F(ConverterWindow, EnterOrSpaceOnAFocusedButtonClicksIt)
 TEST_F(ConverterWindow, EnterOnAFocusedButtonReportsAFailureInABox)
 {
     Fill({"", "", ""});
-    Window->BtnToString->setFocus();
-    const auto Box = Boxes.Around([&] { QTest::keyClick(Window->BtnToString, Qt::Key_Return); });
+    Q(Window->BtnToString)->setFocus();
+    const auto Box = Boxes.Around([&] { QTest::keyClick(Q(Window->BtnToString), Qt::Key_Return); });
     ASSERT_TRUE(Box);
     EXPECT_EQ(Box->Text, "'' is not a valid integer value.");
 }
@@ -254,15 +263,16 @@ TEST_F(ConverterWindow, ErrorBoxCopiesCaptionAndTextWithCtrlC)
 
 TEST_F(ConverterWindow, IsLaidOutAsDesigned)
 {
-    EXPECT_EQ(Window->windowTitle(), "Radixmill");
-    EXPECT_EQ(Window->pos(), QPoint(188, 81));
+    QWidget* const Form = Q(Window.get());
+    EXPECT_EQ(Form->windowTitle(), "Radixmill");
+    EXPECT_EQ(Form->pos(), QPoint(188, 81));
     // No window manager here, so no frame: the client area is the outer size.
-    EXPECT_EQ(Window->frameGeometry().size(), QSize(422, 149));
-    EXPECT_FALSE(Window->windowIcon().isNull());
-    EXPECT_EQ(Window->windowIcon().availableSizes().value(0), QSize(32, 32));
+    EXPECT_EQ(Form->frameGeometry().size(), QSize(422, 149));
+    EXPECT_FALSE(Form->windowIcon().isNull());
+    EXPECT_EQ(Form->windowIcon().availableSizes().value(0), QSize(32, 32));
 
     struct Place {
-        QWidget* Control;
+        vcl::TControl* Control;
         QRect Geometry;
         QString Caption;
     };
@@ -274,16 +284,17 @@ TEST_F(ConverterWindow, IsLaidOutAsDesigned)
         {Window->btnToNumber, {228, 76, 75, 25}, "To Number"},
     };
     for (const auto& Row : Table) {
-        EXPECT_EQ(Row.Control->geometry(), Row.Geometry) << Row.Caption.toStdString();
-        if (auto* Edit = qobject_cast<vcl::TLabeledEdit*>(Row.Control)) {
-            QLabel* Label = Edit->EditLabel();
+        EXPECT_EQ(Q(Row.Control)->geometry(), Row.Geometry) << Row.Caption.toStdString();
+        if (auto* Labeled = dynamic_cast<vcl::TLabeledEdit*>(Row.Control)) {
+            QLineEdit* Edit = Q(Labeled);
+            QLabel* Label = vcl::qt::EditLabel(*Labeled);
             EXPECT_EQ(Label->text(), Row.Caption);
             EXPECT_EQ(Label->buddy(), Edit);
             EXPECT_EQ(Label->x(), Edit->x()) << Row.Caption.toStdString();
             EXPECT_EQ(Label->geometry().bottom() + 1 + 3, Edit->y()) << Row.Caption.toStdString();
             EXPECT_TRUE(Edit->text().isEmpty());
         } else {
-            EXPECT_EQ(qobject_cast<QPushButton*>(Row.Control)->text(), Row.Caption);
+            EXPECT_EQ(Q(dynamic_cast<vcl::TButton*>(Row.Control))->text(), Row.Caption);
         }
     }
 }
@@ -304,12 +315,13 @@ TEST_F(ConverterWindow, KeepsTheSizeAndStateTheUserGaveItWhenActivatedAgain)
     };
     for (const auto& Row : Table) {
         Window = std::make_unique<TfMain>();
-        Window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Window.get()));
-        QApplication::setActiveWindow(Window.get());
-        Row.Change(Window.get());
+        QWidget* const Form = Q(Window.get());
+        Form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+        QApplication::setActiveWindow(Form);
+        Row.Change(Form);
         QApplication::processEvents();
-        const QSize Given = Window->size();
+        const QSize Given = Form->size();
         if (Row.Size.isValid()) {
             EXPECT_EQ(Given, Row.Size) << Row.What;
         }
@@ -318,50 +330,52 @@ TEST_F(ConverterWindow, KeepsTheSizeAndStateTheUserGaveItWhenActivatedAgain)
         Other.show();
         QApplication::setActiveWindow(&Other);
         QApplication::processEvents();
-        QApplication::setActiveWindow(Window.get());
+        QApplication::setActiveWindow(Form);
         QApplication::processEvents();
         Fill({"", "", ""});
         ASSERT_TRUE(Press(TButtonKind::ToString)) << Row.What;
         QApplication::processEvents();
-        EXPECT_EQ(Window->size(), Given) << Row.What;
-        EXPECT_EQ(Window->windowState() & Qt::WindowMaximized, Row.State) << Row.What;
+        EXPECT_EQ(Form->size(), Given) << Row.What;
+        EXPECT_EQ(Form->windowState() & Qt::WindowMaximized, Row.State) << Row.What;
     }
 }
 
 TEST_F(ConverterWindow, IsAFrameToScreenReadersWithLabelledFields)
 {
-    QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Window.get());
+    QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Q(Window.get()));
     ASSERT_TRUE(Face);
     EXPECT_EQ(Face->role(), QAccessible::Window);
     EXPECT_EQ(Face->text(QAccessible::Name), "Radixmill");
-    for (vcl::TLabeledEdit* Edit : {Window->leBase, Window->leNumber, Window->leText}) {
+    for (vcl::TLabeledEdit* Labeled : {Window->leBase, Window->leNumber, Window->leText}) {
+        QLineEdit* Edit = Q(Labeled);
+        QLabel* Label = vcl::qt::EditLabel(*Labeled);
         QAccessibleInterface* EditFace = QAccessible::queryAccessibleInterface(Edit);
         ASSERT_TRUE(EditFace);
         EXPECT_EQ(EditFace->role(), QAccessible::EditableText);
         // The relation says what the other object is to the edit: its label.
         const auto Labels = EditFace->relations(QAccessible::Label);
-        ASSERT_EQ(Labels.size(), 1) << Edit->LabelCaption().toStdString();
-        EXPECT_EQ(Labels[0].first->object(), Edit->EditLabel());
-        EXPECT_EQ(EditFace->text(QAccessible::Name), Edit->LabelCaption());
+        ASSERT_EQ(Labels.size(), 1) << Labeled->LabelCaption();
+        EXPECT_EQ(Labels[0].first->object(), Label);
+        EXPECT_EQ(EditFace->text(QAccessible::Name), QString::fromStdString(Labeled->LabelCaption()));
     }
 }
 
 TEST_F(ConverterWindow, ShowsScrollBarsWhenTooSmallForItsControls)
 {
-    Window->resize(200, 60);
+    Q(Window.get())->resize(200, 60);
     QApplication::processEvents();
-    auto* Area = Window->findChild<QScrollArea*>("ClientArea");
+    auto* Area = Q(Window.get())->findChild<QScrollArea*>("ClientArea");
     ASSERT_TRUE(Area);
     EXPECT_TRUE(Area->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(Area->verticalScrollBar()->isVisible());
-    EXPECT_EQ(Window->leBase->geometry(), QRect(24, 20, 81, 21));
+    EXPECT_EQ(Q(Window->leBase)->geometry(), QRect(24, 20, 81, 21));
 }
 
 TEST_F(ConverterWindow, FieldsTakeLongPastesWhole)
 {
     const QString Long(100000, QChar('1'));
-    Window->leText->setText(Long);
-    EXPECT_EQ(Window->leText->text().size(), 100000);
+    Q(Window->leText)->setText(Long);
+    EXPECT_EQ(Q(Window->leText)->text().size(), 100000);
 }
 
 // Run under a memory checker too: a converter lost on any path shows up there.
@@ -383,17 +397,17 @@ TEST_F(ConverterWindow, AThousandClicksSucceedOrFailCleanly)
         const Success& Ok = Good[(I / 2) % std::size(Good)];
         const Failure& Ko = Bad[(I / 2) % std::size(Bad)];
         const Fields& In = Fails ? Ko.Before : Ok.Before;
-        Window->leBase->setText(In.Base);
-        Window->leNumber->setText(In.Number);
-        Window->leText->setText(In.Text);
+        Q(Window->leBase)->setText(In.Base);
+        Q(Window->leNumber)->setText(In.Number);
+        Q(Window->leText)->setText(In.Text);
         const auto Box = Press(Fails ? Ko.Button : Ok.Button);
         ASSERT_EQ(Box.has_value(), Fails) << "click " << I << ": " << In;
         if (Fails) {
             ++Boxes;
             ASSERT_EQ(Box->Text, Ko.Message) << "click " << I;
         } else {
-            const QString Target = Ok.Button == TButtonKind::ToString ? Window->leText->text()
-                                                                       : Window->leNumber->text();
+            const QString Target = Ok.Button == TButtonKind::ToString ? Q(Window->leText)->text()
+                                                                       : Q(Window->leNumber)->text();
             ASSERT_EQ(Target, Ok.Result) << "click " << I << ": " << In;
         }
     }

@@ -1,6 +1,9 @@
 // GoogleTest's main for tests that need the application object.
 #include <vcl/Forms.h>
 
+#include <QByteArray>
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)

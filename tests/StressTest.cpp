@@ -4,6 +4,8 @@
 // error box with the program's caption and the predicted text was shown.
 #include "main.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -14,7 +16,16 @@
 #include "Reference.h"
 #include "SourceLine.h"
 
+#include <vcl/qt/Widgets.h>
+
 namespace {
+
+// The widget a control, or the window, is drawn with.
+template <class TControl>
+auto* Q(const TControl* Control)
+{
+    return vcl::qt::Widget(*Control);
+}
 
 struct TPrediction {
     bool Fails;
@@ -107,8 +118,8 @@ private:
 TEST(Stress, TenThousandRandomClicksKeepEveryInvariant)
 {
     TfMain Window;
-    Window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    Window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Q(&Window)));
     constexpr unsigned Seed = 20261222;
     TRandomFields Random(Seed);
     TBoxWatcher Boxes;
@@ -117,19 +128,18 @@ TEST(Stress, TenThousandRandomClicksKeepEveryInvariant)
     for (int Click = 0; Click < 10000; ++Click) {
         // Each field is refilled now and then, so results feed later clicks.
         if (Random.Chance(60))
-            Window.leBase->setText(Random.Base());
+            Q(Window.leBase)->setText(Random.Base());
         if (Random.Chance(60))
-            Window.leNumber->setText(Random.Number());
+            Q(Window.leNumber)->setText(Random.Number());
         if (Random.Chance(60))
-            Window.leText->setText(Random.Text());
-        const QString Base = Window.leBase->text(), Number = Window.leNumber->text(), Text = Window.leText->text();
+            Q(Window.leText)->setText(Random.Text());
+        const QString Base = Q(Window.leBase)->text(), Number = Q(Window.leNumber)->text(), Text = Q(Window.leText)->text();
         const bool ToString = Random.Chance(50);
         const TPrediction Expected =
             Predict(ToString, Base.toStdString(), Number.toStdString(), Text.toStdString());
 
         const auto Box = Boxes.Around([&] {
-            QTest::mouseClick(ToString ? static_cast<QWidget*>(Window.BtnToString) : Window.btnToNumber,
-                              Qt::LeftButton);
+            QTest::mouseClick(Q(ToString ? Window.BtnToString : Window.btnToNumber), Qt::LeftButton);
         });
 
         const auto Where = [&] {
@@ -137,27 +147,27 @@ TEST(Stress, TenThousandRandomClicksKeepEveryInvariant)
                    (ToString ? "To String" : "To Number") + ", Base \"" + Base.left(40).toStdString() +
                    "\", Number \"" + Number.left(40).toStdString() + "\", Text \"" + Text.left(40).toStdString() + '"';
         };
-        ASSERT_EQ(Window.leBase->text(), Base) << Where();
+        ASSERT_EQ(Q(Window.leBase)->text(), Base) << Where();
         if (Expected.Fails) {
             ++Failures;
             ASSERT_EQ(Boxes.Count, 1) << Where();
             ASSERT_EQ(Box->Caption, "Radixmill") << Where();
             ASSERT_TRUE(ShowsMessage(Box->Text, QString::fromStdString(Expected.Value))) << Where();
-            ASSERT_EQ(Window.leNumber->text(), Number) << Where();
-            ASSERT_EQ(Window.leText->text(), Text) << Where();
+            ASSERT_EQ(Q(Window.leNumber)->text(), Number) << Where();
+            ASSERT_EQ(Q(Window.leText)->text(), Text) << Where();
         } else {
             ASSERT_EQ(Boxes.Count, 0) << Where() << ": box \"" << Box->Text.toStdString() << '"';
-            ASSERT_EQ((ToString ? Window.leNumber : Window.leText)->text(), ToString ? Number : Text) << Where();
-            ASSERT_EQ((ToString ? Window.leText : Window.leNumber)->text().toStdString(), Expected.Value) << Where();
+            ASSERT_EQ(Q(ToString ? Window.leNumber : Window.leText)->text(), ToString ? Number : Text) << Where();
+            ASSERT_EQ(Q(ToString ? Window.leText : Window.leNumber)->text().toStdString(), Expected.Value) << Where();
         }
     }
     // Both kinds of click were exercised, and the window still works.
     EXPECT_GT(Failures, 1000);
     EXPECT_LT(Failures, 9000);
-    Window.leBase->setText("16");
-    Window.leNumber->setText("255");
-    EXPECT_FALSE(Boxes.Around([&] { QTest::mouseClick(Window.BtnToString, Qt::LeftButton); }));
-    EXPECT_EQ(Window.leText->text(), "FF");
+    Q(Window.leBase)->setText("16");
+    Q(Window.leNumber)->setText("255");
+    EXPECT_FALSE(Boxes.Around([&] { QTest::mouseClick(Q(Window.BtnToString), Qt::LeftButton); }));
+    EXPECT_EQ(Q(Window.leText)->text(), "FF");
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -185,6 +188,57 @@ TEST(Exceptions, ShareOneBaseAndReportTheirOwnClassNames)
     EXPECT_STREQ(static_cast<const vcl::Exception&>(Convert).ClassName(), "EConvertError");
     EXPECT_STREQ(vcl::Exception("x").ClassName(), "Exception");
     EXPECT_STREQ(AsBase.what(), "a");
+}
+
+TEST(PlatformFacts, NameTheRunningProgramAndTheFolderItIsIn)
+{
+    EXPECT_EQ(vcl::ProgramFileName(), "SysUtilsTest");
+    const std::filesystem::path Folder = vcl::ProgramFolder();
+    EXPECT_TRUE(Folder.is_absolute()) << Folder;
+    EXPECT_TRUE(std::filesystem::is_regular_file(Folder / vcl::ProgramFileName())) << Folder;
+}
+
+// Sets or (with null) unsets a variable for one scope.
+class TEnvironment {
+public:
+    TEnvironment(const char* Name, const char* Value) : FName(Name)
+    {
+        if (const char* Old = std::getenv(Name))
+            FOld = Old;
+        Value ? ::setenv(Name, Value, 1) : ::unsetenv(Name);
+    }
+    ~TEnvironment() { FOld ? ::setenv(FName, FOld->c_str(), 1) : ::unsetenv(FName); }
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
+TEST(PlatformFacts, TheUserConfigFolderIsAnAbsoluteXdgConfigHomeElseDotConfigAtHome)
+{
+    struct Row {
+        const char* Xdg;
+        const char* Home;
+        std::string Expected;
+    };
+    const Row Table[] = {
+        {"/tmp/xdg", "/home/u", "/tmp/xdg"},
+        {"relative/xdg", "/home/u", "/home/u/.config"},
+        {"", "/home/u", "/home/u/.config"},
+        {nullptr, "/home/u", "/home/u/.config"},
+    };
+    for (const auto& Row : Table) {
+        const TEnvironment Xdg("XDG_CONFIG_HOME", Row.Xdg);
+        const TEnvironment Home("HOME", Row.Home);
+        EXPECT_EQ(vcl::UserConfigFolder(), Row.Expected)
+            << "XDG_CONFIG_HOME " << (Row.Xdg ? Row.Xdg : "unset") << ", HOME " << Row.Home;
+    }
+    // Without HOME, the account's home folder.
+    const TEnvironment Xdg("XDG_CONFIG_HOME", nullptr);
+    const TEnvironment Home("HOME", nullptr);
+    const std::string Found = vcl::UserConfigFolder();
+    EXPECT_TRUE(Found.ends_with("/.config")) << Found;
+    EXPECT_TRUE(std::filesystem::path(Found).is_absolute()) << Found;
 }
 
 } // namespace

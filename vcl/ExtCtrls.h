@@ -2,37 +2,25 @@
 // with its left edge, and moves with it.
 #pragma once
 
-#include <QLineEdit>
-
 #include <string>
 
-class QLabel;
+#include "Controls.h"
 
 namespace vcl {
 
-class TLabeledEdit : public QLineEdit {
-    Q_OBJECT
-    Q_PROPERTY(QString LabelCaption READ LabelCaption WRITE setLabelCaption)
+class TForm;
+struct TControlLayout;
 
+// Takes any text as typed, however long.
+class TLabeledEdit : public TControl {
 public:
-    explicit TLabeledEdit(QWidget* Parent = nullptr);
+    TLabeledEdit(TForm& Owner, const TControlLayout& Layout);
 
-    QString LabelCaption() const;
-    void setLabelCaption(const QString& Caption);
-    QLabel* EditLabel() const { return FLabel; }
+    std::string LabelCaption() const;
 
     // The whole text as the system's 8-bit text (UTF-8).
     std::string Text() const;
     void SetText(const std::string& Text);
-
-protected:
-    void moveEvent(QMoveEvent* Event) override;
-    void changeEvent(QEvent* Event) override;
-
-private:
-    void PlaceLabel();
-
-    QLabel* FLabel;
 };
 
 } // namespace vcl

@@ -1,21 +1,27 @@
 // The application object and the form base: what a windowed program of
-// this system needs from the platform, on Qt Widgets.
+// this system needs from the platform, whichever backend draws it.
 #pragma once
-
-#include <QWidget>
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "Controls.h"
+#include "Layout.h"
 #include "SysUtils.h"
 
-class QApplication;
-
 namespace vcl {
+
+class TForm;
+
+// The message an exception carries: the system's own exceptions' message,
+// else what().
+std::string_view ExceptionMessage(const std::exception& Error);
 
 // The program title: the file name cut before its first full stop, every
 // character after the first in lower case ("RADIXMILL.EXE" -> "Radixmill").
@@ -27,12 +33,14 @@ std::string ExceptionDisplayText(std::string_view Message);
 
 // What an error box shows of a message (UTF-8): its display text, whole up
 // to MaxShownLength bytes; a longer one as its start and end with an
-// ellipsis between. Runs without blanks get break opportunities to wrap.
+// ellipsis between, cut between characters.
 inline constexpr std::size_t MaxShownLength = 1000;
-QString ShownInBox(std::string_view Message);
+std::string BoxMessage(std::string_view Message);
 
 class TApplication {
 public:
+    struct TNative;
+
     TApplication(int& Argc, char** Argv);
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -53,65 +61,104 @@ public:
     // Shows the main form and processes events until it is closed.
     void Run();
 
-    QWidget* MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
+    TForm* MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
+    const std::string& Title() const { return FTitle; }
+    TNative& Native() const { return *FNative; }
 
     // The default exception display: a modal error box over the active
     // window; the control that had the focus gets it back afterwards.
     void ShowException(const std::exception& Error);
 
-    // Runs Handler and shows whatever it raises. The box is shown in the
+    // The running application's exception display. With no application
+    // there is no window to show a box over: the message goes to standard
+    // error as one line, as a program without windows reports it.
+    static void HandleException(const std::exception& Error);
+
+    // Runs Handler and hands whatever it raises to HandleException, in the
     // catch block, when the handler's frames are already left, so no
     // exception unwinds through the toolkit.
     template <class F>
-    void Guard(F&& Handler)
+    static void Guard(F&& Handler)
     {
         try {
             Handler();
         } catch (const std::exception& Error) {
-            ShowException(Error);
+            HandleException(Error);
         } catch (...) {
-            ShowException(Exception("Unknown exception"));
+            HandleException(Exception("Unknown exception"));
         }
     }
 
 private:
-    void AddForm(std::unique_ptr<QWidget> Form);
+    friend TApplication& Application();
+    // The one running application, or null.
+    static TApplication*& Running();
+    void AddForm(std::unique_ptr<TForm> Form);
 
-    std::unique_ptr<QApplication> FQApplication;
+    std::unique_ptr<TNative> FNative;
     std::string FTitle;
-    std::vector<std::unique_ptr<QWidget>> FForms;
+    std::vector<std::unique_ptr<TForm>> FForms;
 };
 
-// The one application object; set while a TApplication exists.
+// The one application object; fails the assertion check while there is none.
 TApplication& Application();
 
-// A window built from a stored layout. The layout gives its place
-// (property DesignPosition), its outer size frame included
-// (DesignOuterSize) and each button's handler by name (OnClick).
-class TForm : public QWidget {
-    Q_OBJECT
+// A handler a form publishes for its stored layout to name.
+template <class TFormClass>
+struct THandler {
+    const char* Name;
+    void (TFormClass::*Method)(TObject* Sender);
+};
 
+// The handler's name is taken from the method itself, so the two cannot drift.
+#define VCL_PUBLISH(Form, Method) ::vcl::THandler<Form>{#Method, &Form::Method}
+
+// A window built from a stored layout (see Layout.h): its place, its outer
+// size frame included, its controls and each button's handler by name.
+class TForm : public TControl {
 public:
-    explicit TForm(QWidget* Parent = nullptr);
+    explicit TForm(std::string_view Layout);
+    ~TForm() override;
+
+    void Show();
+
+    // The control the layout names; fails the assertion check when there
+    // is none of that name and class.
+    template <class TControlClass>
+    TControlClass* FindControl(std::string_view Name) const
+    {
+        auto* Found = dynamic_cast<TControlClass*>(FindControlNamed(Name));
+        Assert(Found != nullptr, [&] { return "No control " + std::string(Name) + " of its class in " + this->Name(); });
+        return Found;
+    }
+
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
+    const TFormLayout& Layout() const { return FLayout; }
 
 protected:
-    // Call once the stored layout is set up: places the window and binds
-    // every button to the handler its layout names. A handler is an
-    // invokable method of the form taking the sender; an unknown name
-    // fails the assertion check.
-    void Loaded();
-
-    bool event(QEvent* Event) override;
+    // Call once the form's fields are set: binds every button to the
+    // handler its layout names, out of those the form publishes. An
+    // unknown name fails the assertion check.
+    template <class TFormClass, std::size_t N>
+    void Loaded(const THandler<TFormClass> (&Published)[N])
+    {
+        std::vector<std::pair<std::string_view, TNotifyEvent>> Handlers;
+        for (const auto& [Name, Method] : Published)
+            Handlers.emplace_back(Name, [this, Method](TObject* Sender) {
+                (static_cast<TFormClass*>(this)->*Method)(Sender);
+            });
+        BindHandlers(Handlers);
+    }
 
 private:
-    void ApplyDesign();
-    void BindHandlers();
-    void FitOuterSizeOnce();
+    explicit TForm(TFormLayout Layout);
+    TControl* FindControlNamed(std::string_view Name) const;
+    void CreateControls();
+    void BindHandlers(const std::vector<std::pair<std::string_view, TNotifyEvent>>& Handlers);
 
-    QSize FOuterSize;
-    // The outer size is the size the window opens with; once fitted (or
-    // once the user sized the window) it is never applied again.
-    bool FFitted = false;
+    TFormLayout FLayout;
+    // Go before the window they are drawn in.
+    std::vector<std::unique_ptr<TControl>> FControls;
 };
 
 } // namespace vcl

@@ -2,32 +2,27 @@
 // application's exception boundary.
 #pragma once
 
-#include <QPushButton>
+#include <string>
 
-#include <functional>
-
-class QKeyEvent;
+#include "Controls.h"
 
 namespace vcl {
 
-using TObject = QObject;
-// A handler gets the control that raised the event.
-using TNotifyEvent = std::function<void(TObject* Sender)>;
+class TForm;
+struct TControlLayout;
 
 // Never a default button; Space and Enter click it when it has the focus.
-class TButton : public QPushButton {
-    Q_OBJECT
-
+class TButton : public TControl {
 public:
-    explicit TButton(QWidget* Parent = nullptr);
+    TButton(TForm& Owner, const TControlLayout& Layout);
+
+    std::string Caption() const;
+
+    // What a click does, by the user or by the program: runs OnClick, and
+    // hands what it raises to the application's exception display.
+    void Click();
 
     TNotifyEvent OnClick;
-
-protected:
-    void keyPressEvent(QKeyEvent* Event) override;
-
-private:
-    void Click();
 };
 
 } // namespace vcl

@@ -1,10 +1,7 @@
 #include "SysUtils.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cstdint>
-#include <filesystem>
-#include <system_error>
 
 namespace vcl {
 
@@ -104,16 +101,6 @@ std::string IntToStr(int Value)
     char Buffer[16];
     const auto Result = std::to_chars(Buffer, Buffer + sizeof Buffer, Value);
     return std::string(Buffer, Result.ptr);
-}
-
-std::string ProgramFileName()
-{
-    std::error_code Error;
-    const auto Executable = std::filesystem::read_symlink("/proc/self/exe", Error);
-    if (!Error)
-        return Executable.filename().string();
-    // Without /proc, the name the program was started by.
-    return std::filesystem::path(program_invocation_name).filename().string();
 }
 
 } // namespace vcl

@@ -65,7 +65,14 @@ int StrToInt(std::string_view Text);
 // Signed decimal, no grouping.
 std::string IntToStr(int Value);
 
+// Facts of the running program and its user; each platform has its own
+// (posix/Platform.cpp).
 // The running program's file name without its folders.
 std::string ProgramFileName();
+// The folder the running program's file is in.
+std::string ProgramFolder();
+// Where the user's programs keep their settings: $XDG_CONFIG_HOME when it
+// is an absolute path, else .config in the home folder.
+std::string UserConfigFolder();
 
 } // namespace vcl

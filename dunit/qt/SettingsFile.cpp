@@ -1,6 +1,5 @@
 #include "SettingsFile.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QList>
@@ -19,15 +18,6 @@ namespace dunit {
 
 namespace {
 
-QString UserConfigFolder()
-{
-    // XDG_CONFIG_HOME counts only when absolute, as freedesktop.org has it.
-    const QString Xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!Xdg.isEmpty() && QDir::isAbsolutePath(Xdg))
-        return Xdg;
-    return QDir::homePath() + "/.config";
-}
-
 QString Canonical(const QString& Folder)
 {
     const QString Path = QFileInfo(Folder).canonicalFilePath();
@@ -41,7 +31,7 @@ QString SettingsPath(const QString& ProgramDir, const QString& InstalledBinDir, 
     const bool Installed = !InstalledBinDir.isEmpty() && Canonical(ProgramDir) == Canonical(InstalledBinDir);
     if (!Installed && ::access(QFile::encodeName(ProgramDir).constData(), W_OK) == 0)
         return QDir(ProgramDir).filePath(FileName);
-    return QDir(UserConfigFolder()).filePath(FileName);
+    return QDir(QString::fromStdString(vcl::UserConfigFolder())).filePath(FileName);
 }
 
 QString DefaultSettingsPath()
@@ -51,7 +41,7 @@ QString DefaultSettingsPath()
 #else
     const QString InstalledBinDir;
 #endif
-    return SettingsPath(QCoreApplication::applicationDirPath(), InstalledBinDir,
+    return SettingsPath(QString::fromStdString(vcl::ProgramFolder()), InstalledBinDir,
                         QString::fromStdString(vcl::ProgramFileName()) + ".ini");
 }
 

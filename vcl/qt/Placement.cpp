@@ -19,7 +19,7 @@ QRect FittedInto(QRect Normal, const QRect& Free)
 
 QSize FrameBorder(const QWidget& Window)
 {
-    return Window.frameGeometry().size() - Window.geometry().size();
+    return Window.frameGeometry().size() - Window.size();
 }
 
 void FitFrameOnScreen(QWidget& Window)

@@ -1,4 +1,5 @@
-// Where a window goes on screen: one place for every window of the system.
+// Where a window goes on its screen: one home for the forms and the
+// runner window.
 #pragma once
 
 class QRect;
@@ -11,12 +12,13 @@ namespace vcl::qt {
 // fit Free and moved inside it.
 QRect FittedInto(QRect Normal, const QRect& Free);
 
-// The size the window manager's frame adds around the client area; empty
-// until the frame is known.
+// The size the window manager's frame adds around the client area; null
+// until the frame is known (and always without a window manager).
 QSize FrameBorder(const QWidget& Window);
 
-// Once the frame is known: shrinks and moves Window so that its frame lies
-// within its screen's available area (not when maximised or full screen).
+// Shrinks and moves Window so that its frame (until the frame is known,
+// its client area) lies within its screen's available area; not when
+// maximised or full screen. Call again once the frame is known.
 void FitFrameOnScreen(QWidget& Window);
 
 } // namespace vcl::qt

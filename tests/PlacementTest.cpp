@@ -1,0 +1,91 @@
+// Where a window goes on its screen, for the forms and the runner window.
+#include <vcl/qt/Placement.h>
+
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Shown(const QRect& R)
+{
+    return std::to_string(R.x()) + "," + std::to_string(R.y()) + " " + std::to_string(R.width()) + "x" +
+           std::to_string(R.height());
+}
+
+TEST(FittedInto, ShrinksToTheFreeAreaAndMovesInsideIt)
+{
+    const QRect Free(0, 30, 800, 570);
+    struct Row {
+        const char* What;
+        QRect Normal;
+        QRect Expected;
+    };
+    const Row Table[] = {
+        {"inside", {100, 100, 300, 200}, {100, 100, 300, 200}},
+        {"touching the far corner", {500, 400, 300, 200}, {500, 400, 300, 200}},
+        {"past the right and bottom", {700, 500, 300, 200}, {500, 400, 300, 200}},
+        {"above and left of it", {-50, 0, 300, 200}, {0, 30, 300, 200}},
+        {"wider and taller", {10, 10, 2000, 1000}, {0, 30, 800, 570}},
+        {"far away", {1 << 20, -(1 << 20), 300, 200}, {500, 30, 300, 200}},
+    };
+    for (const auto& Row : Table) {
+        const QRect Got = vcl::qt::FittedInto(Row.Normal, Free);
+        EXPECT_EQ(Got, Row.Expected) << Row.What << ": " << Shown(Row.Normal) << " gave " << Shown(Got)
+                                     << ", expected " << Shown(Row.Expected);
+    }
+}
+
+// Offscreen, a window's frame is known as soon as it shows.
+TEST(FitFrameOnScreen, BringsTheFrameOfAWindowTooLargeOrOffTheScreenWithinIt)
+{
+    const QRect Free = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Row {
+        const char* What;
+        QRect Geometry;
+        // The frame expected, from the frame the window had.
+        std::function<QRect(const QRect&)> Expected;
+    };
+    const Row Table[] = {
+        {"fits already", {Free.x() + 10, Free.y() + 10, 200, 100}, [](const QRect& Frame) { return Frame; }},
+        {"past the right", {Free.right() - 50, Free.y() + 10, 200, 100},
+         [&](const QRect& Frame) { return Frame.translated(Free.right() - Frame.right(), 0); }},
+        {"past the top left", {Free.x() - 40, Free.y() - 30, 200, 100},
+         [&](const QRect& Frame) { return QRect(Free.topLeft(), Frame.size()); }},
+        {"larger than the screen", {Free.x(), Free.y(), Free.width() + 300, Free.height() + 200},
+         [&](const QRect&) { return Free; }},
+    };
+    for (const auto& Row : Table) {
+        QWidget Window;
+        Window.setGeometry(Row.Geometry);
+        Window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+        const QRect Frame = Window.frameGeometry();
+        EXPECT_EQ(vcl::qt::FrameBorder(Window), Frame.size() - Window.size()) << Row.What;
+        vcl::qt::FitFrameOnScreen(Window);
+        const QRect Expected = Row.Expected(Frame);
+        EXPECT_EQ(Window.frameGeometry(), Expected) << Row.What << ": frame " << Shown(Frame) << " became "
+                                                    << Shown(Window.frameGeometry()) << ", expected "
+                                                    << Shown(Expected);
+    }
+}
+
+TEST(FitFrameOnScreen, LeavesAMaximisedWindowAlone)
+{
+    QWidget Window;
+    Window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    const QRect Before = Window.geometry();
+    vcl::qt::FitFrameOnScreen(Window);
+    EXPECT_EQ(Window.geometry(), Before);
+    EXPECT_TRUE(Window.isMaximized());
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+// The face's controls on Qt Widgets.
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+
+#include <limits>
+
+#include <vcl/ExtCtrls.h>
+#include <vcl/Forms.h>
+#include <vcl/StdCtrls.h>
+
+#include "Native.h"
+#include "Widgets.h"
+
+namespace vcl {
+
+namespace {
+constexpr int LabelSpacing = 3;
+
+QWidget* ClientOf(TForm& Owner)
+{
+    return static_cast<qt::TFormWidget*>(qt::Widget(Owner))->Client();
+}
+
+template <class TWidget>
+TWidget* Placed(TWidget* Widget, const TControlLayout& Layout)
+{
+    Widget->setObjectName(QString::fromStdString(Layout.Name));
+    Widget->setGeometry(Layout.Bounds.Left, Layout.Bounds.Top, Layout.Bounds.Width, Layout.Bounds.Height);
+    return Widget;
+}
+} // namespace
+
+TControl::TControl(std::string Name, std::unique_ptr<TNative> Native)
+    : FName(std::move(Name)), FNative(std::move(Native))
+{
+}
+
+TControl::~TControl() = default;
+
+TButton::TButton(TForm& Owner, const TControlLayout& Layout)
+    : TControl(Layout.Name, std::make_unique<TNative>(Placed(new qt::TButtonWidget(ClientOf(Owner), *this), Layout)))
+{
+    qt::Widget(*this)->setText(QString::fromStdString(Layout.Caption));
+}
+
+std::string TButton::Caption() const
+{
+    return qt::Widget(*this)->text().toStdString();
+}
+
+TLabeledEdit::TLabeledEdit(TForm& Owner, const TControlLayout& Layout)
+    : TControl(Layout.Name, std::make_unique<TNative>(Placed(new qt::TEditWidget(ClientOf(Owner)), Layout)))
+{
+    static_cast<qt::TEditWidget*>(qt::Widget(*this))->SetLabelCaption(QString::fromStdString(Layout.Caption));
+}
+
+std::string TLabeledEdit::LabelCaption() const
+{
+    return qt::EditLabel(*this)->text().toStdString();
+}
+
+std::string TLabeledEdit::Text() const
+{
+    return qt::Widget(*this)->text().toStdString();
+}
+
+void TLabeledEdit::SetText(const std::string& Text)
+{
+    qt::Widget(*this)->setText(QString::fromStdString(Text));
+}
+
+namespace qt {
+
+QWidget* Widget(const TControl& Control)
+{
+    return Control.Native().Widget;
+}
+
+QLineEdit* Widget(const TLabeledEdit& Edit)
+{
+    return static_cast<TEditWidget*>(Widget(static_cast<const TControl&>(Edit)));
+}
+
+QPushButton* Widget(const TButton& Button)
+{
+    return static_cast<TButtonWidget*>(Widget(static_cast<const TControl&>(Button)));
+}
+
+QLabel* EditLabel(const TLabeledEdit& Edit)
+{
+    return static_cast<TEditWidget*>(Widget(Edit))->Label();
+}
+
+TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel(Parent))
+{
+    // The edit takes any text as typed, however long.
+    setMaxLength(std::numeric_limits<int>::max());
+    FLabel->setBuddy(this);
+    PlaceLabel();
+}
+
+TEditWidget::~TEditWidget()
+{
+    delete FLabel.data();
+}
+
+void TEditWidget::SetLabelCaption(const QString& Caption)
+{
+    FLabel->setText(Caption);
+    setAccessibleName(Caption);
+    PlaceLabel();
+}
+
+void TEditWidget::moveEvent(QMoveEvent* Event)
+{
+    QLineEdit::moveEvent(Event);
+    PlaceLabel();
+}
+
+void TEditWidget::changeEvent(QEvent* Event)
+{
+    QLineEdit::changeEvent(Event);
+    if (Event->type() == QEvent::FontChange || Event->type() == QEvent::ParentChange)
+        PlaceLabel();
+}
+
+void TEditWidget::PlaceLabel()
+{
+    if (!FLabel)
+        return;
+    if (FLabel->parentWidget() != parentWidget())
+        FLabel->setParent(parentWidget());
+    FLabel->setFont(font());
+    FLabel->adjustSize();
+    FLabel->move(x(), y() - LabelSpacing - FLabel->height());
+}
+
+TButtonWidget::TButtonWidget(QWidget* Parent, TButton& Face) : QPushButton(Parent), FFace(Face)
+{
+    // Enter in an edit must not press a button.
+    setAutoDefault(false);
+    setDefault(false);
+    connect(this, &QPushButton::clicked, this, &TButtonWidget::Clicked);
+}
+
+void TButtonWidget::Clicked()
+{
+    FFace.Click();
+}
+
+// Qt clicks a focused button on Enter only when it is a default button;
+// on the desktop this system keeps to, the focused button takes Enter.
+void TButtonWidget::keyPressEvent(QKeyEvent* Event)
+{
+    const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
+    const auto Modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    if (Enter && Modifiers == Qt::NoModifier && !Event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(Event);
+}
+
+} // namespace qt
+} // namespace vcl

@@ -1,0 +1,91 @@
+// The Qt backend's widgets behind the face's controls. Private to the
+// backend.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSize>
+#include <QWidget>
+
+#include <vcl/Controls.h>
+
+class QEvent;
+class QKeyEvent;
+class QMoveEvent;
+
+namespace vcl {
+
+class TButton;
+struct TFormLayout;
+
+// A control's native control is its widget. The face goes first, and takes
+// its widget with it; a widget its parent took already is not deleted twice.
+struct TControl::TNative {
+    explicit TNative(QWidget* Drawn) : Widget(Drawn) {}
+    ~TNative() { delete Widget.data(); }
+    QPointer<QWidget> Widget;
+};
+
+namespace qt {
+
+// A form's window: the client area scrolls when the window is smaller.
+class TFormWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFormWidget(const TFormLayout& Layout);
+
+    QWidget* Client() const { return FClient; }
+
+protected:
+    bool event(QEvent* Event) override;
+
+private:
+    void FitOuterSizeOnce();
+
+    QWidget* FClient;
+    QSize FOuterSize;
+    // The outer size is the size the window opens with; once fitted (or
+    // once the user sized the window) it is never applied again.
+    bool FFitted = false;
+};
+
+class TEditWidget : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TEditWidget(QWidget* Parent);
+    ~TEditWidget() override;
+
+    QLabel* Label() const { return FLabel; }
+    void SetLabelCaption(const QString& Caption);
+
+protected:
+    void moveEvent(QMoveEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+
+private:
+    void PlaceLabel();
+
+    QPointer<QLabel> FLabel;
+};
+
+class TButtonWidget : public QPushButton {
+    Q_OBJECT
+
+public:
+    TButtonWidget(QWidget* Parent, TButton& Face);
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    void Clicked();
+
+    TButton& FFace;
+};
+
+} // namespace qt
+} // namespace vcl

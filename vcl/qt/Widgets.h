@@ -1,0 +1,37 @@
+// The Qt backend's own face, for what is written on Qt itself (tests, the
+// runner window): the widget a form or a control is drawn with.
+#pragma once
+
+#include <string_view>
+
+class QApplication;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QString;
+class QWidget;
+
+namespace vcl {
+class TApplication;
+class TButton;
+class TControl;
+class TLabeledEdit;
+} // namespace vcl
+
+namespace vcl::qt {
+
+// The toolkit's application object, which the application opened.
+QApplication* Toolkit(const TApplication& Application);
+
+// A form's is its window.
+QWidget* Widget(const TControl& Control);
+QLineEdit* Widget(const TLabeledEdit& Edit);
+QPushButton* Widget(const TButton& Button);
+QLabel* EditLabel(const TLabeledEdit& Edit);
+
+// What an error box shows of a message: BoxMessage, with break
+// opportunities in runs without blanks, so that a long number wraps
+// instead of running out of the box.
+QString ShownInBox(std::string_view Message);
+
+} // namespace vcl::qt
