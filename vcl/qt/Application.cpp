@@ -4,8 +4,10 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
+#include <QFileInfo>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
@@ -20,6 +22,7 @@
 
 #include <vcl/Forms.h>
 
+#include "Native.h"
 #include "Widgets.h"
 
 namespace vcl {
@@ -124,8 +127,8 @@ TApplication::TApplication(int& Argc, char** Argv)
     QAccessible::installFactory(FormAccessible);
     // The program's own icon, where its build compiled one in, for every
     // window that names none of its own.
-    if (const QString Icon = QStringLiteral(":/ProgramIcon.png"); QFile::exists(Icon))
-        QApplication::setWindowIcon(QIcon(Icon));
+    if (const QIcon Icon = qt::ReadIcon(QStringLiteral(":/ProgramIcon.png")); !Icon.isNull())
+        QApplication::setWindowIcon(Icon);
 }
 
 TApplication::~TApplication()
@@ -176,5 +179,17 @@ void TApplication::ShowException(const std::exception& Error)
         Focused->setFocus(Qt::OtherFocusReason);
     }
 }
+
+namespace qt {
+
+QIcon ReadIcon(const QString& Path)
+{
+    QImageReader Reader(Path, QFileInfo(Path).suffix().toLower().toLatin1());
+    Reader.setAutoDetectImageFormat(false);
+    const QImage Image = Reader.read();
+    return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
+}
+
+} // namespace qt
 
 } // namespace vcl

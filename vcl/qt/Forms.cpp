@@ -38,7 +38,7 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
     setObjectName(QString::fromStdString(Layout.Name));
     resize(Layout.Size.Width, Layout.Size.Height);
     if (!Layout.Icon.empty())
-        setWindowIcon(QIcon(QString::fromStdString(Layout.Icon)));
+        setWindowIcon(ReadIcon(QString::fromStdString(Layout.Icon)));
     // The design font where the machine has it, else the nearest sans serif.
     QFont Font;
     if (!Layout.FontFamily.empty())

@@ -2,6 +2,7 @@
 // backend.
 #pragma once
 
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -29,6 +30,11 @@ struct TControl::TNative {
 };
 
 namespace qt {
+
+// The image file at Path as an icon, read as the format its name gives:
+// left to guess, the reader loads every image-format plugin to ask each
+// of them first. Null when it cannot be read.
+QIcon ReadIcon(const QString& Path);
 
 // A form's window: the client area scrolls when the window is smaller.
 class TFormWidget : public QWidget {
