@@ -378,7 +378,9 @@ TEST_F(ConverterWindow, FieldsTakeLongPastesWhole)
     EXPECT_EQ(Q(Window->leText)->text().size(), 100000);
 }
 
-// Run under a memory checker too: a converter lost on any path shows up there.
+// Run under a memory checker too (WindowClicksLeakNothing). The handlers
+// hold their converter in a unique_ptr, so what it guards is the rest of a
+// click: the error box, the exception and the texts, failing or not.
 TEST_F(ConverterWindow, AThousandClicksSucceedOrFailCleanly)
 {
     const Success Good[] = {
