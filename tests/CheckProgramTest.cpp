@@ -80,7 +80,9 @@ TEST(CheckProgram, AllFourCasesPassAndLeaveNoConverterBehind)
 
 } // namespace
 
-void* operator new(std::size_t Size)
+// Out of line: inlined beside a new-expression, GCC takes the free() here
+// for one that does not match it.
+[[gnu::noinline]] void* operator new(std::size_t Size)
 {
     if (void* Block = std::malloc(Size ? Size : 1)) {
         ++LiveBlocks;
@@ -89,7 +91,7 @@ void* operator new(std::size_t Size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* Block) noexcept
+[[gnu::noinline]] void operator delete(void* Block) noexcept
 {
     if (Block) {
         --LiveBlocks;
@@ -97,7 +99,7 @@ void operator delete(void* Block) noexcept
     }
 }
 
-void operator delete(void* Block, std::size_t) noexcept
+[[gnu::noinline]] void operator delete(void* Block, std::size_t) noexcept
 {
     operator delete(Block);
 }
