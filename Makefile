@@ -1,5 +1,9 @@
 # Every target installs the missing Debian packages first, then builds into build/.
-BUILD_DIR ?= build
+# The build folders are the presets' (binaryDir in CMakePresets.json), read
+# when a recipe needs one, after deps has installed CMake.
+preset_dir = $(or $(shell cmake -DPRESET=$(1) -P $(CURDIR)/cmake/PresetBinaryDir.cmake),\
+	$(error CMakePresets.json gives no build folder for the preset $(1)))
+BUILD_DIR ?= $(call preset_dir,release)
 JOBS ?= $(shell nproc)
 # Each build's flags are in CMakePresets.json. ON in CI: a compiler warning
 # in the project's own code fails the build.
@@ -7,8 +11,8 @@ RADIXMILL_WERROR ?= OFF
 WERROR_ARG = -DRADIXMILL_WERROR=$(RADIXMILL_WERROR)
 
 FUZZ_SECONDS ?= 60
-FUZZ_DIR ?= build-fuzz
-SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= $(call preset_dir,fuzz)
+SANITIZE_DIR ?= $(call preset_dir,sanitize)
 FUZZ_TARGETS = StrToIntFuzz ToNumberFuzz RoundTripFuzz
 # LeakSanitizer on; a finding of either sanitizer fails the run.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \

@@ -14,9 +14,17 @@
 #include <gtest/gtest.h>
 
 #include "BoxWatcher.h"
+#include "MainLayout.h"
 #include "SourceLine.h"
 
 #include <vcl/qt/Widgets.h>
+// Places and sizes as GoogleTest shows them when a check fails.
+void PrintTo(const QPoint& P, std::ostream* Out) { *Out << P.x() << ',' << P.y(); }
+void PrintTo(const QSize& S, std::ostream* Out) { *Out << S.width() << 'x' << S.height(); }
+void PrintTo(const QRect& R, std::ostream* Out)
+{
+    *Out << R.x() << ',' << R.y() << ' ' << R.width() << 'x' << R.height();
+}
 
 namespace {
 
@@ -261,13 +269,14 @@ TEST_F(ConverterWindow, ErrorBoxCopiesCaptionAndTextWithCtrlC)
     EXPECT_TRUE(Copied.contains("'' is not a valid integer value.\n")) << Copied.toStdString();
 }
 
+// Where main.ui, the stored layout, puts the window and each control.
 TEST_F(ConverterWindow, IsLaidOutAsDesigned)
 {
     QWidget* const Form = Q(Window.get());
     EXPECT_EQ(Form->windowTitle(), "Radixmill");
-    EXPECT_EQ(Form->pos(), QPoint(188, 81));
+    EXPECT_EQ(Form->pos(), MainLayout::DesignPosition);
     // No window manager here, so no frame: the client area is the outer size.
-    EXPECT_EQ(Form->frameGeometry().size(), QSize(422, 149));
+    EXPECT_EQ(Form->frameGeometry().size(), MainLayout::DesignOuterSize);
     EXPECT_FALSE(Form->windowIcon().isNull());
     EXPECT_EQ(Form->windowIcon().availableSizes().value(0), QSize(32, 32));
 
@@ -277,11 +286,11 @@ TEST_F(ConverterWindow, IsLaidOutAsDesigned)
         QString Caption;
     };
     const Place Table[] = {
-        {Window->leBase, {24, 20, 81, 21}, "Base"},
-        {Window->leNumber, {128, 20, 121, 21}, "Number"},
-        {Window->leText, {268, 20, 121, 21}, "Text"},
-        {Window->BtnToString, {132, 76, 75, 25}, "To String"},
-        {Window->btnToNumber, {228, 76, 75, 25}, "To Number"},
+        {Window->leBase, MainLayout::leBase, "Base"},
+        {Window->leNumber, MainLayout::leNumber, "Number"},
+        {Window->leText, MainLayout::leText, "Text"},
+        {Window->BtnToString, MainLayout::BtnToString, "To String"},
+        {Window->btnToNumber, MainLayout::btnToNumber, "To Number"},
     };
     for (const auto& Row : Table) {
         EXPECT_EQ(Q(Row.Control)->geometry(), Row.Geometry) << Row.Caption.toStdString();
@@ -368,7 +377,7 @@ TEST_F(ConverterWindow, ShowsScrollBarsWhenTooSmallForItsControls)
     ASSERT_TRUE(Area);
     EXPECT_TRUE(Area->horizontalScrollBar()->isVisible());
     EXPECT_TRUE(Area->verticalScrollBar()->isVisible());
-    EXPECT_EQ(Q(Window->leBase)->geometry(), QRect(24, 20, 81, 21));
+    EXPECT_EQ(Q(Window->leBase)->geometry(), MainLayout::leBase);
 }
 
 TEST_F(ConverterWindow, FieldsTakeLongPastesWhole)

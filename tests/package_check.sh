@@ -132,17 +132,19 @@ for program in Radixmill RadixmillTests; do
     fi
     sed -n 's/^ */     /p' <<<"$report" | tail -n +2
 done
-# Every compiler call on the project's sources had every hardening flag.
+# Every compiler call on the project's sources had every hardening flag:
+# those of debian/hardening.mk for this machine (packaging/hardening-flags.sh),
+# and debian/rules' own cet-report for the linker.
 compiles=$(grep -E '/usr/bin/c\+\+ .* -c [^ ]+\.cpp$' "$log" | grep -v -- ' -E ' || true)
 links=$(grep -E '/usr/bin/c\+\+ .* -o (Radixmill|RadixmillTests) ' "$log" || true)
 [ "$(wc -l <<<"$compiles")" -ge 10 ] || fail "build log: fewer compiler calls than sources in $log"
 [ "$(wc -l <<<"$links")" -eq 2 ] || fail "build log: not one link of each program in $log"
-for flag in -fstack-protector-strong -fstack-clash-protection -fcf-protection -D_FORTIFY_SOURCE=2 \
-    -Wformat -Werror=format-security; do
+hardening=$("$src/packaging/hardening-flags.sh" "$arch")
+for flag in $(sed -n 1p <<<"$hardening"); do
     missing=$(grep -v -e " $flag " <<<"$compiles" | sed 's/.* -c //' || true)
     [ -z "$missing" ] || fail "build log: $flag missing in the compilation of $missing"
 done
-for flag in -Wl,-z,relro -Wl,-z,now -Wl,-z,cet-report=warning; do
+for flag in $(sed -n 2p <<<"$hardening") -Wl,-z,cet-report=warning; do
     missing=$(grep -v -e " $flag " <<<"$links" || true)
     [ -z "$missing" ] || fail "build log: $flag missing in: $missing"
 done
@@ -201,6 +203,15 @@ for page in Radixmill RadixmillTests; do
     [ -n "$man_out" ] || ok "man --warnings: $page.1"
 done
 grep -q 'RadixmillTests.ini' "$work/RadixmillTests.txt" || fail "man RadixmillTests.1: settings file not named"
+
+# --- The version: the changelog's, which the build takes too, in every
+# file that restates it.
+stated=$(zcat "$root"/usr/share/man/man1/*.1.gz | sed -n 's/^\.TH .* "Radixmill \([^"]*\)".*/\1/p'
+    sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+wrong=$(grep -v -x -F "$version" <<<"$stated" || true)
+[ "$(wc -l <<<"$stated")" -eq 3 ] && [ -z "$wrong" ] &&
+    ok "version: both manual pages and the AppStream release say $version, as debian/changelog" ||
+    fail "version: debian/changelog says $version, the manual pages and AppStream release: $(echo $stated)"
 
 # --- Both installed programs start (offscreen) and keep running.
 for program in Radixmill RadixmillTests; do

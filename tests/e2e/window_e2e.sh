@@ -3,8 +3,11 @@
 # manager with keyboard and mouse: its place and outer size, a size the
 # user gives it, maximising, converting both ways (results read back
 # through the clipboard) and an error box's text read with Ctrl+C.
+# window_e2e.sh PROGRAM LAYOUT: LAYOUT is the build's MainLayout.sh, the
+# places and sizes main.ui gives (cmake/RadixmillLayout.cmake).
 set -euo pipefail
 app=$1
+. "$2"
 . "$(dirname "$0")/xsession.sh"
 xsession_start 1024x768
 
@@ -40,7 +43,8 @@ reactivate() {
 }
 
 expect "title" "$(xdotool getwindowname "$win")" Radixmill
-expect "opens at its place with its outer size" "$(outer)" "188,81 422x149"
+expect "opens at its place with its outer size" "$(outer)" \
+    "$(printf '%d,%d %dx%d' $MainLayout_DesignPosition $MainLayout_DesignOuterSize)"
 first=$(client_size)
 
 # A second window to switch to and back from.
@@ -65,11 +69,12 @@ client
 
 # Clicks the middle of a control given by its design place and size.
 click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.1; }
-base() { click 24 20 81 21; }
-number() { click 128 20 121 21; }
-text() { click 268 20 121 21; }
-to_string() { click 132 76 75 25; }
-to_number() { click 228 76 75 25; }
+# Each control's "X Y WIDTH HEIGHT", unquoted, are click's four arguments.
+base() { click $MainLayout_leBase; }
+number() { click $MainLayout_leNumber; }
+text() { click $MainLayout_leText; }
+to_string() { click $MainLayout_BtnToString; }
+to_number() { click $MainLayout_btnToNumber; }
 type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 "$2"; }
 copy_focused() { xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
 read_back() { "$1"; copy_focused; }
