@@ -3,9 +3,9 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <immintrin.h>
 #include <type_traits>
 #include <utility>
 
@@ -61,27 +61,33 @@ TRadixmill::TPath TRadixmill::Path() const
     return FCodec->Path;
 }
 
+namespace {
+// A base's SSE4.1 conversions, or none where the processor lacks them.
+const TRadixmillCodec* SSE41CodecFor(int Base);
+} // namespace
+
 bool TRadixmill::Offers(TPath Path)
 {
     switch (Path) {
     case TPath::Portable:
         return true;
     case TPath::SSE41:
-        // SSE4.1 processors all have SSSE3 as well; both are asked anyway.
-        return __builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1");
+        return SSE41CodecFor(2) != nullptr;
     }
     return false;
 }
 
 namespace {
 
-// Tables, 41.9 KB in all: per base B
+// Tables, 41.7 KB in all (the sums are checked where the tables are made):
+// per base B
 //   DigitOf<B>    256 B       digit value of each character code (8960 B)
 //   Pairs<B>      2*B*B B     the characters of every value below B*B (32410 B)
 //   Widths<B>     304 B       digit counts by bit width, base 3 only
-// and the SSE4.1 path's 17 gather masks of 16 B (272 B). A conversion
-// touches only its own base's, at most 2.8 KB, so conversions in several
-// bases side by side keep theirs in the first-level cache together.
+// and, on x86-64, the SSE4.1 path's 17 gather masks of 16 B (272 B). One
+// base's tables are at most 2.8 KB (base 36's), and a conversion touches
+// only its own base's, so conversions in several bases side by side keep
+// theirs in the first-level cache together.
 
 constexpr char DigitChars[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
@@ -113,14 +119,27 @@ constexpr std::array<std::uint8_t, 256> DigitOf = [] {
     return Values;
 }();
 
+// Words of characters hold the first character in their lowest byte on
+// every processor, so that the digit arithmetic below is the same on all;
+// only a store into a text puts them in memory order, which on a
+// big-endian processor is the other way round.
+static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+
+inline void StoreChars(char* At, std::uint64_t Chars)
+{
+    if constexpr (std::endian::native == std::endian::big)
+        Chars = __builtin_bswap64(Chars);
+    std::memcpy(At, &Chars, 8);
+}
+
+// The two characters of every value below B*B as such words of 16 bits:
+// values, not bytes, so that they read the same in either byte order.
 template <unsigned B>
-constexpr std::array<char, 2 * B * B> Pairs = [] {
-    std::array<char, 2 * B * B> Text{};
-    for (unsigned V = 0; V < B * B; ++V) {
-        Text[2 * V] = DigitChars[V / B];
-        Text[2 * V + 1] = DigitChars[V % B];
-    }
-    return Text;
+constexpr std::array<std::uint16_t, B * B> Pairs = [] {
+    std::array<std::uint16_t, B * B> Words{};
+    for (unsigned V = 0; V < B * B; ++V)
+        Words[V] = static_cast<std::uint16_t>(DigitChars[V / B] | DigitChars[V % B] << 8);
+    return Words;
 }();
 
 // Digit counts by bit width. A value of width W has as many digits as
@@ -144,6 +163,15 @@ constexpr TWidths<B> Widths = [] {
     }
     return T;
 }();
+
+template <std::size_t... I>
+constexpr std::size_t BytesOfEveryBase(std::index_sequence<I...>)
+{
+    return (... + (sizeof(DigitOf<I + 2>) + sizeof(Pairs<I + 2>)));
+}
+static_assert(BytesOfEveryBase(std::make_index_sequence<35>{}) == 8960 + 32410 && sizeof(Widths<3>) == 304);
+static_assert(sizeof(DigitOf<36>) + sizeof(Pairs<36>) == 2848 &&
+              sizeof(DigitOf<3>) + sizeof(Pairs<3>) + sizeof(Widths<3>) < 2848);
 
 template <unsigned B>
 inline unsigned DigitCount(std::uint32_t Value)
@@ -229,9 +257,7 @@ inline std::uint64_t DigitWord(std::uint32_t Value)
     } else if constexpr (K == 1) {
         return static_cast<unsigned char>(DigitChars[Value]);
     } else if constexpr (K == 2) {
-        std::uint16_t Pair;
-        std::memcpy(&Pair, &Pairs<B>[2 * Value], 2);
-        return Pair;
+        return Pairs<B>[Value];
     } else {
         constexpr unsigned Low = 2 * ((K + 3) / 4);
         constexpr auto Divisor = static_cast<std::uint32_t>(Power(B, Low));
@@ -257,9 +283,9 @@ template <>
     const std::uint32_t Middle = Tail / Eight;
     const std::uint64_t HeadChars = DigitWord<3, 5>(Head) >> (8 * (MaxDigits(3) - N));
     const std::uint64_t MiddleChars = DigitWord<3, 8>(Middle), LastChars = DigitWord<3, 8>(Tail - Middle * Eight);
-    std::memcpy(Data, &HeadChars, 8);
-    std::memcpy(Data + N - 16, &MiddleChars, 8);
-    std::memcpy(Data + N - 8, &LastChars, 8);
+    StoreChars(Data, HeadChars);
+    StoreChars(Data + N - 16, MiddleChars);
+    StoreChars(Data + N - 8, LastChars);
     Text.erase(N);
     return Text;
 }
@@ -271,10 +297,8 @@ template <>
 {
     std::string Text(32, '\0');
     const std::uint32_t Top = Value << (32 - N);
-    for (unsigned I = 0; I < 4; ++I) {
-        const std::uint64_t Word = DigitWord<2, 8>(Top >> (24 - 8 * I) & 0xFFu);
-        std::memcpy(Text.data() + 8 * I, &Word, 8);
-    }
+    for (unsigned I = 0; I < 4; ++I)
+        StoreChars(Text.data() + 8 * I, DigitWord<2, 8>(Top >> (24 - 8 * I) & 0xFFu));
     Text.erase(N);
     return Text;
 }
@@ -284,26 +308,29 @@ template <>
 [[gnu::noinline]] std::string FormatLong<4>(std::uint32_t Value, unsigned)
 {
     std::string Text(16, '\0');
-    const std::uint64_t High = DigitWord<4, 8>(Value >> 16), Low = DigitWord<4, 8>(Value & 0xFFFFu);
-    std::memcpy(Text.data(), &High, 8);
-    std::memcpy(Text.data() + 8, &Low, 8);
+    StoreChars(Text.data(), DigitWord<4, 8>(Value >> 16));
+    StoreChars(Text.data() + 8, DigitWord<4, 8>(Value & 0xFFFFu));
     return Text;
 }
 
-constexpr unsigned Short = 15; // what std::string holds without the heap
+// The longest text built in std::string's own buffer: libstdc++'s holds 15
+// characters (said here, since clang 14 cannot evaluate a std::string for a
+// static_assert). Only speed depends on it: in a smaller buffer these
+// texts would be allocated, and as right.
+constexpr unsigned Short = 15;
 
-// A string of 15 (what std::string holds without the heap) from its 16
-// bytes, the terminator's included, in two words that are zero past the
-// N characters, then cut to N: no copy of a varying length, and the
-// compiler drops the zero fill the words overwrite.
+// A text of Short characters from its 16 bytes, the terminator's included,
+// in two words that are zero past the N characters, then cut to N: no copy
+// of a varying length, and the compiler drops the zero fill the words
+// overwrite. The terminator's byte is written as the zero it must stay.
 inline std::string ShortText(std::uint64_t First, std::uint64_t Second, unsigned N)
 {
-    // Never above 15 here; the bound lets the compiler drop erase's range
-    // check and the unwinding it needs.
+    // Never above Short here; the bound lets the compiler drop erase's
+    // range check and the unwinding it needs.
     N = N < Short ? N : Short;
     std::string Text(Short, '\0');
-    std::memcpy(Text.data(), &First, 8);
-    std::memcpy(Text.data() + 8, &Second, 8);
+    StoreChars(Text.data(), First);
+    StoreChars(Text.data() + 8, Second);
     Text.erase(N);
     return Text;
 }
@@ -437,7 +464,12 @@ std::uint64_t ParsePortable(const char* Text, std::size_t Length)
 // right-aligned into one register (no byte outside the text is read),
 // classifies them with byte compares and combines the digits with
 // multiply-adds. Longer texts (bases 2 and 3) take two such chunks; texts
-// longer than a 32-bit value's digits take the cold scalar path.
+// longer than a 32-bit value's digits take the cold scalar path. It is
+// x86-64's alone (it also moves 64-bit words between the general and the
+// vector registers): elsewhere the portable path is the only one built.
+#if defined(__x86_64__)
+#include <immintrin.h>
+
 namespace {
 
 // Gather masks by text length. Lengths 8 to 16 load the first and the last
@@ -462,6 +494,7 @@ constexpr std::array<std::array<std::uint8_t, 16>, 17> GatherMasks = [] {
         }
     return Masks;
 }();
+static_assert(sizeof(GatherMasks) == 272);
 
 // Twice: the characters (at most 8) in both halves, so that the low half
 // alone holds them and no extraction of the high half is needed.
@@ -579,7 +612,31 @@ template <unsigned B>
     return ParseShortSSE41<B>(Text, Length);
 }
 
+template <std::size_t... I>
+constexpr std::array<TRadixmillCodec, sizeof...(I)> SSE41Codecs(std::index_sequence<I...>)
+{
+    return {{{ParseSSE41<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::SSE41}...}};
+}
+
+constexpr auto Vector = SSE41Codecs(std::make_index_sequence<35>{});
+
+const TRadixmillCodec* SSE41CodecFor(int Base)
+{
+    // SSE4.1 processors all have SSSE3 as well; both are asked anyway.
+    if (__builtin_cpu_supports("ssse3") && __builtin_cpu_supports("sse4.1"))
+        return &Vector[static_cast<std::size_t>(Base - 2)];
+    return nullptr;
+}
+
 } // namespace
+#else
+namespace {
+const TRadixmillCodec* SSE41CodecFor(int)
+{
+    return nullptr;
+}
+} // namespace
+#endif
 
 namespace {
 
@@ -589,14 +646,7 @@ constexpr std::array<TRadixmillCodec, sizeof...(I)> PortableCodecs(std::index_se
     return {{{ParsePortable<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::Portable}...}};
 }
 
-template <std::size_t... I>
-constexpr std::array<TRadixmillCodec, sizeof...(I)> SSE41Codecs(std::index_sequence<I...>)
-{
-    return {{{ParseSSE41<I + 2>, Format<I + 2>, DigitOf<I + 2>.data(), I + 2, TRadixmill::TPath::SSE41}...}};
-}
-
 constexpr auto Portable = PortableCodecs(std::make_index_sequence<35>{});
-constexpr auto Vector = SSE41Codecs(std::make_index_sequence<35>{});
 
 inline std::uint64_t Read(const TRadixmillCodec& Codec, const std::string& Text)
 {
@@ -620,8 +670,9 @@ inline std::string Write(const TRadixmillCodec& Codec, std::uint32_t Value)
 
 const TRadixmillCodec* CodecFor(int Base, TRadixmill::TPath Path)
 {
-    if (Path == TRadixmill::TPath::SSE41 && TRadixmill::Offers(Path))
-        return &Vector[static_cast<std::size_t>(Base - 2)];
+    if (Path == TRadixmill::TPath::SSE41)
+        if (const TRadixmillCodec* Codec = SSE41CodecFor(Base))
+            return Codec;
     return &Portable[static_cast<std::size_t>(Base - 2)];
 }
 

@@ -11,10 +11,16 @@ struct TRadixmillCodec;
 
 class TRadixmill {
 public:
-    // How a converter does its work. Portable runs on every x86-64
-    // processor; SSE41 reads texts with the SSSE3/SSE4.1 instructions where
-    // the processor has them. Both give the same results and the same faults.
+    // How a converter does its work. Portable runs on every processor;
+    // SSE41 reads texts with the SSSE3/SSE4.1 instructions where the
+    // processor has them (x86-64 only). Both give the same results and the
+    // same faults.
     enum class TPath { Portable, SSE41 };
+
+    // Every path, and each one's name as the benchmarks' --path option and
+    // the tests' case names spell it.
+    static constexpr TPath Paths[] = {TPath::Portable, TPath::SSE41};
+    static constexpr const char* PathName(TPath Path) { return Path == TPath::SSE41 ? "sse41" : "portable"; }
 
     // Raises vcl::EAssertionFailed "Illegal Base specfied" unless 2 <= Base <= 36.
     // Uses the fastest path this processor offers.

@@ -13,7 +13,6 @@ WERROR_ARG = -DRADIXMILL_WERROR=$(RADIXMILL_WERROR)
 FUZZ_SECONDS ?= 60
 FUZZ_DIR ?= $(call preset_dir,fuzz)
 SANITIZE_DIR ?= $(call preset_dir,sanitize)
-FUZZ_TARGETS = StrToIntFuzz ToNumberFuzz RoundTripFuzz
 # LeakSanitizer on; a finding of either sanitizer fails the run.
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -24,6 +23,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 DEPS = build test
 run run-tests: DEPS = build
 fuzz: DEPS = build fuzz
+# The cross compilers and qemu, and GoogleTest's sources from [test].
+cross-test cross-roundtrip: DEPS = test cross
 # The package check also runs the installed programs on an X server.
 package: DEPS = build test package
 # run and run-tests build only the two programs, every other target the
@@ -67,7 +68,7 @@ bench: build
 	    taskset -c $(BENCH_CPU) $(BUILD_DIR)/bench/ConvertorBench --benchmark_repetitions=3 \
 	        --benchmark_report_aggregates_only=true $(BENCH_ARGS) | tee -a $(BUILD_DIR)/bench-runs.txt; \
 	done
-	awk -v expected=$(BENCH_RUNS) -f bench/ratio_medians.awk $(BUILD_DIR)/bench-runs.txt
+	$(BUILD_DIR)/bench/ConvertorBench --median-of=$(BUILD_DIR)/bench-runs.txt --runs=$(BENCH_RUNS)
 
 # Start-up against the minimal window: offscreen with instruction counts,
 # then on an Xvfb display under openbox, ended by process id on exit.
@@ -80,11 +81,12 @@ roundtrip: build
 	$(BUILD_DIR)/bench/RoundTrip $(ROUNDTRIP_ARGS)
 
 # Each fuzz target for FUZZ_SECONDS; new inputs go to the build folder, the
-# committed seeds are only read.
+# committed seeds are only read. The targets are those fuzz/CMakeLists.txt
+# lists, which it writes to the build folder.
 fuzz: deps
 	cmake --preset fuzz -B $(FUZZ_DIR) $(WERROR_ARG)
 	cmake --build $(FUZZ_DIR) -j $(JOBS)
-	set -e; for target in $(FUZZ_TARGETS); do \
+	set -e; for target in $$(cat $(FUZZ_DIR)/fuzz/targets.txt); do \
 	    mkdir -p $(FUZZ_DIR)/corpus/$$target $(FUZZ_DIR)/artifacts; \
 	    echo "== $$target for $(FUZZ_SECONDS) s"; \
 	    $(FUZZ_DIR)/fuzz/$$target -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
@@ -98,6 +100,30 @@ sanitize: deps
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS)
 
+# The converter, vcl/SysUtils and dunit's core with their window-free tests
+# built for each of CROSS_ARCHS (cmake/toolchain-ARCH.cmake: arm64, and
+# s390x, which is big-endian) and run under qemu, each in CROSS_DIR/ARCH.
+.PHONY: cross-test cross-roundtrip
+CROSS_ARCHS = aarch64 s390x
+CROSS_DIR ?= build-cross
+cross_build = cmake -S . -B $(CROSS_DIR)/$(1) --toolchain cmake/toolchain-$(1).cmake -DCMAKE_BUILD_TYPE=Release \
+	-DRADIXMILL_BUILD_PROGRAMS=OFF $(WERROR_ARG); cmake --build $(CROSS_DIR)/$(1) -j $(JOBS) $(2)
+cross-test: deps
+	set -e; for arch in $(CROSS_ARCHS); do \
+	    echo "== $$arch"; \
+	    $(call cross_build,$$arch); \
+	    (cd $(CROSS_DIR)/$$arch && ctest --output-on-failure --timeout 600 -j $(JOBS)); \
+	done
+
+# The exhaustive round trip on CROSS_ARCH (s390x) under qemu, with the
+# emulator its build was configured with, e.g.
+# make cross-roundtrip ROUNDTRIP_ARGS=--base=10
+CROSS_ARCH ?= s390x
+cross-roundtrip: deps
+	set -e; $(call cross_build,$(CROSS_ARCH),--target RoundTrip)
+	$$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' $(CROSS_DIR)/$(CROSS_ARCH)/CMakeCache.txt | tr ';' ' ') \
+	    $(CROSS_DIR)/$(CROSS_ARCH)/bench/RoundTrip $(ROUNDTRIP_ARGS)
+
 # The Debian packages (debian/, built by dpkg-buildpackage in a copy of the
 # tree) left in $(BUILD_DIR), then every check of tests/package_check.sh on
 # them, a second build elsewhere for reproducibility among them.
@@ -106,4 +132,4 @@ package: deps
 	tests/package_check.sh . $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(CROSS_DIR)

@@ -1,13 +1,15 @@
 // Exhaustive check: in every base from 2 to 36, for every value from 0 to
 // 2147483647, ToString writes exactly the text an independent writer gives
 // and ToNumber reads that text back to the value. The independent writer
-// shares no table or code with the converter. Values go in groups that
-// share all but their last one or two digits: an odometer counts the
-// shared head up one group at a time over "0"-"9" then "A"-"Z", and the
-// last digits come from a table spelled by division. Each chunk's head
-// starts from division, and the odometer must arrive where division puts
-// the group after the chunk, so the counting is checked too. Runs on all
-// cores and stops at the first mismatch, naming its base and value.
+// shares no table or code with the converter, and is fast enough for all
+// 75 billion texts: values go in groups that share all but their last one
+// or two digits, an odometer counts the shared head up one group at a time
+// over "0"-"9" then "A"-"Z", and the last digits come from a table spelled
+// by the tests' reference writer (the standard library's). Each chunk's
+// head starts from the reference, and the odometer must arrive where the
+// reference puts the group after the chunk, so the counting is checked
+// too. Runs on all cores and stops at the first mismatch, naming its base
+// and value.
 //
 //   RoundTrip [--path=auto|portable|sse41] [--base=B] [--threads=N]
 //
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +28,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "PathOption.h"
+#include "Reference.h"
 
 namespace {
 
@@ -41,28 +47,17 @@ std::atomic<bool> Failed{false};
 std::atomic<int> FailedBase{0};
 std::atomic<std::uint32_t> FailedValue{0};
 
-bool ChosenPath = false;
-TRadixmill::TPath Path = TRadixmill::TPath::Portable;
+TPathOption PathOption;
 
-char Spelled(unsigned Digit)
-{
-    return static_cast<char>(Digit < 10 ? '0' + Digit : 'A' + (Digit - 10));
-}
-
-// The digits of Value by repeated division, right-aligned before End, none
-// for 0. Returns how many.
-std::size_t SpellByDivision(std::uint64_t Value, unsigned Base, char* End)
-{
-    std::size_t Length = 0;
-    for (; Value != 0; Value /= Base, ++Length)
-        *--End = Spelled(static_cast<unsigned>(Value % Base));
-    return Length;
-}
-
+// Up to 8 characters as a word, the first in the lowest byte on any
+// processor (the words below are built and masked that way). Its own, not
+// the converter's: a byte order wrong in either then shows.
 std::uint64_t Load(const char* P, std::size_t Bytes)
 {
     std::uint64_t Word = 0;
     std::memcpy(&Word, P, Bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        Word = __builtin_bswap64(Word);
     return Word;
 }
 
@@ -84,10 +79,12 @@ constexpr std::size_t MostInGroup = 49; // 7^2
 // none for 0.
 class THead {
 public:
-    THead(unsigned Base, std::uint64_t Number) : FLast(Spelled(Base - 1))
+    THead(unsigned Base, std::uint64_t Number) : FLast(reference::ToString(static_cast<int>(Base), Base - 1)[0])
     {
         std::memset(FChars, '0', sizeof FChars);
-        FLength = SpellByDivision(Number, Base, FChars + sizeof FChars);
+        const std::string Digits = Number == 0 ? "" : reference::ToString(static_cast<int>(Base), Number);
+        FLength = Digits.size();
+        std::memcpy(FChars + sizeof FChars - FLength, Digits.data(), FLength);
     }
 
     void Next()
@@ -124,7 +121,7 @@ private:
 // (4 or 8) characters are the head's last ones then the tail's, and the
 // characters before them, all the head's, are compared in Words masked
 // words. Groups whose texts are shorter than 4, or differ in length (the
-// first), are compared with a spelling by division instead (Window 0).
+// first), are compared with the reference's spelling instead (Window 0).
 struct TGroup {
     std::uint64_t First = 0;
     std::size_t Size = 0;
@@ -143,11 +140,9 @@ struct TTails {
         for (unsigned I = 0; I < Length; ++I)
             Count *= Base;
         for (unsigned T = 0; T < Count; ++T) {
-            char Text[3] = {};
-            unsigned V = T;
-            for (unsigned I = Length; I-- > 0 && I < sizeof Text; V /= Base)
-                Text[I] = Spelled(V % Base);
-            Words[T] = Load(Text, Length);
+            std::string Text = reference::ToString(static_cast<int>(Base), T);
+            Text.insert(0, Length - Text.size(), '0');
+            Words[T] = Load(Text.data(), Length);
         }
     }
 
@@ -182,11 +177,7 @@ template <unsigned Window, unsigned Words>
 bool Shows(const TGroup& G, const TTails& Tails, const std::string& Text, unsigned T, unsigned Base)
 {
     if constexpr (Window == 0) {
-        if (G.First + T == 0)
-            return Text == "0";
-        char Buffer[40];
-        const std::size_t Length = SpellByDivision(G.First + T, Base, Buffer + sizeof Buffer);
-        return Text.size() == Length && std::memcmp(Text.data(), Buffer + sizeof Buffer - Length, Length) == 0;
+        return Text == reference::ToString(static_cast<int>(Base), G.First + T);
     } else {
         if (Text.size() != G.Size)
             return false;
@@ -237,8 +228,7 @@ void Worker()
             return;
         const auto Base = static_cast<unsigned>(Chunk / ChunksPerBase) + static_cast<unsigned>(FirstBase);
         const std::uint64_t First = (Chunk % ChunksPerBase) * ChunkSize, End = First + ChunkSize;
-        const TRadixmill Converter = ChosenPath ? TRadixmill(static_cast<int>(Base), Path)
-                                                : TRadixmill(static_cast<int>(Base));
+        const TRadixmill Converter = PathOption.Make(static_cast<int>(Base));
         const TTails Tails(Base);
         auto Fail = [&](std::uint64_t Value) {
             if (!Failed.exchange(true)) {
@@ -281,23 +271,25 @@ void Worker()
 int main(int argc, char** argv)
 {
     unsigned Threads = std::max(1u, std::thread::hardware_concurrency());
+    auto Usage = [&] {
+        std::fprintf(stderr, "usage: %s [%s] [--base=2..36] [--threads=N]\n", argv[0], TPathOption::Usage().c_str());
+        return 2;
+    };
     for (int I = 1; I < argc; ++I) {
         const std::string Arg = argv[I];
-        if (Arg == "--path=portable" || Arg == "--path=sse41") {
-            ChosenPath = true;
-            Path = Arg == "--path=sse41" ? TRadixmill::TPath::SSE41 : TRadixmill::TPath::Portable;
+        if (PathOption.Take(Arg)) {
+            if (!PathOption.Known())
+                return Usage();
         } else if (Arg.rfind("--base=", 0) == 0 && std::atoi(Arg.c_str() + 7) >= 2 && std::atoi(Arg.c_str() + 7) <= 36) {
             FirstBase = LastBase = std::atoi(Arg.c_str() + 7);
         } else if (Arg.rfind("--threads=", 0) == 0 && std::atoi(Arg.c_str() + 10) > 0) {
             Threads = std::min(Threads, static_cast<unsigned>(std::atoi(Arg.c_str() + 10)));
-        } else if (Arg != "--path=auto") {
-            std::fprintf(stderr, "usage: %s [--path=auto|portable|sse41] [--base=2..36] [--threads=N]\n", argv[0]);
-            return 2;
+        } else {
+            return Usage();
         }
     }
     ChunkCount = static_cast<std::uint64_t>(LastBase - FirstBase + 1) * ChunksPerBase;
-    const TRadixmill Probe = ChosenPath ? TRadixmill(10, Path) : TRadixmill(10);
-    const char* PathName = Probe.Path() == TRadixmill::TPath::SSE41 ? "sse41" : "portable";
+    const char* PathName = PathOption.Running();
     const auto Values = static_cast<unsigned long long>(ChunkCount * ChunkSize);
     char Bases[32];
     if (FirstBase == LastBase)

@@ -10,13 +10,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "Median.h"
 
 namespace {
 
@@ -90,13 +91,6 @@ long long Instructions(const char* Program)
     return std::atoll(Output.c_str() + At + std::strlen("Collected : "));
 }
 
-template <class T>
-T Median(std::vector<T> Values)
-{
-    std::sort(Values.begin(), Values.end());
-    return Values[Values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,12 +121,11 @@ int main(int argc, char** argv)
 
     std::printf("%s, %d runs each, medians\n%-16s %8s %9s %8s %9s %11s %11s %10s %11s\n", Platform, Runs, "program", "ms",
                 "peak KiB", "cpu ms", "switches", "time ratio", "mem ratio", "cpu ratio", "instr ratio");
-    const double FloorTime = Median(Times[0]), FloorCpu = Median(Cpu[0]);
-    const long FloorPeak = Median(Peaks[0]);
+    const double FloorTime = Median(Times[0]), FloorCpu = Median(Cpu[0]), FloorPeak = Median(Peaks[0]);
     for (int P = 0; P < 3; ++P) {
-        std::printf("%-16s %8.1f %9ld %8.1f %9ld %11.3f %11.3f %10.3f", Names[P], 1000 * Median(Times[P]),
+        std::printf("%-16s %8.1f %9.0f %8.1f %9.0f %11.3f %11.3f %10.3f", Names[P], 1000 * Median(Times[P]),
                     Median(Peaks[P]), 1000 * Median(Cpu[P]), Median(Switches[P]), Median(Times[P]) / FloorTime,
-                    static_cast<double>(Median(Peaks[P])) / FloorPeak, Median(Cpu[P]) / FloorCpu);
+                    Median(Peaks[P]) / FloorPeak, Median(Cpu[P]) / FloorCpu);
         if (Counted[P] > 0 && Counted[0] > 0)
             std::printf(" %11.3f  (%.1f M instructions)", static_cast<double>(Counted[P]) / Counted[0], Counted[P] / 1e6);
         std::printf("\n");

@@ -15,19 +15,12 @@
 
 inline void PrintTo(TRadixmill::TPath Path, std::ostream* Out)
 {
-    *Out << (Path == TRadixmill::TPath::Portable ? "Portable" : "SSE41");
-}
-
-inline const TRadixmill::TPath AllPaths[] = {TRadixmill::TPath::Portable, TRadixmill::TPath::SSE41};
-
-inline std::string PathName(TRadixmill::TPath Path)
-{
-    return Path == TRadixmill::TPath::Portable ? "Portable" : "SSE41";
+    *Out << TRadixmill::PathName(Path);
 }
 
 inline std::string PathParamName(const ::testing::TestParamInfo<TRadixmill::TPath>& Info)
 {
-    return PathName(Info.param);
+    return TRadixmill::PathName(Info.param);
 }
 
 // A text as part of a test name: letters and digits as they are, every

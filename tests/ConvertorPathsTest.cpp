@@ -46,17 +46,6 @@ const std::string TooLarge = ConvertorMessage("Number too large");
     return Raised;
 }
 
-std::string DigitsOf(std::uint64_t Value, int Base)
-{
-    std::string Text;
-    do {
-        const auto D = static_cast<int>(Value % static_cast<unsigned>(Base));
-        Text.insert(Text.begin(), static_cast<char>(D < 10 ? '0' + D : 'A' + D - 10));
-        Value /= static_cast<unsigned>(Base);
-    } while (Value != 0);
-    return Text;
-}
-
 class BothPaths : public PathTest<::testing::TestWithParam<TPath>> {};
 
 TEST_P(BothPaths, ReadRandomTextsOfEveryLengthAsTheReferenceDoes)
@@ -75,11 +64,11 @@ TEST_P(BothPaths, ReadRandomTextsOfEveryLengthAsTheReferenceDoes)
                     if (Pick == 0)
                         C = Others[Random() % Others.size()];
                     else if (Pick == 1)
-                        C = static_cast<char>(Base < 10 ? '0' + Base : 'A' + Base - 10); // just past the base
+                        C = reference::PastTheLastDigit(Base);
                     else if (Pick < 8)
                         C = '0';
                     else
-                        C = DigitsOf(Random() % static_cast<unsigned>(Base), Base)[0];
+                        C = reference::ToString(Base, Random() % static_cast<unsigned>(Base))[0];
                 }
                 ASSERT_TRUE(ReadsAsReference(Converter, Base, Text));
             }
@@ -90,10 +79,10 @@ TEST_P(BothPaths, FindAFaultAtEveryPositionOfEveryLength)
 {
     for (int Base = 2; Base <= 36; ++Base) {
         const TRadixmill Converter = Make(Base);
-        const char Top = DigitsOf(static_cast<unsigned>(Base - 1), Base)[0];
+        const char Top = reference::ToString(Base, static_cast<unsigned>(Base - 1))[0];
         for (std::size_t Length = 1; Length <= 34; ++Length)
             for (std::size_t At = 0; At < Length; ++At)
-                for (const char Fault : {'\0', '/', ':', '@', '[', 'a', static_cast<char>(Base < 10 ? '0' + Base : 'A' + Base - 10)}) {
+                for (const char Fault : {'\0', '/', ':', '@', '[', 'a', reference::PastTheLastDigit(Base)}) {
                     // Small digits, so that the text is too large only when long.
                     std::string Text(Length, '1');
                     Text[0] = Top;
@@ -109,7 +98,7 @@ TEST_P(BothPaths, ReadTheLargestValuesAndRefuseTheNextWithAnyLeadingZeros)
         const TRadixmill Converter = Make(Base);
         for (std::uint64_t Value : {0xFFFFFFFFull, 0x100000000ull, 0x7FFFFFFFull, 0x80000000ull, 0ull, 1ull})
             for (std::size_t Zeros : {0, 1, 5, 16, 40}) {
-                const std::string Text = std::string(Zeros, '0') + DigitsOf(Value, Base);
+                const std::string Text = std::string(Zeros, '0') + reference::ToString(Base, Value);
                 ASSERT_TRUE(ReadsAsReference(Converter, Base, Text));
             }
     }
@@ -131,12 +120,12 @@ TEST_P(BothPaths, WriteAndReadEveryDigitCountOfEveryBase)
             Values.push_back(Random() >> 1);
         for (const std::uint32_t V : Values) {
             const std::string Text = Converter.ToString(static_cast<int>(V));
-            ASSERT_EQ(Text, DigitsOf(V, Base)) << "base " << Base << ", value " << V;
+            ASSERT_EQ(Text, reference::ToString(Base, V)) << "base " << Base << ", value " << V;
             ASSERT_EQ(Converter.ToNumber(Text), static_cast<int>(V)) << "base " << Base << ", text \"" << Text << '"';
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Converter, BothPaths, ::testing::ValuesIn(AllPaths), PathParamName);
+INSTANTIATE_TEST_SUITE_P(Converter, BothPaths, ::testing::ValuesIn(TRadixmill::Paths), PathParamName);
 
 } // namespace

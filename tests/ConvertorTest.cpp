@@ -111,7 +111,7 @@ TEST_P(EachPath, EveryBaseReadsTheUpperHalfAsTwosComplement)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Converter, EachPath, ::testing::ValuesIn(AllPaths), PathParamName);
+INSTANTIATE_TEST_SUITE_P(Converter, EachPath, ::testing::ValuesIn(TRadixmill::Paths), PathParamName);
 
 struct ValueCase {
     int Base;
@@ -173,7 +173,7 @@ template <class Case>
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<TPath, Case>>& Info)
 {
     const auto& [Path, Row] = Info.param;
-    return PathName(Path) + "_Base" + std::to_string(Row.Base) + "_" + NameOfText(Row.Text);
+    return std::string(TRadixmill::PathName(Path)) + "_Base" + std::to_string(Row.Base) + "_" + NameOfText(Row.Text);
 }
 
 class WritesText : public PathTest<::testing::TestWithParam<std::tuple<TPath, ValueCase>>> {};
@@ -184,7 +184,7 @@ TEST_P(WritesText, OfTheValue)
     EXPECT_EQ(Make(Case.Base).ToString(Case.Value), Case.Text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WritesText, ::testing::Combine(::testing::ValuesIn(AllPaths), ::testing::ValuesIn(BothWays)),
+INSTANTIATE_TEST_SUITE_P(Table, WritesText, ::testing::Combine(::testing::ValuesIn(TRadixmill::Paths), ::testing::ValuesIn(BothWays)),
                          CaseName<ValueCase>);
 
 class ReadsText : public PathTest<::testing::TestWithParam<std::tuple<TPath, ValueCase>>> {};
@@ -196,7 +196,7 @@ TEST_P(ReadsText, AsTheValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadsText,
-                         ::testing::Combine(::testing::ValuesIn(AllPaths), ::testing::ValuesIn(Readable())),
+                         ::testing::Combine(::testing::ValuesIn(TRadixmill::Paths), ::testing::ValuesIn(Readable())),
                          CaseName<ValueCase>);
 
 struct RejectedText {
@@ -251,7 +251,7 @@ TEST_P(RejectsText, WithTheCheckMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RejectsText,
-                         ::testing::Combine(::testing::ValuesIn(AllPaths), ::testing::ValuesIn(Rejected)),
+                         ::testing::Combine(::testing::ValuesIn(TRadixmill::Paths), ::testing::ValuesIn(Rejected)),
                          CaseName<RejectedText>);
 
 } // namespace

@@ -5,7 +5,6 @@
 // has that text.
 #include "Convertor.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,23 +21,6 @@ struct TFault {
     std::string Text; // the wrong one
 };
 
-// std's digits in capitals; quicker than the reference's writer, for the
-// millions of values before the wrong one.
-std::string Spelled(int Base, std::uint32_t Value)
-{
-    char Buffer[32];
-    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, Base).ptr;
-    for (char* C = Buffer; C != End; ++C)
-        if (*C >= 'a')
-            *C = static_cast<char>(*C - 'a' + 'A');
-    return std::string(Buffer, End);
-}
-
-char PastTheLastDigit(int Base)
-{
-    return static_cast<char>(Base < 10 ? '0' + Base : 'A' + Base - 10);
-}
-
 const TFault& Fault()
 {
     static const TFault Chosen = [] {
@@ -48,9 +30,9 @@ const TFault& Fault()
         if (Setting == nullptr || std::sscanf(Setting, "%d %lu %zu", &F.Base, &Value, &F.Position) != 3)
             return TFault{};
         F.Value = static_cast<std::uint32_t>(Value);
-        F.Text = Spelled(F.Base, F.Value);
+        F.Text = reference::ToString(F.Base, F.Value);
         if (F.Position < F.Text.size())
-            F.Text[F.Position] = PastTheLastDigit(F.Base);
+            F.Text[F.Position] = reference::PastTheLastDigit(F.Base);
         return F;
     }();
     return Chosen;
@@ -83,5 +65,5 @@ std::string TRadixmill::ToString(int Value) const
 {
     if (FBase == Fault().Base && static_cast<std::uint32_t>(Value) == Fault().Value)
         return Fault().Text;
-    return Spelled(FBase, static_cast<std::uint32_t>(Value));
+    return reference::ToString(FBase, static_cast<std::uint32_t>(Value));
 }

@@ -2,8 +2,6 @@
 // written for clarity rather than speed, to check the real ones against.
 #pragma once
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -94,14 +92,25 @@ inline TReading ToNumber(int Base, std::string_view Text)
     return {TOutcome::Value, static_cast<std::int32_t>(Value >= 0x80000000ll ? Value - 0x100000000ll : Value)};
 }
 
-// Digits of a value in Base, capital letters, read as unsigned.
-inline std::string ToString(int Base, std::uint32_t Value)
+// Digits of a value in Base, capital letters: the standard library's
+// writer, which shares nothing with the converter. Every test, fuzz target
+// and benchmark spells its texts with it; the round trip counts most of its
+// texts up from these itself, for speed (bench/RoundTrip.cpp).
+inline std::string ToString(int Base, std::uint64_t Value)
 {
-    char Buffer[40];
-    const auto End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, Base).ptr;
-    std::string Text(Buffer, End);
-    std::transform(Text.begin(), Text.end(), Text.begin(), [](unsigned char C) { return std::toupper(C); });
-    return Text;
+    char Buffer[64];
+    char* const End = std::to_chars(Buffer, Buffer + sizeof Buffer, Value, Base).ptr;
+    for (char* C = Buffer; C != End; ++C)
+        if (*C >= 'a' && *C <= 'z')
+            *C = static_cast<char>(*C - 'a' + 'A');
+    return std::string(Buffer, End);
+}
+
+// The character that follows the last digit of Base, "2" in base 2 and
+// "[" in base 36: no digit of that base, but the next one of a larger.
+inline char PastTheLastDigit(int Base)
+{
+    return static_cast<char>(Base < 10 ? '0' + Base : 'A' + Base - 10);
 }
 
 } // namespace reference

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -36,6 +37,11 @@ const TCase Cases[] = {
     {"LastEightOfALongText", 2, 16789561, 24},
     {"HeadOfASeventeenCharacterText", 3, 43046726, 8},
 };
+
+void PrintTo(const TCase& C, std::ostream* Out)
+{
+    *Out << "base " << C.Base << ", value " << C.Value << ", wrong character at " << C.Position;
+}
 
 class RoundTripFinds : public ::testing::TestWithParam<TCase> {};
 
