@@ -387,6 +387,42 @@ TEST_F(ConverterWindow, FieldsTakeLongPastesWhole)
     EXPECT_EQ(Q(Window->leText)->text().size(), 100000);
 }
 
+struct PastedLines {
+    const char* Name;
+    const char* Before; // the field's text, the cursor after its first character when not empty
+    const char* Pasted;
+    const char* After;
+};
+
+// A single-line field keeps the first line of what is pasted into it, so
+// no line break hides in the text a click reads.
+TEST_F(ConverterWindow, PastesKeepTheirFirstLineOnly)
+{
+    const PastedLines Table[] = {
+        {"LF", "", "255\n", "255"},
+        {"CRLF", "", "255\r\n", "255"},
+        {"CR", "", "255\r", "255"},
+        {"SeveralLines", "", "25\n5\n7", "25"},
+        {"IntoTheMiddle", "12", "9\r\n8", "192"},
+        {"NoLineBreak", "12", "34", "1342"},
+    };
+    QLineEdit* Number = Q(Window->leNumber);
+    for (const auto& Row : Table) {
+        Number->setText(Row.Before);
+        Number->setFocus();
+        Number->setCursorPosition(Number->text().isEmpty() ? 0 : 1);
+        QGuiApplication::clipboard()->setText(Row.Pasted);
+        QTest::keySequence(Number, QKeySequence::Paste);
+        EXPECT_EQ(Number->text().toStdString(), Row.After) << Row.Name;
+    }
+    Q(Window->leBase)->setText("16");
+    Number->setText("");
+    QGuiApplication::clipboard()->setText("255\n");
+    QTest::keySequence(Number, QKeySequence::Paste);
+    EXPECT_FALSE(Press(TButtonKind::ToString).has_value());
+    EXPECT_EQ(Q(Window->leText)->text(), "FF");
+}
+
 // Run under a memory checker too (WindowClicksLeakNothing). The handlers
 // hold their converter in a unique_ptr, so what it guards is the rest of a
 // click: the error box, the exception and the texts, failing or not.

@@ -2,7 +2,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QValidator>
 
+#include <algorithm>
 #include <limits>
 
 #include <vcl/ExtCtrls.h>
@@ -92,10 +94,36 @@ QLabel* EditLabel(const TLabeledEdit& Edit)
     return static_cast<TEditWidget*>(Widget(Edit))->Label();
 }
 
+namespace {
+
+// A single-line field never holds a line break: of what was just put in
+// (a paste ends at the cursor) the first line is kept, as the desktop's
+// single-line edits keep it.
+class TOneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& Input, int& Pos) const override
+    {
+        const auto IsBreak = [](QChar C) { return C == u'\n' || C == u'\r'; };
+        const auto Break = std::find_if(Input.cbegin(), Input.cend(), IsBreak) - Input.cbegin();
+        if (Break == Input.size())
+            return Acceptable;
+        if (Break < Pos)
+            Input.remove(Break, Pos - Break);
+        const auto Rest = std::find_if(Input.cbegin() + Break, Input.cend(), IsBreak) - Input.cbegin();
+        Input.truncate(Rest);
+        Pos = static_cast<int>(Break);
+        return Acceptable;
+    }
+};
+
+} // namespace
+
 TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel(Parent))
 {
     // The edit takes any text as typed, however long.
     setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new TOneLine(this));
     FLabel->setBuddy(this);
     PlaceLabel();
 }
