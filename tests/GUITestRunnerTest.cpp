@@ -339,12 +339,33 @@ TEST_F(RunnerWindow, EveryCommandIsInAMenuWithItsShortcut)
         }
     }
     InMenus.sort();
-    EXPECT_EQ(InMenus, (QStringList{"copyResults", "runFailed", "runSelected", "runTicked", "tickAll", "untickAll"}));
+    EXPECT_EQ(InMenus,
+              (QStringList{"copyResults", "quit", "runFailed", "runSelected", "runTicked", "tickAll", "untickAll"}));
     for (QAction* Action : Window->findChild<QToolBar*>()->actions()) {
         if (!Action->isSeparator()) {
             EXPECT_TRUE(InMenus.contains(Action->objectName())) << Action->objectName().toStdString();
         }
     }
+}
+
+// The program's only window is a normal one: no dialog to a screen reader
+// or the window manager, and Escape on any view leaves it open. Quit
+// closes it and keeps the settings.
+TEST_F(RunnerWindow, IsANormalWindowThatOnlyQuitOrClosingEnds)
+{
+    EXPECT_FALSE(Window->isModal());
+    EXPECT_EQ(Window->windowType(), Qt::Window);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Window.get())->role(), QAccessible::Window);
+    for (QWidget* View : {static_cast<QWidget*>(Tree), static_cast<QWidget*>(Results()),
+                          Window->findChild<QWidget*>("details")}) {
+        View->setFocus();
+        QTest::keyClick(View, Qt::Key_Escape);
+        EXPECT_TRUE(Window->isVisible()) << View->objectName().toStdString();
+    }
+    Item("Other")->setCheckState(0, Qt::Unchecked);
+    Press(Qt::CTRL | Qt::Key_Q);
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_NE(ReadAll(Settings).indexOf("Other/Passes=0"), -1) << ReadAll(Settings).toStdString();
 }
 
 TEST_F(RunnerWindow, TabGoesThroughTheViewsInScreenOrder)

@@ -1,5 +1,7 @@
 #include "GUITestRunner.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -80,6 +82,16 @@ void SizeSectionsInTheirOwnFont(QTreeWidget* View)
     }
 }
 
+// The main window is a frame to assistive technology, as a program's
+// window is, not the filler a plain widget would be.
+QAccessibleInterface* RunnerAccessible(const QString& ClassName, QObject* Object)
+{
+    auto* Widget = qobject_cast<QWidget*>(Object);
+    if (ClassName != QLatin1String("dunit::TGUITestRunner") || !Widget || !Widget->isWindow())
+        return nullptr;
+    return new QAccessibleWidget(Widget, QAccessible::Window);
+}
+
 QAction* AddCommand(QMenu* Menu, const QString& Label, const QKeySequence& Key, const char* Name)
 {
     QAction* Action = Menu->addAction(Label);
@@ -91,10 +103,14 @@ QAction* AddCommand(QMenu* Menu, const QString& Label, const QKeySequence& Key, 
 } // namespace
 
 TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Parent)
-    : QDialog(Parent), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
+    : QWidget(Parent, Qt::Window), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
 {
     setWindowTitle(Text(Root.Name()));
-    setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
+    static const bool Installed = [] {
+        QAccessible::installFactory(RunnerAccessible);
+        return true;
+    }();
+    (void)Installed;
     BuildCommands();
     BuildViews();
     FModel.ApplySettings(ParseSettings(ReadSettingsFile(FSettingsPath)));
@@ -121,6 +137,10 @@ void TGUITestRunner::BuildCommands()
             this, &TGUITestRunner::RunSelected);
     FRunFailedAction = AddCommand(RunMenu, tr("Run &failed"), Qt::SHIFT | Qt::Key_F9, "runFailed");
     connect(FRunFailedAction, &QAction::triggered, this, &TGUITestRunner::RunFailed);
+    RunMenu->addSeparator();
+    // Not on the toolbar: it is no command on the checks.
+    QAction* Quit = AddCommand(RunMenu, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), "quit");
+    connect(Quit, &QAction::triggered, this, &QWidget::close);
     QMenu* EditMenu = Menus->addMenu(tr("&Edit"));
     connect(AddCommand(EditMenu, tr("&Tick all"), Qt::CTRL | Qt::Key_T, "tickAll"), &QAction::triggered, this,
             &TGUITestRunner::TickAll);
@@ -135,7 +155,7 @@ void TGUITestRunner::BuildCommands()
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QMenu* Menu : {RunMenu, EditMenu}) {
         for (QAction* Action : Menu->actions()) {
-            if (Action->isSeparator())
+            if (Action->isSeparator() || Action->objectName() == "quit")
                 continue;
             Bar->addAction(Action);
             Action->setToolTip(Action->text().remove('&') + " (" +
@@ -399,7 +419,7 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::PaletteChange && (Watched == FTree || Watched == FResults))
         Recolour();
-    return QDialog::eventFilter(Watched, Event);
+    return QWidget::eventFilter(Watched, Event);
 }
 
 // The first size, or the place kept, within the free area of the screen it
@@ -424,7 +444,7 @@ void TGUITestRunner::Place()
 
 bool TGUITestRunner::event(QEvent* Event)
 {
-    const bool Handled = QDialog::event(Event);
+    const bool Handled = QWidget::event(Event);
     // The window manager tells the frame some time after mapping the window,
     // so the fit is tried again until shortly after the window is active.
     if (FFitPending) {
@@ -444,10 +464,10 @@ bool TGUITestRunner::event(QEvent* Event)
     return Handled;
 }
 
-void TGUITestRunner::done(int Result)
+void TGUITestRunner::closeEvent(QCloseEvent* Event)
 {
     SaveSettings();
-    QDialog::done(Result);
+    QWidget::closeEvent(Event);
 }
 
 void TGUITestRunner::SaveSettings() const
@@ -461,7 +481,9 @@ void TGUITestRunner::SaveSettings() const
 void GUITestRunner::RunRegisteredTests()
 {
     TGUITestRunner Runner(RegisteredTests());
-    Runner.exec();
+    Runner.show();
+    // The program's only window: the loop ends when it is closed.
+    QApplication::exec();
 }
 
 } // namespace dunit

@@ -2,7 +2,7 @@
 // user's commands.
 #pragma once
 
-#include <QDialog>
+#include <QWidget>
 #include <QString>
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <dunit/RunnerModel.h>
 
 class QAction;
+class QCloseEvent;
 class QEvent;
 class QLabel;
 class QPlainTextEdit;
@@ -21,7 +22,9 @@ class QTreeWidgetItem;
 
 namespace dunit {
 
-class TGUITestRunner : public QDialog, private IRunnerView {
+// The program's main window, a normal top-level window: Escape does not
+// close it; the close button, Alt+F4 and Quit (Ctrl+Q) do.
+class TGUITestRunner : public QWidget, private IRunnerView {
     Q_OBJECT
 
 public:
@@ -43,7 +46,7 @@ public:
     const TRunnerModel& Model() const { return FModel; }
 
 protected:
-    void done(int Result) override;
+    void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     bool event(QEvent* Event) override;
 

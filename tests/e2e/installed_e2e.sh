@@ -61,7 +61,7 @@ run_window() {
 for user in nobody root; do
     run_window Radixmill /usr/bin/Radixmill alt+F4
     # The runner: run every case, then close, which saves its settings.
-    run_window RadixmillTests /usr/bin/RadixmillTests F9 Escape
+    run_window RadixmillTests /usr/bin/RadixmillTests F9 ctrl+q
     settings=$work/$user/.config/RadixmillTests.ini
     [ -f "$settings" ] || fail "no settings at ~/.config/RadixmillTests.ini for $user; the home holds: $(cd "$work/$user" && find . | tr '\n' ' ')"
     [ "$(stat -c %U "$settings")" = "$user" ] || fail "$user's settings file belongs to $(stat -c %U "$settings")"

@@ -41,7 +41,10 @@ frame_box() {
 clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
 close_runner() {
     xdotool windowactivate --sync "$win" 2>/dev/null || true
-    xdotool key Escape
+    # Escape is no way out of the main window; Quit is.
+    xdotool key Escape; sleep 0.3
+    kill -0 "$runner" 2>/dev/null || fail "Escape closed the runner"
+    xdotool key ctrl+q
     for _ in $(seq 50); do kill -0 "$runner" 2>/dev/null || return 0; sleep 0.1; done
     fail "the runner did not close"
 }
