@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QList>
 #include <QTemporaryFile>
 
 #include <cstdio>
