@@ -24,6 +24,8 @@ section_packages() {
 
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+# Another install on the machine holds dpkg's lock for a while: wait for it.
+lock=(-o DPkg::Lock::Timeout=900)
 updated=no
 for section in "${sections[@]}"; do
     lines=$(section_packages "$section") || { echo "packages.txt has no section [$section]" >&2; exit 1; }
@@ -36,8 +38,8 @@ for section in "${sections[@]}"; do
     [ ${#missing[@]} -eq 0 ] && continue
     echo "Installing ($section): ${missing[*]}"
     if [ $updated = no ]; then
-        "${sudo[@]}" apt-get update -q
+        "${sudo[@]}" apt-get "${lock[@]}" update -q
         updated=yes
     fi
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "${options[@]}" "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get "${lock[@]}" install -y -q "${options[@]}" "${missing[@]}"
 done
