@@ -126,7 +126,9 @@ cross-roundtrip: deps
 
 # The Debian packages (debian/, built by dpkg-buildpackage in a copy of the
 # tree) left in $(BUILD_DIR), then every check of tests/package_check.sh on
-# them, a second build elsewhere for reproducibility among them.
+# them, a second build elsewhere for reproducibility among them, and (as
+# root) an install in a fresh Debian root of its own, never in this
+# machine's dpkg, so an installed copy here does not stop it.
 package: deps
 	packaging/build-deb.sh . $(BUILD_DIR)
 	tests/package_check.sh . $(BUILD_DIR)

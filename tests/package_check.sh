@@ -6,7 +6,9 @@
 # man; then what the package installs where, that both programs start, that
 # a second build of the same sources in another folder, at another time,
 # gives the same files byte for byte, and (as root) that the package
-# installs, serves an ordinary user and root, and purges cleanly. Every
+# installs with apt into a fresh Debian root of its own, serves an ordinary
+# user and root there, and purges cleanly; this machine's own dpkg is not
+# used, so an installed copy of the package here stays as it was. Every
 # finding is reported with the tool's own line; any finding fails the check.
 # Findings are counted in this shell: fail_lines reads its lines from a
 # redirection, never from a pipe, whose subshell would lose the count.
@@ -47,7 +49,7 @@ fail_lines() {
 }
 
 for tool in lintian hardening-check blhc appstreamcli desktop-file-validate man dpkg-deb readelf strings file cmp \
-    Xvfb openbox xdotool xprop setpriv; do
+    Xvfb openbox xdotool xprop mmdebstrap unshare chroot; do
     command -v "$tool" >/dev/null || { echo "FAIL $tool is not installed; make package installs it"; exit 1; }
 done
 
@@ -254,18 +256,19 @@ else
     fail_lines "second build" < <(tail -n 20 "$work/again.txt")
 fi
 
-# --- Installed with dpkg and used by an ordinary user and by root.
+# --- Installed with apt in a Debian root of its own, used there by an
+# ordinary user and by root, and purged.
 if [ "$(id -u)" -eq 0 ]; then
     status=0
     installed_out=$("$src/tests/e2e/installed_e2e.sh" "$deb" 2>&1) || status=$?
     grep '^ok' <<<"$installed_out" | sed 's/^/     /' || true
     if [ $status -eq 0 ]; then
-        ok "installed: dpkg -i, both programs used by nobody and by root, dpkg --purge"
+        ok "installed: apt-get install in a fresh Debian root, both programs used by nobody and by root, dpkg --purge"
     else
         fail_lines installed < <(grep -E '^FAIL' <<<"$installed_out" | sed 's/^FAIL //' || true)
     fi
 else
-    echo "skip installed: installing with dpkg needs root"
+    echo "skip installed: making a Debian root and installing there needs root"
 fi
 
 echo "package: $passes passed, $findings failed"

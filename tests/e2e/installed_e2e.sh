@@ -1,37 +1,88 @@
 #!/usr/bin/env bash
 # tests/e2e/installed_e2e.sh PACKAGE
-# Installs the package with dpkg, runs both installed programs as an
-# ordinary user and as root on a real X server under a window manager, and
-# purges the package again. The runner must keep each user's settings in
-# that user's configuration folder, never beside the installed program, and
-# the purge must leave nothing behind. Needs root, and a machine where the
-# package is not installed yet (it is removed afterwards).
+# Installs the package as a user would, with apt-get and its dependencies
+# from Debian's archive, into a fresh minimal Debian of this machine's
+# release (mmdebstrap) that is thrown away afterwards; runs both installed
+# programs there as an ordinary user and as root on a real X server under a
+# window manager; and purges the package again. The runner must keep each
+# user's settings in that user's configuration folder, never beside the
+# installed program, and the purge must leave nothing behind.
+#
+# The machine's own dpkg is never used, so the check runs the same whether
+# or not the package is installed here, and leaves that installation as it
+# was. The X server and window manager run on this machine; the programs in
+# the root reach the display through X's abstract socket. Needs root (for
+# mmdebstrap, chroot and the mounts) and Debian's archive.
 set -euo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
 
 fail() { echo "FAIL installed: $*"; exit 1; }
 ok() { echo "ok   installed: $*"; }
 
-[ "$(id -u)" -eq 0 ] || fail "needs root to install the package"
-name=$(dpkg-deb -f "$deb" Package)
-if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed'; then
-    fail "$name is installed already; this check installs and purges its own"
+[ "$(id -u)" -eq 0 ] || fail "needs root to make the Debian root and install the package there"
+# Every mount of this check is made in a mount namespace of its own, so none
+# outlives it, whatever ends it.
+if [ -z "${RADIXMILL_OWN_MOUNTS:-}" ]; then
+    RADIXMILL_OWN_MOUNTS=1 exec unshare --mount --propagation private -- "$0" "$@"
 fi
-purge() { dpkg --purge "$name" >/dev/null 2>&1 || true; }
-trap 'purge; xsession_cleanup' EXIT
-dpkg -i "$deb" >"$work/dpkg.txt" 2>&1 || fail "dpkg -i: $(tail -n 3 "$work/dpkg.txt")"
-ok "dpkg -i $(basename "$deb")"
+source "$here/xsession.sh"
+
+name=$(dpkg-deb -f "$deb" Package)
+# What this machine has of the package, before and after.
+host_state() {
+    local package state
+    for package in "$name" "$name-dbgsym"; do
+        state=$(dpkg-query -W -f='${db:Status-Abbrev}${Version}' "$package" 2>/dev/null) || state="not installed"
+        echo "$package: $state"
+    done
+    if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q 'ok installed'; then
+        dpkg --verify "$name" 2>&1 || true
+    fi
+}
+host_before=$(host_state)
+
+root=$work/debian
+mkdir "$root"
+teardown() {
+    # Unmounted first, and removed without crossing into any mount left.
+    umount -R "$root/proc" "$root/dev/shm" 2>/dev/null || true
+    rm -rf --one-file-system "$root"
+    xsession_cleanup
+}
+trap teardown EXIT
+
+. /etc/os-release
+# The machine's own package sources, so the root gets what this machine reaches.
+sources=()
+for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -s "$file" ] && sources+=("$file")
+done
+started=$SECONDS
+mmdebstrap --variant=apt --skip=cleanup/apt/lists "$VERSION_CODENAME" "$root" "${sources[@]}" \
+    >"$work/mmdebstrap.txt" 2>&1 || fail "mmdebstrap: $(tail -n 3 "$work/mmdebstrap.txt")"
+mount -t proc proc "$root/proc"
+mount -t tmpfs tmpfs "$root/dev/shm"
+# Packages start no service in the root.
+printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
+chmod 755 "$root/usr/sbin/policy-rc.d"
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+ok "a fresh Debian $VERSION_CODENAME in $((SECONDS - started)) s"
+
+# As the README installs it: apt-get, which brings its Depends and Recommends.
+cp "$deb" "$root/tmp/"
+started=$SECONDS
+in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")" \
+    >"$work/apt.txt" 2>&1 || fail "apt-get install: $(tail -n 3 "$work/apt.txt")"
+ok "apt-get install ./$(basename "$deb") in $((SECONDS - started)) s: $(grep -E '^[0-9]+ upgraded' "$work/apt.txt")"
 
 # An ordinary user, nobody, and root, each with a home of its own for this check.
-chmod 755 "$work"
-mkdir -p "$work/nobody" "$work/root"
-chown nobody: "$work/nobody"
+mkdir -p "$root/home/nobody" "$root/home/root"
+in_root chown nobody: /home/nobody
 user=nobody
 as_user() {
-    setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="$work/$user" DISPLAY="$DISPLAY" LANG=C.UTF-8 "$@"
+    in_root setpriv --reuid="$user" --regid="$(in_root id -g "$user")" --clear-groups \
+        env -i PATH=/usr/bin:/bin HOME="/home/$user" DISPLAY="$DISPLAY" LANG=C.UTF-8 "$@"
 }
 
 xsession_start 1024x768
@@ -62,21 +113,27 @@ for user in nobody root; do
     run_window Radixmill /usr/bin/Radixmill alt+F4
     # The runner: run every case, then close, which saves its settings.
     run_window RadixmillTests /usr/bin/RadixmillTests F9 ctrl+q
-    settings=$work/$user/.config/RadixmillTests.ini
-    [ -f "$settings" ] || fail "no settings at ~/.config/RadixmillTests.ini for $user; the home holds: $(cd "$work/$user" && find . | tr '\n' ' ')"
-    [ "$(stat -c %U "$settings")" = "$user" ] || fail "$user's settings file belongs to $(stat -c %U "$settings")"
+    settings=$root/home/$user/.config/RadixmillTests.ini
+    [ -f "$settings" ] || fail "no settings at ~/.config/RadixmillTests.ini for $user; the home holds: $(cd "$root/home/$user" && find . | tr '\n' ' ')"
+    owner=$(in_root stat -c %U "/home/$user/.config/RadixmillTests.ini")
+    [ "$owner" = "$user" ] || fail "$user's settings file belongs to $owner"
     grep -q '^Geometry=' "$settings" || fail "$user's settings file holds no geometry: $(head -c 300 "$settings")"
     ok "the runner kept $user's settings in ~/.config/RadixmillTests.ini"
 done
-stray=$(find /usr/bin -maxdepth 1 -name 'Radixmill*.ini')
-[ -z "$stray" ] || fail "settings written beside the installed program: $stray"
+stray=$(find "$root/usr/bin" -maxdepth 1 -name 'Radixmill*.ini')
+[ -z "$stray" ] || fail "settings written beside the installed program: ${stray//$root/}"
 ok "nothing written beside the installed programs"
 
-mapfile -t files < <(dpkg-query -L "$name")
-dpkg --purge "$name" >"$work/purge.txt" 2>&1 || fail "dpkg --purge: $(tail -n 3 "$work/purge.txt")"
+mapfile -t files < <(in_root dpkg-query -L "$name")
+in_root dpkg --purge "$name" >"$work/purge.txt" 2>&1 || fail "dpkg --purge: $(tail -n 3 "$work/purge.txt")"
 left=()
 for f in "${files[@]}"; do
-    if [ -f "$f" ] || [ -L "$f" ]; then left+=("$f"); fi
+    if [ -f "$root$f" ] || [ -L "$root$f" ]; then left+=("$f"); fi
 done
 [ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
 ok "dpkg --purge leaves none of its files"
+
+host_after=$(host_state)
+[ "$host_after" = "$host_before" ] ||
+    fail "this machine's $name changed: before: $host_before; after: $host_after"
+ok "this machine's own $name as it was ($(head -n 2 <<<"$host_after" | paste -s -d ';' | sed 's/;/; /'))"
