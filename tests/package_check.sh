@@ -199,7 +199,7 @@ for page in Radixmill RadixmillTests; do
     file=$root/usr/share/man/man1/$page.1.gz
     man_out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$file" 2>&1 >"$work/$page.txt") || true
     [ -z "$man_out" ] || fail_lines "man --warnings $page.1" <<<"$man_out"
-    for section in NAME SYNOPSIS DESCRIPTION FILES 'EXIT STATUS'; do
+    for section in NAME SYNOPSIS DESCRIPTION ENVIRONMENT FILES 'EXIT STATUS'; do
         grep -qx "$section" "$work/$page.txt" || fail "man $page.1: no $section section"
     done
     [ -n "$man_out" ] || ok "man --warnings: $page.1"

@@ -82,8 +82,24 @@ in_root chown nobody: /home/nobody
 user=nobody
 as_user() {
     in_root setpriv --reuid="$user" --regid="$(in_root id -g "$user")" --clear-groups \
-        env -i PATH=/usr/bin:/bin HOME="/home/$user" DISPLAY="$DISPLAY" LANG=C.UTF-8 "$@"
+        env -i PATH=/usr/bin:/bin HOME="/home/$user" ${DISPLAY:+DISPLAY="$DISPLAY"} LANG=C.UTF-8 "$@"
 }
+
+# With Recommends, as apt installs by default, the Wayland plugin comes too.
+plugin=$(in_root dpkg-query -W -f='${db:Status-Abbrev}' qt6-wayland 2>/dev/null || true)
+[ "$plugin" = "ii " ] || fail "qt6-wayland did not come with the package: '$plugin'"
+ok "qt6-wayland, Qt's Wayland plugin, came with it"
+
+# Started with no display, each program says so in one line and ends with
+# status 1, as its manual page tells.
+unset DISPLAY WAYLAND_DISPLAY
+for program in Radixmill RadixmillTests; do
+    status=0
+    out=$(as_user "/usr/bin/$program" 2>&1 </dev/null) || status=$?
+    [ $status -eq 1 ] && [ "$(wc -l <<<"$out")" -eq 1 ] && [[ $out == "$program: "* ]] ||
+        fail "$program with no display: status $status (1 expected), output: $(head -c 300 <<<"$out")"
+done
+ok "with no display, each program says so in one line and ends with status 1"
 
 xsession_start 1024x768
 # Started by the user, found by its title, ended with the keyboard.
