@@ -25,7 +25,12 @@ dbgsym=$build/${name}-dbgsym_${version}_$arch.deb
 [ -f "$dbgsym" ] || dbgsym=$build/${name}-dbgsym_${version}_$arch.ddeb
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed_pid=
+cleanup() {
+    [ -z "$installed_pid" ] || { kill "$installed_pid" 2>/dev/null; wait "$installed_pid" 2>/dev/null; } || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 findings=0
 passes=0
@@ -56,6 +61,13 @@ done
 for file in "$deb" "$dbgsym" "$log"; do
     [ -f "$file" ] || { echo "FAIL missing $file; run make package"; exit 1; }
 done
+
+# The installed package's check spends most of its minute fetching
+# packages, so it runs beside the others; its lines come at the end.
+if [ "$(id -u)" -eq 0 ]; then
+    "$src/tests/e2e/installed_e2e.sh" "$deb" >"$work/installed.txt" 2>&1 &
+    installed_pid=$!
+fi
 
 # --- lintian: no error, no warning, and every override in use.
 lintian_out=$(lintian --display-info --show-overrides "$deb" "$dbgsym" 2>&1) || true
@@ -258,14 +270,17 @@ fi
 
 # --- Installed with apt in a Debian root of its own, used there by an
 # ordinary user and by root, and purged.
-if [ "$(id -u)" -eq 0 ]; then
+if [ -n "$installed_pid" ]; then
     status=0
-    installed_out=$("$src/tests/e2e/installed_e2e.sh" "$deb" 2>&1) || status=$?
+    wait "$installed_pid" || status=$?
+    installed_pid=
+    installed_out=$(cat "$work/installed.txt")
     grep '^ok' <<<"$installed_out" | sed 's/^/     /' || true
     if [ $status -eq 0 ]; then
         ok "installed: apt-get install in a fresh Debian root, both programs used by nobody and by root, dpkg --purge"
     else
-        fail_lines installed < <(grep -E '^FAIL' <<<"$installed_out" | sed 's/^FAIL //' || true)
+        fail_lines installed < <({ grep -E '^FAIL' <<<"$installed_out" || tail -n 5 <<<"$installed_out"; } |
+            sed 's/^FAIL //')
     fi
 else
     echo "skip installed: making a Debian root and installing there needs root"

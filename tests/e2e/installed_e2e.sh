@@ -51,6 +51,9 @@ teardown() {
     xsession_cleanup
 }
 trap teardown EXIT
+# Ended by a signal, it still tears down.
+trap 'exit 143' TERM
+trap 'exit 130' INT
 
 . /etc/os-release
 # The machine's own package sources, so the root gets what this machine reaches.
