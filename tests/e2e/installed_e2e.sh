@@ -153,6 +153,7 @@ done
 ok "dpkg --purge leaves none of its files"
 
 host_after=$(host_state)
+one_line() { paste -s -d ';' <<<"$1" | sed 's/;/; /g'; }
 [ "$host_after" = "$host_before" ] ||
-    fail "this machine's $name changed: before: $host_before; after: $host_after"
-ok "this machine's own $name as it was ($(head -n 2 <<<"$host_after" | paste -s -d ';' | sed 's/;/; /'))"
+    fail "this machine's $name changed: before: $(one_line "$host_before"); after: $(one_line "$host_after")"
+ok "this machine's own $name as it was ($(one_line "$(head -n 2 <<<"$host_after")"))"
