@@ -50,10 +50,13 @@ struct TFormLayout {
     std::string FontFamily; // empty: the platform's
     int FontPointSize = 0;  // 0: the platform's
     TSize Size;             // the client size the layout was drawn at
-    // The window's place and outer size, frame included.
+    // The window's place and outer size, frame included. The outer size is
+    // the design's frame around ClientSize; another platform's frame is
+    // another size, so a window opens at ClientSize, in its own frame.
     std::optional<TPoint> DesignPosition;
     std::optional<TSize> DesignOuterSize;
-    // The client area scrolls when the window is smaller than it.
+    // The client area scrolls when the window is smaller than it, and its
+    // controls grow (TGrowth) when the window is wider.
     std::string ScrollBoxName;
     std::string ClientName;
     TSize ClientSize;
