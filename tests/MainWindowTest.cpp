@@ -7,9 +7,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -275,8 +279,8 @@ TEST_F(ConverterWindow, IsLaidOutAsDesigned)
     QWidget* const Form = Q(Window.get());
     EXPECT_EQ(Form->windowTitle(), "Radixmill");
     EXPECT_EQ(Form->pos(), MainLayout::DesignPosition);
-    // No window manager here, so no frame: the client area is the outer size.
-    EXPECT_EQ(Form->frameGeometry().size(), MainLayout::DesignOuterSize);
+    // The design's client area, whatever frame goes around it.
+    EXPECT_EQ(Form->size(), MainLayout::Client.size());
     EXPECT_FALSE(Form->windowIcon().isNull());
     EXPECT_EQ(Form->windowIcon().availableSizes().value(0), QSize(32, 32));
 
@@ -421,6 +425,115 @@ TEST_F(ConverterWindow, PastesKeepTheirFirstLineOnly)
     QTest::keySequence(Number, QKeySequence::Paste);
     EXPECT_FALSE(Press(TButtonKind::ToString).has_value());
     EXPECT_EQ(Q(Window->leText)->text(), "FF");
+}
+
+// Placement and size: where the window opens, at what size, and how its
+// controls follow the window's width.
+
+// The first place and size on each screen and scale that tests/CMakeLists.txt
+// runs this on. Offscreen, a frame is 2 device pixels on each side, so 1
+// logical pixel above 1x.
+TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTheFreeArea)
+{
+    struct Row {
+        const char* Screen;
+        double Scale;
+        QRect Frame;
+        QSize Client;
+    };
+    const Row Table[] = {
+        {"", 1, {188, 81, 410, 114}, {406, 110}},          // the default 800x800
+        {"netbook", 1, {188, 81, 410, 114}, {406, 110}},   // 1024x600
+        {"netbook", 1.75, {177, 81, 408, 112}, {406, 110}}, // 585x343 logical
+        {"netbook", 2, {104, 81, 408, 112}, {406, 110}},   // 512x300
+        {"laptop", 1.5, {188, 81, 408, 112}, {406, 110}},  // 853x533
+        {"laptop", 3, {19, 81, 408, 112}, {406, 110}},     // 427x267
+        {"small", 3, {0, 81, 267, 112}, {265, 110}},       // 267x200: shrunk
+    };
+    QScreen* Screen = QGuiApplication::primaryScreen();
+    const QRect Free = Screen->availableGeometry();
+    const auto Found = std::find_if(std::begin(Table), std::end(Table), [&](const Row& R) {
+        return Screen->name() == R.Screen && qFuzzyCompare(Screen->devicePixelRatio(), R.Scale);
+    });
+    ASSERT_NE(Found, std::end(Table)) << "no row for screen \"" << Screen->name().toStdString() << "\" at "
+                                      << Screen->devicePixelRatio();
+    TfMain Window;
+    QWidget* const Form = Q(&Window);
+    Window.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form));
+    QApplication::processEvents();
+    EXPECT_TRUE(Free.contains(Form->frameGeometry()))
+        << testing::PrintToString(Form->frameGeometry()) << " on " << testing::PrintToString(Free);
+    EXPECT_EQ(Form->frameGeometry(), Found->Frame) << "free area " << testing::PrintToString(Free);
+    EXPECT_EQ(Form->size(), Found->Client) << "free area " << testing::PrintToString(Free);
+    // The controls keep the design's places in logical pixels, scrolling if the window had to shrink.
+    EXPECT_EQ(Q(Window.leBase)->geometry(), MainLayout::leBase);
+    EXPECT_EQ(Q(Window.btnToNumber)->geometry(), MainLayout::btnToNumber);
+}
+
+// The rest of the client area beside the controls, as in the design.
+int RightMargin() { return MainLayout::Client.width() - (MainLayout::leText.x() + MainLayout::leText.width()); }
+
+void ExpectFixedControls(const TfMain& Window, const char* What)
+{
+    EXPECT_EQ(Q(Window.leBase)->geometry(), MainLayout::leBase) << What;
+    EXPECT_EQ(Q(Window.BtnToString)->geometry(), MainLayout::BtnToString) << What;
+    EXPECT_EQ(Q(Window.btnToNumber)->geometry(), MainLayout::btnToNumber) << What;
+    for (vcl::TLabeledEdit* Labeled : {Window.leBase, Window.leNumber, Window.leText})
+        EXPECT_EQ(vcl::qt::EditLabel(*Labeled)->x(), Q(Labeled)->x()) << What << ": " << Labeled->LabelCaption();
+}
+
+// Number and Text share the width the window gains; Base and the buttons
+// keep their place and width, and a window narrower than the design scrolls.
+TEST_F(ConverterWindow, NumberAndTextGrowWithTheWindowBaseAndTheButtonsKeepTheirPlace)
+{
+    struct Row {
+        const char* What;
+        QSize Client;
+        QRect Number, Text;
+    };
+    const Row Table[] = {
+        {"200 wider", {606, 110}, {128, 20, 221, 21}, {368, 20, 221, 21}},
+        {"301 wider, the odd pixel to Text", {707, 110}, {128, 20, 271, 21}, {418, 20, 272, 21}},
+        {"taller only", {406, 300}, MainLayout::leNumber, MainLayout::leText},
+        {"narrower, scrolling", {300, 100}, MainLayout::leNumber, MainLayout::leText},
+        {"the design size again", {406, 110}, MainLayout::leNumber, MainLayout::leText},
+    };
+    QWidget* const Form = Q(Window.get());
+    for (const auto& Row : Table) {
+        Form->resize(Row.Client);
+        QApplication::processEvents();
+        EXPECT_EQ(Q(Window->leNumber)->geometry(), Row.Number) << Row.What;
+        EXPECT_EQ(Q(Window->leText)->geometry(), Row.Text) << Row.What;
+        ExpectFixedControls(*Window, Row.What);
+    }
+}
+
+TEST_F(ConverterWindow, MaximisedItsFieldsFillTheWidthAndShowA31DigitResult)
+{
+    QWidget* const Form = Q(Window.get());
+    Form->showMaximized();
+    QApplication::processEvents();
+    ASSERT_TRUE(Form->isMaximized());
+    const int Width = Form->findChild<QScrollArea*>("ClientArea")->viewport()->width();
+    const QRect Number = Q(Window->leNumber)->geometry();
+    const QRect Text = Q(Window->leText)->geometry();
+    EXPECT_GT(Width, MainLayout::Client.width());
+    EXPECT_EQ(Text.right() + 1 + RightMargin(), Width);
+    EXPECT_EQ(Text.left() - Number.right(), MainLayout::leText.left() - MainLayout::leNumber.right());
+    EXPECT_LE(std::abs(Text.width() - Number.width()), 1);
+    ExpectFixedControls(*Window, "maximised");
+
+    Fill({"2", "2147483647", ""});
+    ASSERT_FALSE(Press(TButtonKind::ToString));
+    QLineEdit* const Shown = Q(Window->leText);
+    ASSERT_EQ(Shown->text(), QString(31, '1'));
+    // The text and the edit's inner margins, frame included.
+    EXPECT_LT(Shown->fontMetrics().horizontalAdvance(Shown->text()) + 10, Shown->width());
+
+    Form->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(Q(Window->leText)->geometry(), MainLayout::leText);
 }
 
 // Run under a memory checker too (WindowClicksLeakNothing). The handlers

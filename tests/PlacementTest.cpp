@@ -1,6 +1,7 @@
 // Where a window goes on its screen, for the forms and the runner window.
 #include <vcl/qt/Placement.h>
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
@@ -75,6 +76,28 @@ TEST(FitFrameOnScreen, BringsTheFrameOfAWindowTooLargeOrOffTheScreenWithinIt)
                                                     << Shown(Window.frameGeometry()) << ", expected "
                                                     << Shown(Expected);
     }
+}
+
+// Until the window manager has told the frame, and then the user's to place.
+TEST(FitFrameOnScreenWhileMapped, FitsTheFrameUntilASecondAfterTheWindowIsFirstActive)
+{
+    const QRect Free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint PastTheRight(Free.right() - 50, Free.y() + 10);
+    QWidget Window;
+    Window.setGeometry(QRect(PastTheRight, QSize(200, 100)));
+    vcl::qt::FitFrameOnScreenWhileMapped(Window);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    EXPECT_TRUE(Free.contains(Window.frameGeometry())) << "shown: " << Shown(Window.frameGeometry());
+    Window.move(PastTheRight);
+    QApplication::processEvents();
+    EXPECT_TRUE(Free.contains(Window.frameGeometry())) << "moved before it was active: " << Shown(Window.frameGeometry());
+    Window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
+    QTest::qWait(1200);
+    Window.move(PastTheRight);
+    QApplication::processEvents();
+    EXPECT_EQ(Window.frameGeometry().topLeft(), PastTheRight) << "moved once active";
 }
 
 TEST(FitFrameOnScreen, LeavesAMaximisedWindowAlone)

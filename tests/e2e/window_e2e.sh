@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real window program on a real X server under a real window
-# manager with keyboard and mouse: its place and outer size, a size the
+# manager with keyboard and mouse: its place and first size, a size the
 # user gives it, maximising, converting both ways (results read back
-# through the clipboard) and an error box's text read with Ctrl+C.
+# through the clipboard), a paste that ends in a line break, an error
+# box's text read with Ctrl+C, and the window on a small screen at 2x.
 # window_e2e.sh PROGRAM LAYOUT: LAYOUT is the build's MainLayout.sh, the
 # places and sizes main.ui gives (cmake/RadixmillLayout.cmake).
 set -euo pipefail
@@ -43,8 +44,10 @@ reactivate() {
 }
 
 expect "title" "$(xdotool getwindowname "$win")" Radixmill
-expect "opens at its place with its outer size" "$(outer)" \
-    "$(printf '%d,%d %dx%d' $MainLayout_DesignPosition $MainLayout_DesignOuterSize)"
+# The design's client area, the window manager's frame around it.
+read -r _ _ design_width design_height <<<"$MainLayout_Client"
+expect "opens at its place" "$(outer | cut -d' ' -f1)" "$(printf '%d,%d' $MainLayout_DesignPosition)"
+expect "opens with the design's client area" "$(client_size)" "${design_width}x${design_height}"
 first=$(client_size)
 
 # A second window to switch to and back from.
@@ -94,6 +97,15 @@ type_into number 255; type_into text ""
 text; xdotool key Tab Return; sleep 0.3
 expect "Enter on the focused button converts" "$(read_back text)" FF
 
+# A paste keeps its first line, so no line break reaches the conversion.
+echo 255 | xclip -selection clipboard -quiet >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.3
+type_into base 16; type_into text ""; type_into number ""; xdotool key ctrl+v; to_string
+sleep 0.5
+expect "a pasted line ending shows no box" "$(xdotool search --onlyvisible --name '^Radixmill$' | wc -l)" 1
+expect "a pasted line ending converts" "$(read_back text)" FF
+
 type_into base ""; to_string
 sleep 0.5
 xdotool key ctrl+c; sleep 0.2
@@ -111,3 +123,26 @@ xdotool key Return; sleep 0.3
 # Still usable after the box.
 type_into base 36; type_into number 2147483647; to_string
 expect "window usable after the box" "$(read_back text)" ZIK0ZJ
+
+# A small screen at 2x and at 1.75x: the window moves, so that all of it
+# is on the screen, and its client area is the design's at that scale.
+xsession_start 1024x600
+expect "the small screen" "$(xwininfo -root | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p')" 1024x600
+for scale in 2 1.75; do
+    QT_SCALE_FACTOR=$scale "$app" >/dev/null 2>&1 &
+    scaled=$!
+    pids+=($scaled)
+    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1)
+    xdotool windowactivate --sync "$win"
+    sleep 1.5
+    read -r place size < <(outer)
+    IFS=, read -r left top <<<"$place"
+    IFS=x read -r width height <<<"$size"
+    inside=$(( left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 600 ))
+    expect "on 1024x600 at ${scale}x all of it is on the screen ($place $size)" "$inside" 1
+    # At 1.75x the design's client area is not a whole number of pixels.
+    [ "$scale" != 2 ] || expect "on 1024x600 at 2x the client area is the design's" "$(client_size)" \
+        "$((2 * design_width))x$((2 * design_height))"
+    kill "$scaled"
+    wait "$scaled" 2>/dev/null || true
+done

@@ -1,7 +1,8 @@
 # Sourced by the end-to-end tests: starts an Xvfb display and a window
 # manager on it, and ends both (and every process added to pids) on exit,
 # each by its own id.
-#   xsession_start [WxH]   sets DISPLAY; the window manager is openbox
+#   xsession_start [WxH]   sets DISPLAY; the window manager is openbox;
+#                          again for a further display
 #   pids+=($!)             for every further process the test starts
 work=$(mktemp -d)
 pids=()
@@ -15,6 +16,8 @@ trap xsession_cleanup EXIT
 
 xsession_start() {
     local size=${1:-1024x768}
+    # Not the display number an earlier call read.
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
     pids+=($!)
     local _

@@ -1,9 +1,15 @@
-// The face's form on Qt Widgets: a window whose client area scrolls.
+// The face's form on Qt Widgets: a window whose client area scrolls when
+// it is smaller than the design and grows its controls when it is wider.
 #include <QEvent>
 #include <QFont>
+#include <QGuiApplication>
 #include <QIcon>
+#include <QRect>
+#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include <vcl/Forms.h>
 
@@ -17,6 +23,9 @@ TForm::TForm(TFormLayout Layout)
     : TControl(Layout.Name, std::make_unique<TNative>(new qt::TFormWidget(Layout))), FLayout(std::move(Layout))
 {
     CreateControls();
+    auto* Window = static_cast<qt::TFormWidget*>(qt::Widget(*this));
+    for (std::size_t I = 0; I < FControls.size(); ++I)
+        Window->AddControl(qt::Widget(*FControls[I]), FLayout.Controls[I]);
     // Named in the layout's order; the first takes the focus when the window first shows.
     const auto& Order = FLayout.TabOrder;
     for (std::size_t I = 1; I < Order.size(); ++I)
@@ -34,9 +43,9 @@ void TForm::Show()
 namespace qt {
 
 TFormWidget::TFormWidget(const TFormLayout& Layout)
+    : FDesignClientSize(Layout.ClientSize.Width, Layout.ClientSize.Height)
 {
     setObjectName(QString::fromStdString(Layout.Name));
-    resize(Layout.Size.Width, Layout.Size.Height);
     if (!Layout.Icon.empty())
         setWindowIcon(ReadIcon(QString::fromStdString(Layout.Icon)));
     // The design font where the machine has it, else the nearest sans serif.
@@ -54,59 +63,61 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
     FormLayout->setSpacing(0);
     FormLayout->setObjectName("FormLayout");
     FormLayout->setContentsMargins(0, 0, 0, 0);
-    auto* ClientArea = new QScrollArea(this);
-    ClientArea->setObjectName(QString::fromStdString(Layout.ScrollBoxName));
-    ClientArea->setFocusPolicy(Qt::NoFocus);
-    ClientArea->setFrameShape(QFrame::NoFrame);
-    ClientArea->setWidgetResizable(false);
+    FClientArea = new QScrollArea(this);
+    FClientArea->setObjectName(QString::fromStdString(Layout.ScrollBoxName));
+    FClientArea->setFocusPolicy(Qt::NoFocus);
+    FClientArea->setFrameShape(QFrame::NoFrame);
+    FClientArea->setWidgetResizable(false);
     FClient = new QWidget;
     FClient->setObjectName(QString::fromStdString(Layout.ClientName));
-    FClient->resize(Layout.ClientSize.Width, Layout.ClientSize.Height);
-    ClientArea->setWidget(FClient);
-    FormLayout->addWidget(ClientArea);
+    FClient->resize(FDesignClientSize);
+    FClientArea->setWidget(FClient);
+    FClientArea->viewport()->installEventFilter(this);
+    FormLayout->addWidget(FClientArea);
 
-    if (Layout.DesignOuterSize) {
-        FOuterSize = QSize(Layout.DesignOuterSize->Width, Layout.DesignOuterSize->Height);
-        resize(FOuterSize);
+    // The first size is the design's client area, in logical pixels, so it
+    // has the design's proportions at every scale; the window manager's
+    // frame goes around it. A window's place is its frame's, in Qt as in
+    // the design; where the window does not fit there, it goes onto the
+    // screen's free area, shrunk if it must be.
+    resize(FDesignClientSize);
+    if (Layout.DesignPosition) {
+        const QPoint Place(Layout.DesignPosition->X, Layout.DesignPosition->Y);
+        QScreen* Screen = QGuiApplication::screenAt(Place);
+        if (!Screen)
+            Screen = QGuiApplication::primaryScreen();
+        QRect Normal(Place, FDesignClientSize);
+        if (Screen)
+            Normal = FittedInto(Normal, Screen->availableGeometry());
+        resize(Normal.size());
+        move(Normal.topLeft());
     }
-    // A window's place is its frame's, in Qt as in the design.
-    if (Layout.DesignPosition)
-        move(Layout.DesignPosition->X, Layout.DesignPosition->Y);
+    FitFrameOnScreenWhileMapped(*this);
 }
 
-// Qt sizes a window by its client area, and the window manager adds a
-// frame only after the window is mapped. So the client area starts at the
-// whole design size, and shrinks by the frame once, when the frame is
-// first known. With no window manager the client area is the outer size.
-void TFormWidget::FitOuterSizeOnce()
+void TFormWidget::AddControl(QWidget* Control, const TControlLayout& Layout)
 {
-    if (FFitted || !FOuterSize.isValid())
-        return;
-    if (size() != FOuterSize || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
-        // The user (or the window manager) sized it first: theirs to keep.
-        FFitted = true;
-        return;
-    }
-    const QSize Frame = FrameBorder(*this);
-    if (Frame.isNull())
-        return;
-    FFitted = true;
-    resize(FOuterSize - Frame);
+    FControls.push_back({Control, Layout});
+    Arrange();
 }
 
-bool TFormWidget::event(QEvent* Event)
+void TFormWidget::Arrange()
 {
-    const bool Handled = QWidget::event(Event);
-    switch (Event->type()) {
-    case QEvent::Show:
-    case QEvent::Move:
-    case QEvent::WindowActivate:
-        FitOuterSizeOnce();
-        break;
-    default:
-        break;
+    const int Width = std::max(FDesignClientSize.width(), FClientArea->viewport()->width());
+    FClient->resize(Width, FDesignClientSize.height());
+    for (const TPlaced& Placed : FControls) {
+        if (!Placed.Widget)
+            continue;
+        const TRect Bounds = GrownBounds(Placed.Layout, FDesignClientSize.width(), Width);
+        Placed.Widget->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
     }
-    return Handled;
+}
+
+bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == FClientArea->viewport() && Event->type() == QEvent::Resize)
+        Arrange();
+    return QWidget::eventFilter(Watched, Event);
 }
 
 } // namespace qt

@@ -10,16 +10,19 @@
 #include <QSize>
 #include <QWidget>
 
+#include <vector>
+
 #include <vcl/Controls.h>
+#include <vcl/Layout.h>
 
 class QEvent;
 class QKeyEvent;
 class QMoveEvent;
+class QScrollArea;
 
 namespace vcl {
 
 class TButton;
-struct TFormLayout;
 
 // A control's native control is its widget. The face goes first, and takes
 // its widget with it; a widget its parent took already is not deleted twice.
@@ -36,7 +39,8 @@ namespace qt {
 // of them first. Null when it cannot be read.
 QIcon ReadIcon(const QString& Path);
 
-// A form's window: the client area scrolls when the window is smaller.
+// A form's window: the client area scrolls when the window is smaller,
+// and its controls grow as the layout tells when it is wider.
 class TFormWidget : public QWidget {
     Q_OBJECT
 
@@ -44,18 +48,24 @@ public:
     explicit TFormWidget(const TFormLayout& Layout);
 
     QWidget* Client() const { return FClient; }
+    // A control the client area places as it grows.
+    void AddControl(QWidget* Control, const TControlLayout& Layout);
 
 protected:
-    bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void FitOuterSizeOnce();
+    void Arrange();
 
+    struct TPlaced {
+        QPointer<QWidget> Widget;
+        TControlLayout Layout;
+    };
+
+    QScrollArea* FClientArea;
     QWidget* FClient;
-    QSize FOuterSize;
-    // The outer size is the size the window opens with; once fitted (or
-    // once the user sized the window) it is never applied again.
-    bool FFitted = false;
+    QSize FDesignClientSize;
+    std::vector<TPlaced> FControls;
 };
 
 class TEditWidget : public QLineEdit {

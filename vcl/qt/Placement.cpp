@@ -1,8 +1,11 @@
 #include "Placement.h"
 
+#include <QEvent>
+#include <QObject>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,6 +38,47 @@ void FitFrameOnScreen(QWidget& Window)
     Window.resize(Client);
     const QRect Outer = FittedInto(QRect(Frame.topLeft(), Client + Border), Free);
     Window.move(Outer.topLeft());
+}
+
+namespace {
+
+class TFrameFitter : public QObject {
+public:
+    explicit TFrameFitter(QWidget& Window) : QObject(&Window), FWindow(Window) { Window.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched != &FWindow)
+            return false;
+        switch (Event->type()) {
+        case QEvent::WindowActivate:
+            if (!FEnding) {
+                FEnding = true;
+                QTimer::singleShot(1000, this, &QObject::deleteLater);
+            }
+            [[fallthrough]];
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FitFrameOnScreen(FWindow);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QWidget& FWindow;
+    bool FEnding = false;
+};
+
+} // namespace
+
+void FitFrameOnScreenWhileMapped(QWidget& Window)
+{
+    new TFrameFitter(Window);
 }
 
 } // namespace vcl::qt

@@ -21,4 +21,9 @@ QSize FrameBorder(const QWidget& Window);
 // maximised or full screen. Call again once the frame is known.
 void FitFrameOnScreen(QWidget& Window);
 
+// Fits Window's frame on its screen whenever the window is shown, moved or
+// resized, until a second after it is first active: the window manager
+// tells the frame some time after mapping the window.
+void FitFrameOnScreenWhileMapped(QWidget& Window);
+
 } // namespace vcl::qt
