@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,14 +45,84 @@ QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object)
     return new QAccessibleWidget(Widget, Widget->isWindow() ? QAccessible::Window : QAccessible::Client);
 }
 
-bool PlatformChosen(int Argc, char** Argv)
+// The platform the user forced, the way Qt reads it: the last -platform
+// argument, else QT_QPA_PLATFORM. Names is Qt's list ("xcb", "wayland;xcb");
+// Setting is how the user put it, and Undo how to take it back.
+struct TForcedPlatform {
+    QString Names;
+    std::string Setting;
+    std::string Undo;
+};
+
+std::optional<TForcedPlatform> ForcedPlatform(int Argc, char** Argv)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int I = 1; I < Argc; ++I)
+    std::optional<TForcedPlatform> Forced;
+    for (int I = 1; I + 1 < Argc; ++I)
         if (std::strcmp(Argv[I], "-platform") == 0 || std::strcmp(Argv[I], "--platform") == 0)
-            return true;
-    return false;
+            Forced = TForcedPlatform{QString::fromLocal8Bit(Argv[I + 1]), std::string(Argv[I]) + " " + Argv[I + 1],
+                                     "leave out " + std::string(Argv[I])};
+    if (!Forced && !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString Names = qEnvironmentVariable("QT_QPA_PLATFORM");
+        Forced = TForcedPlatform{Names, "QT_QPA_PLATFORM=" + Names.toStdString(), "unset QT_QPA_PLATFORM"};
+    }
+    return Forced;
+}
+
+// The plugins Qt has, from its fatal message: no public call lists them
+// before a platform is open. Empty when the message names none.
+QStringList AvailablePlatforms(const QString& Fatal)
+{
+    const QLatin1String Lead("Available platform plugins are: ");
+    const qsizetype At = Fatal.indexOf(Lead);
+    if (At < 0)
+        return {};
+    QString List = Fatal.mid(At + Lead.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (List.endsWith(QLatin1Char('.')))
+        List.chop(1);
+    return List.split(QLatin1String(", "), Qt::SkipEmptyParts);
+}
+
+// The one line for a program whose platform could not be opened: what the
+// user forced, if anything, what failed and what to set.
+std::string NoPlatformLine(const std::string& Program, const std::optional<TForcedPlatform>& Forced,
+                           const QString& Fatal)
+{
+    if (!Forced)
+        return Program + ": no display could be opened; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a "
+                         "running display";
+    const QStringList Available = AvailablePlatforms(Fatal);
+    bool Installed = false;
+    bool X11 = false;
+    bool Wayland = false;
+    bool Other = false;
+    for (const QString& Named : Forced->Names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString Name = Named.section(QLatin1Char(':'), 0, 0).toLower();
+        if (Name.isEmpty() || (!Available.isEmpty() && !Available.contains(Name)))
+            continue;
+        Installed = true;
+        if (Name == QLatin1String("xcb"))
+            X11 = true;
+        else if (Name.startsWith(QLatin1String("wayland")))
+            Wayland = true;
+        else
+            Other = true;
+    }
+    const std::string Head = Program + ": " + Forced->Setting;
+    if (!Installed)
+        return Head + " names no Qt platform plugin that is installed (installed: " +
+               Available.join(QLatin1String(", ")).toStdString() + "); " + Forced->Undo;
+    if (Other)
+        return Head + " forces a platform that could not be started; " + Forced->Undo;
+    if (X11 && Wayland)
+        return Head + " forces Wayland or X11, but no display could be opened; set WAYLAND_DISPLAY (Wayland) or "
+                      "DISPLAY (X11) to a running display, or " +
+               Forced->Undo;
+    if (X11)
+        return Head + " forces X11, but no X display could be opened; set DISPLAY to a running X display, or " +
+               Forced->Undo;
+    return Head + " forces Wayland, but no Wayland display could be opened; set WAYLAND_DISPLAY to a running "
+                  "Wayland display, or " +
+           Forced->Undo;
 }
 
 // While Qt opens its platform, its messages are held back: if it cannot
@@ -57,6 +130,7 @@ bool PlatformChosen(int Argc, char** Argv)
 // line naming what is missing instead. Otherwise they are passed on.
 struct TPlatformStart {
     static inline std::vector<std::pair<QtMsgType, QString>> Held;
+    static inline std::optional<TForcedPlatform> Forced;
 
     static void Handle(QtMsgType Type, const QMessageLogContext&, const QString& Message)
     {
@@ -64,19 +138,16 @@ struct TPlatformStart {
             Held.emplace_back(Type, Message);
             return;
         }
-        const std::string Program = ProgramFileName();
-        std::fprintf(stderr,
-                     "%s: no display could be opened; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a "
-                     "running display\n",
-                     Program.c_str());
+        const std::string Line = NoPlatformLine(ProgramFileName(), Forced, Message) + "\n";
+        std::fputs(Line.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
 
     static std::unique_ptr<QApplication> Open(int& Argc, char** Argv)
     {
-        if (PlatformChosen(Argc, Argv))
-            return std::make_unique<QApplication>(Argc, Argv);
+        // Read before Qt takes its arguments out of Argv.
+        Forced = ForcedPlatform(Argc, Argv);
         const QtMessageHandler Previous = qInstallMessageHandler(Handle);
         auto Opened = std::make_unique<QApplication>(Argc, Argv);
         qInstallMessageHandler(Previous);
@@ -87,6 +158,24 @@ struct TPlatformStart {
         return Opened;
     }
 };
+
+// The program's name as it is spelled: its file name cut before the first
+// full stop. What the desktop and assistive technology call the program;
+// the title, in the program's own casing, is for captions only.
+QString ProgramName(const std::string& FileName)
+{
+    return QString::fromStdString(FileName.substr(0, FileName.find('.')));
+}
+
+// The name of the program's desktop entry, without ".desktop", where its
+// build compiled one in; empty otherwise.
+QString DesktopEntryName()
+{
+    QFile Entry(QStringLiteral(":/DesktopEntryName"));
+    if (!Entry.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(Entry.readAll()).trimmed();
+}
 
 // A run without blanks longer than a long word gets a break opportunity
 // every so many characters. Not after every character: each one makes
@@ -129,6 +218,10 @@ TApplication::TApplication(int& Argc, char** Argv)
     // window that names none of its own.
     if (const QIcon Icon = qt::ReadIcon(QStringLiteral(":/ProgramIcon.png")); !Icon.isNull())
         QApplication::setWindowIcon(Icon);
+    // The Wayland app id, which docks match to the menu entry. Before any
+    // window: Qt reads it when a window is first shown.
+    if (const QString Entry = DesktopEntryName(); !Entry.isEmpty())
+        QGuiApplication::setDesktopFileName(Entry);
 }
 
 TApplication::~TApplication()
@@ -141,8 +234,11 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // No display name: Qt would append it to every window title that differs.
-    QApplication::setApplicationName(QString::fromStdString(FTitle));
+    // The class of every X11 window (WM_CLASS), which a desktop entry's
+    // StartupWMClass names, and the application's name to assistive
+    // technology. No display name: Qt would append it to every window title
+    // that differs.
+    QApplication::setApplicationName(ProgramName(ProgramFileName()));
 }
 
 void TApplication::Run()
@@ -184,10 +280,23 @@ namespace qt {
 
 QIcon ReadIcon(const QString& Path)
 {
-    QImageReader Reader(Path, QFileInfo(Path).suffix().toLower().toLatin1());
-    Reader.setAutoDetectImageFormat(false);
-    const QImage Image = Reader.read();
-    return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
+    const QFileInfo File(Path);
+    const QByteArray Format = File.suffix().toLower().toLatin1();
+    QIcon Icon;
+    const auto Add = [&](const QString& ImagePath) {
+        QImageReader Reader(ImagePath, Format);
+        Reader.setAutoDetectImageFormat(false);
+        if (const QImage Image = Reader.read(); !Image.isNull())
+            Icon.addPixmap(QPixmap::fromImage(Image));
+    };
+    Add(Path);
+    // Its further sizes, where the build put them in the folder of its
+    // name (":/Radixmill.png" in ":/Radixmill/"), so that a dock or a
+    // switcher scales none of them up.
+    const QDir Sizes(File.path() + QLatin1Char('/') + File.completeBaseName());
+    for (const QString& Name : Sizes.entryList({QStringLiteral("*.") + File.suffix()}, QDir::Files, QDir::Name))
+        Add(Sizes.filePath(Name));
+    return Icon;
 }
 
 } // namespace qt
