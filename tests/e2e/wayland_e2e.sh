@@ -82,12 +82,14 @@ expect "opens with its outer size" "$(sent Radixmill surface set_window_geometry
 call() { gdbus call --address "$a11y_bus" --dest "$app" --object-path "$1" --method "$2" "${@:3}"; }
 # The one string of a reply: ('text',), (<'text'>,) or with double quotes.
 string() { sed -e "s/^(<\?['\"]//" -e "s/['\"]>\?,)$//"; }
+# An object that goes while it is read (a closing box) is left out.
 objects() {
     local path=$1 role name child
-    role=$(call "$path" org.a11y.atspi.Accessible.GetRoleName | string)
-    name=$(call "$path" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name | string)
+    role=$(call "$path" org.a11y.atspi.Accessible.GetRoleName 2>/dev/null | string) || return 0
+    name=$(call "$path" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null | string) ||
+        return 0
     printf '%s\t%s\t%s\n' "$path" "$role" "$name"
-    for child in $(call "$path" org.a11y.atspi.Accessible.GetChildren | grep -o '/org/a11y/atspi/accessible/[0-9a-z_]*'); do
+    for child in $(call "$path" org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o '/org/a11y/atspi/accessible/[0-9a-z_]*'); do
         objects "$child"
     done
 }
@@ -115,19 +117,27 @@ done
 
 put() { call "$1" org.a11y.atspi.EditableText.SetTextContents "$2" >/dev/null; }
 read_field() { call "$1" org.a11y.atspi.Text.GetText 0 -- -1 | string; }
-press() { call "$1" org.a11y.atspi.Action.DoAction 0 >/dev/null; sleep 0.5; }
+# A press clicks a moment later, as a button pressed from the keyboard does.
+press() { call "$1" org.a11y.atspi.Action.DoAction 0 >/dev/null; }
+# Waits up to five seconds for what COMMAND prints to be VALUE, then expects it.
+expect_soon() {
+    local what=$1 value=$2 _
+    shift 2
+    for _ in $(seq 50); do [ "$("$@")" = "$value" ] && break; sleep 0.1; done
+    expect "$what" "$("$@")" "$value"
+}
 # The error box the program shows, if any.
 alert() { objects $root | awk -F '\t' '$2 == "alert message" { print $1; exit }'; }
+alert_shown() { [ -n "$(alert)" ] && echo shown || echo none; }
 
 put "$base" 2; put "$number" 11; put "$text" ""; press "$to_string"
-expect "2 and 11 to text" "$(read_field "$text")" 1011
+expect_soon "2 and 11 to text" 1011 read_field "$text"
 put "$base" 16; put "$text" FF; press "$to_number"
-expect "FF in base 16 to number" "$(read_field "$number")" 255
+expect_soon "FF in base 16 to number" 255 read_field "$number"
 
 put "$base" ""; press "$to_string"
-box=$(alert)
-[ -n "$box" ] || fail "no error box for an empty base"
-box_tree=$(objects "$box")
+expect_soon "an empty base shows an error box" shown alert_shown
+box_tree=$(objects "$(alert)")
 case "$box_tree" in
     *"'' is not a valid integer value."*) echo "ok error box text" ;;
     *) fail "error box: $box_tree" ;;
@@ -135,7 +145,7 @@ esac
 expect "error box caption" "$(head -n 1 <<<"$box_tree" | cut -f 3)" Radixmill
 expect "a failed click changes no field" "$(read_field "$base")|$(read_field "$number")|$(read_field "$text")" "|255|FF"
 press "$(find_object "$box_tree" "push button" OK)"
-[ -z "$(alert)" ] || fail "the error box is still open after OK"
+expect_soon "OK closes the error box" none alert_shown
 
 put "$base" 36; put "$number" 2147483647; press "$to_string"
-expect "window usable after the box" "$(read_field "$text")" ZIK0ZJ
+expect_soon "window usable after the box" ZIK0ZJ read_field "$text"
