@@ -59,7 +59,7 @@ start() {
     done
     fail "$1 showed no window on Wayland: $(grep -v '^\[' "$work/$1.wayland" | head -n 5)"
 }
-# The last value the program sent in REQUEST of its toplevel.
+# The arguments PROGRAM last sent with the request xdg_OBJECT.REQUEST.
 sent() { sed -n "s/.*-> xdg_$2@[0-9]*\.$3(\(.*\))$/\1/p" "$work/$1.wayland" | tail -n 1; }
 
 # --- Each desktop entry's program: its app id is the entry's name.
@@ -68,7 +68,11 @@ for entry in "$work"/usr/share/applications/*.desktop; do
     program=$(sed -n 's/^Exec=//p' "$entry")
     start "$program"
     expect "$program: app id names its desktop entry" "$(sent "$program" toplevel set_app_id)" "\"$name\""
-    [ "$program" = Radixmill ] && radixmill=$started || kill "$started"
+    if [ "$program" = Radixmill ]; then
+        radixmill=$started
+    else
+        kill "$started"; wait "$started" 2>/dev/null || true
+    fi
 done
 [ -n "${radixmill:-}" ] || fail "no desktop entry starts Radixmill"
 
@@ -93,16 +97,20 @@ objects() {
         objects "$child"
     done
 }
+# The application on the accessibility bus that a screen reader knows as
+# Radixmill.
+root=/org/a11y/atspi/accessible/root
 app=""
 for _ in $(seq 100); do
-    app=$(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path /org/a11y/atspi/accessible/root \
-        --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'" | head -n 1) || true
-    [ -n "$app" ] && break
+    for app in $(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path $root \
+        --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'"); do
+        [ "$(objects $root | head -n 1 | cut -f 2-)" = "$(printf 'application\tRadixmill')" ] && break 2
+    done
+    app=""
     sleep 0.1
 done
-[ -n "$app" ] || fail "Radixmill is not on the accessibility bus"
-root=/org/a11y/atspi/accessible/root
-expect "a screen reader gets the program's name" "$(objects $root | head -n 1 | cut -f 2-)" "$(printf 'application\tRadixmill')"
+[ -n "$app" ] || fail "no application named Radixmill on the accessibility bus"
+echo "ok a screen reader gets the program's name"
 tree=$(objects $root)
 # The path of the first object of ROLE and NAME in TREE.
 find_object() { awk -F '\t' -v role="$2" -v name="$3" '$2 == role && $3 == name { print $1; exit }' <<<"$1"; }
