@@ -62,25 +62,6 @@ start() {
 # The arguments PROGRAM last sent with the request xdg_OBJECT.REQUEST.
 sent() { sed -n "s/.*-> xdg_$2@[0-9]*\.$3(\(.*\))$/\1/p" "$work/$1.wayland" | tail -n 1; }
 
-# --- Each desktop entry's program: its app id is the entry's name.
-for entry in "$work"/usr/share/applications/*.desktop; do
-    name=$(basename "$entry" .desktop)
-    program=$(sed -n 's/^Exec=//p' "$entry")
-    start "$program"
-    expect "$program: app id names its desktop entry" "$(sent "$program" toplevel set_app_id)" "\"$name\""
-    if [ "$program" = Radixmill ]; then
-        radixmill=$started
-    else
-        kill "$started"; wait "$started" 2>/dev/null || true
-    fi
-done
-[ -n "${radixmill:-}" ] || fail "no desktop entry starts Radixmill"
-
-# --- The converter's window.
-expect "title" "$(sent Radixmill toplevel set_title)" '"Radixmill"'
-read -r width height <<<"$MainLayout_DesignOuterSize"
-expect "opens with its outer size" "$(sent Radixmill surface set_window_geometry)" "0, 0, $width, $height"
-
 # The program's objects on the accessibility bus, as "PATH<tab>ROLE<tab>NAME"
 # lines, the object at PATH first.
 call() { gdbus call --address "$a11y_bus" --dest "$app" --object-path "$1" --method "$2" "${@:3}"; }
@@ -97,20 +78,46 @@ objects() {
         objects "$child"
     done
 }
-# The application on the accessibility bus that a screen reader knows as
-# Radixmill.
+# Sets app to the application on the accessibility bus that a screen
+# reader knows as NAME.
+find_application() {
+    local _
+    for _ in $(seq 100); do
+        for app in $(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path $root \
+            --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'"); do
+            [ "$(call $root org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null |
+                string)" = "$1" ] && return 0
+        done
+        sleep 0.1
+    done
+    fail "no application named $1 on the accessibility bus"
+}
 root=/org/a11y/atspi/accessible/root
 app=""
-for _ in $(seq 100); do
-    for app in $(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path $root \
-        --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'"); do
-        [ "$(objects $root | head -n 1 | cut -f 2-)" = "$(printf 'application\tRadixmill')" ] && break 2
-    done
-    app=""
-    sleep 0.1
+
+# --- Each desktop entry's program: its app id is the entry's name, and a
+# screen reader knows it by the name it starts with.
+for entry in "$work"/usr/share/applications/*.desktop; do
+    name=$(basename "$entry" .desktop)
+    program=$(sed -n 's/^Exec=//p' "$entry")
+    start "$program"
+    expect "$program: app id names its desktop entry" "$(sent "$program" toplevel set_app_id)" "\"$name\""
+    find_application "$program"
+    echo "ok $program: a screen reader gets its name"
+    if [ "$program" = Radixmill ]; then
+        radixmill=$started
+    else
+        kill "$started"; wait "$started" 2>/dev/null || true
+    fi
 done
-[ -n "$app" ] || fail "no application named Radixmill on the accessibility bus"
-echo "ok a screen reader gets the program's name"
+[ -n "${radixmill:-}" ] || fail "no desktop entry starts Radixmill"
+find_application Radixmill
+
+# --- The converter's window.
+expect "title" "$(sent Radixmill toplevel set_title)" '"Radixmill"'
+read -r width height <<<"$MainLayout_DesignOuterSize"
+expect "opens with its outer size" "$(sent Radixmill surface set_window_geometry)" "0, 0, $width, $height"
+
 tree=$(objects $root)
 # The path of the first object of ROLE and NAME in TREE.
 find_object() { awk -F '\t' -v role="$2" -v name="$3" '$2 == role && $3 == name { print $1; exit }' <<<"$1"; }
