@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QByteArray>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <vcl/Forms.h>
@@ -129,13 +129,19 @@ std::string NoPlatformLine(const std::string& Program, const std::optional<TForc
 // open any, it would abort with advice to reinstall; the user gets one
 // line naming what is missing instead. Otherwise they are passed on.
 struct TPlatformStart {
-    static inline std::vector<std::pair<QtMsgType, QString>> Held;
+    // With its category, which the message pattern may show.
+    struct THeld {
+        QtMsgType Type;
+        QByteArray Category;
+        QString Message;
+    };
+    static inline std::vector<THeld> Held;
     static inline std::optional<TForcedPlatform> Forced;
 
-    static void Handle(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+    static void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
     {
         if (Type != QtFatalMsg) {
-            Held.emplace_back(Type, Message);
+            Held.push_back({Type, QByteArray(Context.category), Message});
             return;
         }
         const std::string Line = NoPlatformLine(ProgramFileName(), Forced, Message) + "\n";
@@ -151,9 +157,10 @@ struct TPlatformStart {
         const QtMessageHandler Previous = qInstallMessageHandler(Handle);
         auto Opened = std::make_unique<QApplication>(Argc, Argv);
         qInstallMessageHandler(Previous);
-        const QMessageLogContext Context;
-        for (const auto& [Type, Message] : Held)
+        for (const auto& [Type, Category, Message] : Held) {
+            const QMessageLogContext Context(nullptr, 0, nullptr, Category.isEmpty() ? nullptr : Category.constData());
             qt_message_output(Type, Context, Message);
+        }
         Held.clear();
         return Opened;
     }
