@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QSettings>
 #include <QWidget>
 
@@ -73,6 +75,33 @@ TEST(ProgramIdentity, EveryWindowHasTheIconAtEveryHicolorSize)
         <widget class="QScrollArea" name="Area"><widget class="QWidget" name="Client"/></widget></widget></ui>)");
     const QIcon Icon = vcl::qt::Widget(Form)->windowIcon();
     EXPECT_EQ(Sizes(Icon).toStdString(), HicolorSizes().toStdString());
+}
+
+TEST(ProgramIdentity, EachSizeIsDrawnFromItsOwnImageOrTheNextLargerOneNeverScaledUp)
+{
+    const QIcon Icon = QApplication::windowIcon();
+    // As a pixmap holds it.
+    const auto Image = [](const char* Path) { return QPixmap::fromImage(QImage(Path)).toImage(); };
+    const struct {
+        int Asked;
+        QImage Expected;
+    } Table[] = {
+        {16, Image(":/ProgramIcon/16x16.png")},
+        {32, Image(":/ProgramIcon.png")},
+        {256, Image(":/ProgramIcon/256x256.png")},
+        // Beyond the largest: that one, as it is.
+        {300, Image(":/ProgramIcon/256x256.png")},
+        // Between two: the larger scaled down.
+        {40, QPixmap::fromImage(QImage(":/ProgramIcon/48x48.png"))
+                 .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                 .toImage()},
+    };
+    for (const auto& [Asked, Expected] : Table) {
+        const QImage Drawn = Icon.pixmap(QSize(Asked, Asked)).toImage();
+        EXPECT_EQ(Drawn.size(), Expected.size()) << "asked for " << Asked;
+        EXPECT_TRUE(Drawn == Expected) << "asked for " << Asked << ": not the image expected";
+    }
+    EXPECT_FALSE(Icon.pixmap(QSize(32, 32), QIcon::Disabled).isNull());
 }
 
 } // namespace

@@ -3,17 +3,23 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBuffer>
 #include <QByteArray>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cstdio>
 #include <cstdlib>
@@ -285,25 +291,130 @@ void TApplication::ShowException(const std::exception& Error)
 
 namespace qt {
 
+namespace {
+
+// The image file's pixmap, decoded once for every icon that has the same
+// file: the program's icon and its main window's are one image under two
+// names, and X11 is sent both.
+QPixmap Decoded(const QString& Path, const QByteArray& Format)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray Bytes = File.readAll();
+    const QString Key = QStringLiteral("vcl-icon-%1-%2").arg(qHash(Bytes)).arg(Bytes.size());
+    QPixmap Pixmap;
+    if (QPixmapCache::find(Key, &Pixmap))
+        return Pixmap;
+    QBuffer Buffer(&Bytes);
+    QImageReader Reader(&Buffer, Format);
+    Reader.setAutoDetectImageFormat(false);
+    Pixmap = QPixmap::fromImage(Reader.read());
+    if (!Pixmap.isNull())
+        QPixmapCache::insert(Key, Pixmap);
+    return Pixmap;
+}
+
+// An icon whose images are read when first drawn: a window carries every
+// size, and most platforms draw one or none of them (X11 sends them all).
+class TLazyIconEngine final : public QIconEngine {
+public:
+    void Add(const QString& Path, const QByteArray& Format)
+    {
+        QImageReader Reader(Path, Format);
+        Reader.setAutoDetectImageFormat(false);
+        // Its header only.
+        if (const QSize Size = Reader.size(); Size.isValid())
+            FImages.push_back({Path, Format, Size, {}});
+    }
+
+    bool isNull() override { return FImages.empty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> Sizes;
+        for (const TImage& Image : FImages)
+            Sizes << Image.Size;
+        return Sizes;
+    }
+
+    QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override
+    {
+        const TImage* Image = Best(Size);
+        if (!Image)
+            return {};
+        return Image->Size.width() > Size.width() || Image->Size.height() > Size.height()
+                   ? Image->Size.scaled(Size, Qt::KeepAspectRatio)
+                   : Image->Size;
+    }
+
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State) override
+    {
+        TImage* Image = Best(Size);
+        if (!Image)
+            return {};
+        if (Image->Pixmap.isNull())
+            Image->Pixmap = Decoded(Image->Path, Image->Format);
+        QPixmap Drawn = Image->Pixmap;
+        if (!Drawn.isNull() && (Drawn.width() > Size.width() || Drawn.height() > Size.height()))
+            Drawn = Drawn.scaled(Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (Mode == QIcon::Normal || Drawn.isNull() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return Drawn;
+        QStyleOption Option;
+        Option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(Mode, Drawn, &Option);
+    }
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Painter->drawPixmap(Rect, pixmap(Rect.size() * Painter->device()->devicePixelRatio(), Mode, State));
+    }
+
+    QIconEngine* clone() const override { return new TLazyIconEngine(*this); }
+
+private:
+    struct TImage {
+        QString Path;
+        QByteArray Format;
+        QSize Size;
+        QPixmap Pixmap;
+    };
+
+    // The smallest image that covers Size, else the largest.
+    TImage* Best(const QSize& Size)
+    {
+        const auto Covers = [&](const TImage& Image) {
+            return Image.Size.width() >= Size.width() && Image.Size.height() >= Size.height();
+        };
+        const auto Area = [](const TImage& Image) { return qint64(Image.Size.width()) * Image.Size.height(); };
+        TImage* Found = nullptr;
+        for (TImage& Image : FImages) {
+            if (!Found || (Covers(Image) != Covers(*Found) ? Covers(Image)
+                           : Covers(Image)                 ? Area(Image) < Area(*Found)
+                                                           : Area(Image) > Area(*Found)))
+                Found = &Image;
+        }
+        return Found;
+    }
+
+    std::vector<TImage> FImages;
+};
+
+} // namespace
+
 QIcon ReadIcon(const QString& Path)
 {
     const QFileInfo File(Path);
     const QByteArray Format = File.suffix().toLower().toLatin1();
-    QIcon Icon;
-    const auto Add = [&](const QString& ImagePath) {
-        QImageReader Reader(ImagePath, Format);
-        Reader.setAutoDetectImageFormat(false);
-        if (const QImage Image = Reader.read(); !Image.isNull())
-            Icon.addPixmap(QPixmap::fromImage(Image));
-    };
-    Add(Path);
+    auto Engine = std::make_unique<TLazyIconEngine>();
+    Engine->Add(Path, Format);
     // Its further sizes, where the build put them in the folder of its
     // name (":/Radixmill.png" in ":/Radixmill/"), so that a dock or a
     // switcher scales none of them up.
     const QDir Sizes(File.path() + QLatin1Char('/') + File.completeBaseName());
     for (const QString& Name : Sizes.entryList({QStringLiteral("*.") + File.suffix()}, QDir::Files, QDir::Name))
-        Add(Sizes.filePath(Name));
-    return Icon;
+        Engine->Add(Sizes.filePath(Name), Format);
+    return Engine->isNull() ? QIcon() : QIcon(Engine.release());
 }
 
 } // namespace qt
