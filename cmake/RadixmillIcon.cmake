@@ -1,21 +1,49 @@
-# radixmill_add_icon(<target>)
-# Renders the program icon from its SVG to a 32x32 PNG at build time and
-# compiles it into <target> as the resource ":/Radixmill.png", and again as
-# ":/ProgramIcon.png", the icon the platform layer gives every window of the
-# program. The PNG's path is left in RADIXMILL_ICON_PNG, for installing it.
+# radixmill_add_icon(<target> [DESKTOP_ENTRY <program>])
+# Renders the program icon from its SVG to PNGs at build time and compiles
+# them into <target>: the 32x32 one as the resource ":/Radixmill.png", the
+# others in ":/Radixmill/", and all again as ":/ProgramIcon.png" and
+# ":/ProgramIcon/", the icon the platform layer gives every window of the
+# program. The sizes are those installed in the hicolor theme, so that no
+# dock or switcher scales one up.
+# DESKTOP_ENTRY compiles in the name of <program>'s desktop entry as
+# ":/DesktopEntryName", the Wayland app id the platform layer sets.
+# The PNGs' folder is left in RADIXMILL_ICON_DIR (a file NxN.png for each
+# size), for installing them.
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
+set(RADIXMILL_ICON_SIZES 16 22 24 32 48 64 128 256)
+# The desktop entries are named after the project's domain, radixmill.invalid,
+# reversed, and the program: invalid.radixmill.Radixmill.desktop.
+set(RADIXMILL_DESKTOP_DOMAIN invalid.radixmill)
+
 function(radixmill_add_icon target)
-    set(png ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon/Radixmill.png)
-    set(program_png ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon/ProgramIcon.png)
-    add_custom_command(
-        OUTPUT ${png} ${program_png}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon
-        COMMAND ${RSVG_CONVERT} -w 32 -h 32 -o ${png} ${PROJECT_SOURCE_DIR}/icons/Radixmill.svg
-        COMMAND ${CMAKE_COMMAND} -E copy ${png} ${program_png}
-        DEPENDS ${PROJECT_SOURCE_DIR}/icons/Radixmill.svg
+    cmake_parse_arguments(ARG "" "DESKTOP_ENTRY" "" ${ARGN})
+    set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon)
+    set(svg ${PROJECT_SOURCE_DIR}/icons/Radixmill.svg)
+    set(commands COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/sizes ${dir}/Radixmill ${dir}/ProgramIcon)
+    set(outputs "")
+    set(resources "")
+    foreach(size ${RADIXMILL_ICON_SIZES})
+        set(sized ${dir}/sizes/${size}x${size}.png)
+        if(size EQUAL 32)
+            set(copies ${dir}/Radixmill.png ${dir}/ProgramIcon.png)
+        else()
+            set(copies ${dir}/Radixmill/${size}x${size}.png ${dir}/ProgramIcon/${size}x${size}.png)
+        endif()
+        list(APPEND commands COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${sized} ${svg})
+        foreach(copy ${copies})
+            list(APPEND commands COMMAND ${CMAKE_COMMAND} -E copy ${sized} ${copy})
+        endforeach()
+        list(APPEND outputs ${sized} ${copies})
+        list(APPEND resources ${copies})
+    endforeach()
+    add_custom_command(OUTPUT ${outputs} ${commands} DEPENDS ${svg}
         COMMENT "Rendering the window icon for ${target}")
-    qt_add_resources(${target} ${target}Icon PREFIX "/" BASE ${CMAKE_CURRENT_BINARY_DIR}/${target}-icon
-        FILES ${png} ${program_png})
-    set(RADIXMILL_ICON_PNG ${png} PARENT_SCOPE)
+    if(ARG_DESKTOP_ENTRY)
+        file(WRITE ${dir}/DesktopEntryName "${RADIXMILL_DESKTOP_DOMAIN}.${ARG_DESKTOP_ENTRY}\n")
+        list(APPEND resources ${dir}/DesktopEntryName)
+    endif()
+    string(MAKE_C_IDENTIFIER "${target}Icon" resource_name)
+    qt_add_resources(${target} ${resource_name} PREFIX "/" BASE ${dir} FILES ${resources})
+    set(RADIXMILL_ICON_DIR ${dir}/sizes PARENT_SCOPE)
 endfunction()

@@ -3,21 +3,30 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyleOption>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <vcl/Forms.h>
@@ -42,51 +51,144 @@ QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object)
     return new QAccessibleWidget(Widget, Widget->isWindow() ? QAccessible::Window : QAccessible::Client);
 }
 
-bool PlatformChosen(int Argc, char** Argv)
+// The platform the user forced, the way Qt reads it: the last -platform
+// argument, else QT_QPA_PLATFORM. Names is Qt's list ("xcb", "wayland;xcb");
+// Setting is how the user put it, and Undo how to take it back.
+struct TForcedPlatform {
+    QString Names;
+    std::string Setting;
+    std::string Undo;
+};
+
+std::optional<TForcedPlatform> ForcedPlatform(int Argc, char** Argv)
 {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    for (int I = 1; I < Argc; ++I)
+    std::optional<TForcedPlatform> Forced;
+    for (int I = 1; I + 1 < Argc; ++I)
         if (std::strcmp(Argv[I], "-platform") == 0 || std::strcmp(Argv[I], "--platform") == 0)
-            return true;
-    return false;
+            Forced = TForcedPlatform{QString::fromLocal8Bit(Argv[I + 1]), std::string(Argv[I]) + " " + Argv[I + 1],
+                                     "leave out " + std::string(Argv[I])};
+    if (!Forced && !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        const QString Names = qEnvironmentVariable("QT_QPA_PLATFORM");
+        Forced = TForcedPlatform{Names, "QT_QPA_PLATFORM=" + Names.toStdString(), "unset QT_QPA_PLATFORM"};
+    }
+    return Forced;
+}
+
+// The plugins Qt has, from its fatal message: no public call lists them
+// before a platform is open. Empty when the message names none.
+QStringList AvailablePlatforms(const QString& Fatal)
+{
+    const QLatin1String Lead("Available platform plugins are: ");
+    const qsizetype At = Fatal.indexOf(Lead);
+    if (At < 0)
+        return {};
+    QString List = Fatal.mid(At + Lead.size()).section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (List.endsWith(QLatin1Char('.')))
+        List.chop(1);
+    return List.split(QLatin1String(", "), Qt::SkipEmptyParts);
+}
+
+// The one line for a program whose platform could not be opened: what the
+// user forced, if anything, what failed and what to set.
+std::string NoPlatformLine(const std::string& Program, const std::optional<TForcedPlatform>& Forced,
+                           const QString& Fatal)
+{
+    if (!Forced)
+        return Program + ": no display could be opened; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a "
+                         "running display";
+    const QStringList Available = AvailablePlatforms(Fatal);
+    bool Installed = false;
+    bool X11 = false;
+    bool Wayland = false;
+    bool Other = false;
+    for (const QString& Named : Forced->Names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString Name = Named.section(QLatin1Char(':'), 0, 0).toLower();
+        if (Name.isEmpty() || (!Available.isEmpty() && !Available.contains(Name)))
+            continue;
+        Installed = true;
+        if (Name == QLatin1String("xcb"))
+            X11 = true;
+        else if (Name.startsWith(QLatin1String("wayland")))
+            Wayland = true;
+        else
+            Other = true;
+    }
+    const std::string Head = Program + ": " + Forced->Setting;
+    if (!Installed)
+        return Head + " names no Qt platform plugin that is installed (installed: " +
+               Available.join(QLatin1String(", ")).toStdString() + "); " + Forced->Undo;
+    if (Other)
+        return Head + " forces a platform that could not be started; " + Forced->Undo;
+    if (X11 && Wayland)
+        return Head + " forces Wayland or X11, but no display could be opened; set WAYLAND_DISPLAY (Wayland) or "
+                      "DISPLAY (X11) to a running display, or " +
+               Forced->Undo;
+    if (X11)
+        return Head + " forces X11, but no X display could be opened; set DISPLAY to a running X display, or " +
+               Forced->Undo;
+    return Head + " forces Wayland, but no Wayland display could be opened; set WAYLAND_DISPLAY to a running "
+                  "Wayland display, or " +
+           Forced->Undo;
 }
 
 // While Qt opens its platform, its messages are held back: if it cannot
 // open any, it would abort with advice to reinstall; the user gets one
 // line naming what is missing instead. Otherwise they are passed on.
 struct TPlatformStart {
-    static inline std::vector<std::pair<QtMsgType, QString>> Held;
+    // With its category, which the message pattern may show.
+    struct THeld {
+        QtMsgType Type;
+        QByteArray Category;
+        QString Message;
+    };
+    static inline std::vector<THeld> Held;
+    static inline std::optional<TForcedPlatform> Forced;
 
-    static void Handle(QtMsgType Type, const QMessageLogContext&, const QString& Message)
+    static void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
     {
         if (Type != QtFatalMsg) {
-            Held.emplace_back(Type, Message);
+            Held.push_back({Type, QByteArray(Context.category), Message});
             return;
         }
-        const std::string Program = ProgramFileName();
-        std::fprintf(stderr,
-                     "%s: no display could be opened; set DISPLAY (X11) or WAYLAND_DISPLAY (Wayland) to a "
-                     "running display\n",
-                     Program.c_str());
+        const std::string Line = NoPlatformLine(ProgramFileName(), Forced, Message) + "\n";
+        std::fputs(Line.c_str(), stderr);
         std::fflush(stderr);
         std::_Exit(1);
     }
 
     static std::unique_ptr<QApplication> Open(int& Argc, char** Argv)
     {
-        if (PlatformChosen(Argc, Argv))
-            return std::make_unique<QApplication>(Argc, Argv);
+        // Read before Qt takes its arguments out of Argv.
+        Forced = ForcedPlatform(Argc, Argv);
         const QtMessageHandler Previous = qInstallMessageHandler(Handle);
         auto Opened = std::make_unique<QApplication>(Argc, Argv);
         qInstallMessageHandler(Previous);
-        const QMessageLogContext Context;
-        for (const auto& [Type, Message] : Held)
+        for (const auto& [Type, Category, Message] : Held) {
+            const QMessageLogContext Context(nullptr, 0, nullptr, Category.isEmpty() ? nullptr : Category.constData());
             qt_message_output(Type, Context, Message);
+        }
         Held.clear();
         return Opened;
     }
 };
+
+// The program's name as it is spelled: its file name cut before the first
+// full stop. What the desktop and assistive technology call the program;
+// the title, in the program's own casing, is for captions only.
+QString ProgramName(const std::string& FileName)
+{
+    return QString::fromStdString(FileName.substr(0, FileName.find('.')));
+}
+
+// The name of the program's desktop entry, without ".desktop", where its
+// build compiled one in; empty otherwise.
+QString DesktopEntryName()
+{
+    QFile Entry(QStringLiteral(":/DesktopEntryName"));
+    if (!Entry.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(Entry.readAll()).trimmed();
+}
 
 // A run without blanks longer than a long word gets a break opportunity
 // every so many characters. Not after every character: each one makes
@@ -129,6 +231,10 @@ TApplication::TApplication(int& Argc, char** Argv)
     // window that names none of its own.
     if (const QIcon Icon = qt::ReadIcon(QStringLiteral(":/ProgramIcon.png")); !Icon.isNull())
         QApplication::setWindowIcon(Icon);
+    // The Wayland app id, which docks match to the menu entry. Before any
+    // window: Qt reads it when a window is first shown.
+    if (const QString Entry = DesktopEntryName(); !Entry.isEmpty())
+        QGuiApplication::setDesktopFileName(Entry);
 }
 
 TApplication::~TApplication()
@@ -141,8 +247,11 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
-    // No display name: Qt would append it to every window title that differs.
-    QApplication::setApplicationName(QString::fromStdString(FTitle));
+    // The class of every X11 window (WM_CLASS), which a desktop entry's
+    // StartupWMClass names, and the application's name to assistive
+    // technology. No display name: Qt would append it to every window title
+    // that differs.
+    QApplication::setApplicationName(ProgramName(ProgramFileName()));
 }
 
 void TApplication::Run()
@@ -182,12 +291,130 @@ void TApplication::ShowException(const std::exception& Error)
 
 namespace qt {
 
+namespace {
+
+// The image file's pixmap, decoded once for every icon that has the same
+// file: the program's icon and its main window's are one image under two
+// names, and X11 is sent both.
+QPixmap Decoded(const QString& Path, const QByteArray& Format)
+{
+    QFile File(Path);
+    if (!File.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray Bytes = File.readAll();
+    const QString Key = QStringLiteral("vcl-icon-%1-%2").arg(qHash(Bytes)).arg(Bytes.size());
+    QPixmap Pixmap;
+    if (QPixmapCache::find(Key, &Pixmap))
+        return Pixmap;
+    QBuffer Buffer(&Bytes);
+    QImageReader Reader(&Buffer, Format);
+    Reader.setAutoDetectImageFormat(false);
+    Pixmap = QPixmap::fromImage(Reader.read());
+    if (!Pixmap.isNull())
+        QPixmapCache::insert(Key, Pixmap);
+    return Pixmap;
+}
+
+// An icon whose images are read when first drawn: a window carries every
+// size, and most platforms draw one or none of them (X11 sends them all).
+class TLazyIconEngine final : public QIconEngine {
+public:
+    void Add(const QString& Path, const QByteArray& Format)
+    {
+        QImageReader Reader(Path, Format);
+        Reader.setAutoDetectImageFormat(false);
+        // Its header only.
+        if (const QSize Size = Reader.size(); Size.isValid())
+            FImages.push_back({Path, Format, Size, {}});
+    }
+
+    bool isNull() override { return FImages.empty(); }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> Sizes;
+        for (const TImage& Image : FImages)
+            Sizes << Image.Size;
+        return Sizes;
+    }
+
+    QSize actualSize(const QSize& Size, QIcon::Mode, QIcon::State) override
+    {
+        const TImage* Image = Best(Size);
+        if (!Image)
+            return {};
+        return Image->Size.width() > Size.width() || Image->Size.height() > Size.height()
+                   ? Image->Size.scaled(Size, Qt::KeepAspectRatio)
+                   : Image->Size;
+    }
+
+    QPixmap pixmap(const QSize& Size, QIcon::Mode Mode, QIcon::State) override
+    {
+        TImage* Image = Best(Size);
+        if (!Image)
+            return {};
+        if (Image->Pixmap.isNull())
+            Image->Pixmap = Decoded(Image->Path, Image->Format);
+        QPixmap Drawn = Image->Pixmap;
+        if (!Drawn.isNull() && (Drawn.width() > Size.width() || Drawn.height() > Size.height()))
+            Drawn = Drawn.scaled(Size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (Mode == QIcon::Normal || Drawn.isNull() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return Drawn;
+        QStyleOption Option;
+        Option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(Mode, Drawn, &Option);
+    }
+
+    void paint(QPainter* Painter, const QRect& Rect, QIcon::Mode Mode, QIcon::State State) override
+    {
+        Painter->drawPixmap(Rect, pixmap(Rect.size() * Painter->device()->devicePixelRatio(), Mode, State));
+    }
+
+    QIconEngine* clone() const override { return new TLazyIconEngine(*this); }
+
+private:
+    struct TImage {
+        QString Path;
+        QByteArray Format;
+        QSize Size;
+        QPixmap Pixmap;
+    };
+
+    // The smallest image that covers Size, else the largest.
+    TImage* Best(const QSize& Size)
+    {
+        const auto Covers = [&](const TImage& Image) {
+            return Image.Size.width() >= Size.width() && Image.Size.height() >= Size.height();
+        };
+        const auto Area = [](const TImage& Image) { return qint64(Image.Size.width()) * Image.Size.height(); };
+        TImage* Found = nullptr;
+        for (TImage& Image : FImages) {
+            if (!Found || (Covers(Image) != Covers(*Found) ? Covers(Image)
+                           : Covers(Image)                 ? Area(Image) < Area(*Found)
+                                                           : Area(Image) > Area(*Found)))
+                Found = &Image;
+        }
+        return Found;
+    }
+
+    std::vector<TImage> FImages;
+};
+
+} // namespace
+
 QIcon ReadIcon(const QString& Path)
 {
-    QImageReader Reader(Path, QFileInfo(Path).suffix().toLower().toLatin1());
-    Reader.setAutoDetectImageFormat(false);
-    const QImage Image = Reader.read();
-    return Image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(Image));
+    const QFileInfo File(Path);
+    const QByteArray Format = File.suffix().toLower().toLatin1();
+    auto Engine = std::make_unique<TLazyIconEngine>();
+    Engine->Add(Path, Format);
+    // Its further sizes, where the build put them in the folder of its
+    // name (":/Radixmill.png" in ":/Radixmill/"), so that a dock or a
+    // switcher scales none of them up.
+    const QDir Sizes(File.path() + QLatin1Char('/') + File.completeBaseName());
+    for (const QString& Name : Sizes.entryList({QStringLiteral("*.") + File.suffix()}, QDir::Files, QDir::Name))
+        Engine->Add(Sizes.filePath(Name), Format);
+    return Engine->isNull() ? QIcon() : QIcon(Engine.release());
 }
 
 } // namespace qt

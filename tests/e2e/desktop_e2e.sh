@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs the build into a folder of its own and starts each installed
+# desktop entry's program on a real X server under a window manager: its
+# window's class is the entry's StartupWMClass, which is how a dock or a
+# switcher finds the entry's icon and groups the windows, and the window's
+# icon has every size the hicolor theme got, so none is scaled up.
+# desktop_e2e.sh BUILD
+set -euo pipefail
+build=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/xsession.sh"
+
+fail() { echo "FAIL $*"; exit 1; }
+expect() {
+    if [ "$2" != "$3" ]; then fail "$1: expected '$3', received '$2'"; fi
+    echo "ok $1"
+}
+
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+xsession_start 1024x768
+
+entries=("$work"/usr/share/applications/*.desktop)
+[ -e "${entries[0]}" ] || fail "no desktop entry installed"
+for entry in "${entries[@]}"; do
+    key() { sed -n "s/^$1=//p" "$entry"; }
+    name=$(basename "$entry")
+    program=$(key Exec)
+    icon=$(key Icon)
+    [ -x "$work/usr/bin/$program" ] || fail "$name: Exec=$program is not an installed program"
+    # The sizes the theme has the entry's icon in, smallest first.
+    themed=$(find "$work/usr/share/icons/hicolor" -path "*/apps/$icon.png" | sed 's:.*/hicolor/\([0-9]*x[0-9]*\)/.*:\1:' |
+        sort -t x -k 1n | tr '\n' ' ')
+    [ -n "$themed" ] || fail "$name: no hicolor image of Icon=$icon"
+
+    "$work/usr/bin/$program" >/dev/null 2>&1 &
+    pid=$!
+    pids+=("$pid")
+    win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    # WM_CLASS is "instance", "class".
+    class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
+    expect "$name: window class is StartupWMClass" "$class" "$(key StartupWMClass)"
+    sizes=$(xprop -len 100000000 -id "$win" _NET_WM_ICON | sed -n 's/.*Icon (\([0-9]*\) x \([0-9]*\)).*/\1x\2/p' |
+        sort -t x -k 1n | tr '\n' ' ')
+    expect "$name: window icon sizes are the hicolor sizes" "$sizes" "$themed"
+    kill "$pid"
+done

@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Runs the installed programs natively on Wayland, under weston's headless
+# backend, with no X server: each window's app id names its desktop entry,
+# the converter's window opens with its title and outer size, converts both
+# ways, and shows an error box after which it still works.
+# The headless backend has no seat (no wl_seat global: no keyboard, pointer
+# or touch) and Debian's weston has no test module to inject input, so the
+# fields and buttons are worked through the accessibility bus, as a screen
+# reader or switch access does. Wayland lets no client place a window, so
+# its place is not checked.
+# wayland_e2e.sh BUILD LAYOUT: LAYOUT is the build's MainLayout.sh.
+set -euo pipefail
+# A session bus of its own, which takes the accessibility bus with it.
+if [ "${WAYLAND_E2E_BUS:-}" != own ]; then
+    exec dbus-run-session -- env WAYLAND_E2E_BUS=own bash "$0" "$@"
+fi
+build=$1
+. "$2"
+
+fail() {
+    echo "FAIL $*"
+    exit 1
+}
+expect() {
+    if [ "$2" != "$3" ]; then fail "$1: expected '$3', received '$2'"; fi
+    echo "ok $1"
+}
+
+# Its work folder, and every process in pids ended on exit; no X server.
+. "$(dirname "$0")/xsession.sh"
+
+cmake --install "$build" --prefix "$work/usr" >/dev/null
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export WAYLAND_DISPLAY=radixmill-e2e
+weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
+[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston did not start: $(cat "$work/weston.log")"
+
+# Assistive technology on, as a screen reader turns it on.
+gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
+a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress |
+    sed -e "s/^('//" -e "s/',)$//")
+
+# Starts an installed program on Wayland as a desktop would, neither X nor
+# a platform forced; the protocol it speaks goes to $work/PROGRAM.wayland.
+start() {
+    env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DEBUG=client "$work/usr/bin/$1" >/dev/null 2>"$work/$1.wayland" &
+    started=$!
+    pids+=("$started")
+    local _
+    for _ in $(seq 200); do
+        grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/$1.wayland" && return 0
+        sleep 0.1
+    done
+    fail "$1 showed no window on Wayland: $(grep -v '^\[' "$work/$1.wayland" | head -n 5)"
+}
+# The arguments PROGRAM last sent with the request xdg_OBJECT.REQUEST.
+sent() { sed -n "s/.*-> xdg_$2@[0-9]*\.$3(\(.*\))$/\1/p" "$work/$1.wayland" | tail -n 1; }
+
+# The program's objects on the accessibility bus, as "PATH<tab>ROLE<tab>NAME"
+# lines, the object at PATH first.
+call() { gdbus call --address "$a11y_bus" --dest "$app" --object-path "$1" --method "$2" "${@:3}"; }
+# The one string of a reply: ('text',), (<'text'>,) or with double quotes.
+string() { sed -e "s/^(<\?['\"]//" -e "s/['\"]>\?,)$//"; }
+# An object that goes while it is read (a closing box) is left out.
+objects() {
+    local path=$1 role name child
+    role=$(call "$path" org.a11y.atspi.Accessible.GetRoleName 2>/dev/null | string) || return 0
+    name=$(call "$path" org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null | string) ||
+        return 0
+    printf '%s\t%s\t%s\n' "$path" "$role" "$name"
+    for child in $(call "$path" org.a11y.atspi.Accessible.GetChildren 2>/dev/null | grep -o '/org/a11y/atspi/accessible/[0-9a-z_]*'); do
+        objects "$child"
+    done
+}
+# Sets app to the application on the accessibility bus that a screen
+# reader knows as NAME.
+find_application() {
+    local _
+    for _ in $(seq 100); do
+        for app in $(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path $root \
+            --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'"); do
+            [ "$(call $root org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null |
+                string)" = "$1" ] && return 0
+        done
+        sleep 0.1
+    done
+    fail "no application named $1 on the accessibility bus"
+}
+root=/org/a11y/atspi/accessible/root
+app=""
+
+# --- Each desktop entry's program: its app id is the entry's name, and a
+# screen reader knows it by the name it starts with.
+for entry in "$work"/usr/share/applications/*.desktop; do
+    name=$(basename "$entry" .desktop)
+    program=$(sed -n 's/^Exec=//p' "$entry")
+    start "$program"
+    expect "$program: app id names its desktop entry" "$(sent "$program" toplevel set_app_id)" "\"$name\""
+    find_application "$program"
+    echo "ok $program: a screen reader gets its name"
+    if [ "$program" = Radixmill ]; then
+        radixmill=$started
+    else
+        kill "$started"; wait "$started" 2>/dev/null || true
+    fi
+done
+[ -n "${radixmill:-}" ] || fail "no desktop entry starts Radixmill"
+find_application Radixmill
+
+# --- The converter's window.
+expect "title" "$(sent Radixmill toplevel set_title)" '"Radixmill"'
+read -r width height <<<"$MainLayout_DesignOuterSize"
+expect "opens with its outer size" "$(sent Radixmill surface set_window_geometry)" "0, 0, $width, $height"
+
+tree=$(objects $root)
+# The path of the first object of ROLE and NAME in TREE.
+find_object() { awk -F '\t' -v role="$2" -v name="$3" '$2 == role && $3 == name { print $1; exit }' <<<"$1"; }
+base=$(find_object "$tree" text Base)
+number=$(find_object "$tree" text Number)
+text=$(find_object "$tree" text Text)
+to_string=$(find_object "$tree" "push button" "To String")
+to_number=$(find_object "$tree" "push button" "To Number")
+for control in base number text to_string to_number; do
+    [ -n "${!control}" ] || fail "no $control in the window: $tree"
+done
+
+put() { call "$1" org.a11y.atspi.EditableText.SetTextContents "$2" >/dev/null; }
+read_field() { call "$1" org.a11y.atspi.Text.GetText 0 -- -1 | string; }
+# A press clicks a moment later, as a button pressed from the keyboard does.
+press() { call "$1" org.a11y.atspi.Action.DoAction 0 >/dev/null; }
+# Waits up to five seconds for what COMMAND prints to be VALUE, then expects it.
+expect_soon() {
+    local what=$1 value=$2 _
+    shift 2
+    for _ in $(seq 50); do [ "$("$@")" = "$value" ] && break; sleep 0.1; done
+    expect "$what" "$("$@")" "$value"
+}
+# The error box the program shows, if any.
+alert() { objects $root | awk -F '\t' '$2 == "alert message" { print $1; exit }'; }
+alert_shown() { [ -n "$(alert)" ] && echo shown || echo none; }
+
+put "$base" 2; put "$number" 11; put "$text" ""; press "$to_string"
+expect_soon "2 and 11 to text" 1011 read_field "$text"
+put "$base" 16; put "$text" FF; press "$to_number"
+expect_soon "FF in base 16 to number" 255 read_field "$number"
+
+put "$base" ""; press "$to_string"
+expect_soon "an empty base shows an error box" shown alert_shown
+box_tree=$(objects "$(alert)")
+case "$box_tree" in
+    *"'' is not a valid integer value."*) echo "ok error box text" ;;
+    *) fail "error box: $box_tree" ;;
+esac
+expect "error box caption" "$(head -n 1 <<<"$box_tree" | cut -f 3)" Radixmill
+expect "a failed click changes no field" "$(read_field "$base")|$(read_field "$number")|$(read_field "$text")" "|255|FF"
+press "$(find_object "$box_tree" "push button" OK)"
+expect_soon "OK closes the error box" none alert_shown
+
+put "$base" 36; put "$number" 2147483647; press "$to_string"
+expect_soon "window usable after the box" ZIK0ZJ read_field "$text"
