@@ -82,13 +82,16 @@ grep -E '^[IO]: ' <<<"$lintian_out" | sed 's/^/     /' || true
 # --- What the package installs, and where.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+# The window icon's sizes, each installed for the desktop.
+icon_sizes="16 22 24 32 48 64 128 256"
 expected=$(sort <<EOF
 ./usr/bin/Radixmill
 ./usr/bin/RadixmillTests
 ./usr/share/applications/invalid.radixmill.Radixmill.desktop
+./usr/share/applications/invalid.radixmill.RadixmillTests.desktop
 ./usr/share/doc/radixmill/changelog.gz
 ./usr/share/doc/radixmill/copyright
-./usr/share/icons/hicolor/32x32/apps/radixmill.png
+$(for size in $icon_sizes; do echo "./usr/share/icons/hicolor/${size}x$size/apps/radixmill.png"; done)
 ./usr/share/icons/hicolor/scalable/apps/radixmill.svg
 ./usr/share/lintian/overrides/radixmill
 ./usr/share/man/man1/Radixmill.1.gz
@@ -184,15 +187,26 @@ held=$(grep -rl -a -F -e "$build" -e "$src/" "$root" "$dbgroot" || true)
 [ -z "$held" ] && ok "paths: source paths relative to the tree; no file holds the build folder" ||
     fail_lines "paths: holds the build folder's absolute path" <<<"$held"
 
-# --- Desktop entry and AppStream metadata, and their one id.
-desktop=$(ls "$root"/usr/share/applications/*.desktop)
+# --- Desktop entries and AppStream metadata, and their one id. Each
+# program has an entry whose StartupWMClass is its window's class (the
+# program's name), so docks match its window to the entry; the runner's
+# is kept out of the menus.
+desktop=$root/usr/share/applications/invalid.radixmill.Radixmill.desktop
 metainfo=$(ls "$root"/usr/share/metainfo/*.metainfo.xml)
-desktop_out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$desktop_out" ] &&
-    ok "desktop-file-validate: $(basename "$desktop")" || fail_lines desktop-file-validate <<<"$desktop_out"
-grep -qx 'Exec=Radixmill' "$desktop" || fail "desktop entry does not start Radixmill"
+for program in Radixmill RadixmillTests; do
+    entry=$root/usr/share/applications/invalid.radixmill.$program.desktop
+    desktop_out=$(desktop-file-validate "$entry" 2>&1) && [ -z "$desktop_out" ] &&
+        ok "desktop-file-validate: $(basename "$entry")" || fail_lines desktop-file-validate <<<"$desktop_out"
+    grep -qx "Exec=$program" "$entry" && grep -qx "StartupWMClass=$program" "$entry" ||
+        fail "desktop entry $(basename "$entry") does not start $program or name its window class"
+done
+grep -qx 'NoDisplay=true' "$root/usr/share/applications/invalid.radixmill.RadixmillTests.desktop" ||
+    fail "desktop entry of RadixmillTests is shown in the menus"
 icon=$(sed -n 's/^Icon=//p' "$desktop")
-png=$root/usr/share/icons/hicolor/32x32/apps/$icon.png
-[ -f "$png" ] && grep -q '32 x 32' <<<"$(file -b "$png")" || fail "icon: $icon.png missing or not 32 x 32"
+for size in $icon_sizes; do
+    png=$root/usr/share/icons/hicolor/${size}x$size/apps/$icon.png
+    [ -f "$png" ] && grep -q "$size x $size" <<<"$(file -b "$png")" || fail "icon: $icon.png missing or not $size x $size"
+done
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "icon: scalable $icon.svg missing"
 if appstream_out=$(appstreamcli validate --no-net --no-color "$metainfo" 2>&1); then
     ok "appstreamcli validate --no-net: $(basename "$metainfo")"

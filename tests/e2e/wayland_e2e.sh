@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the installed programs natively on Wayland, under weston's headless
 # backend, with no X server: each window's app id names its desktop entry,
-# the converter's window opens with its title and outer size, converts both
+# the converter's window opens with its title and the design's client area, converts both
 # ways, and shows an error box after which it still works.
 # The headless backend has no seat (no wl_seat global: no keyboard, pointer
 # or touch) and Debian's weston has no test module to inject input, so the
@@ -115,10 +115,19 @@ find_application Radixmill
 
 # --- The converter's window.
 expect "title" "$(sent Radixmill toplevel set_title)" '"Radixmill"'
-read -r width height <<<"$MainLayout_DesignOuterSize"
-expect "opens with its outer size" "$(sent Radixmill surface set_window_geometry)" "0, 0, $width, $height"
-
 tree=$(objects $root)
+# The client area is the design's; the decoration Qt draws on Wayland is
+# around it, in the window's geometry.
+read -r _ _ width height <<<"$MainLayout_Client"
+window=$(awk -F '\t' '$2 == "frame" { print $1; exit }' <<<"$tree")
+[ -n "$window" ] || fail "no frame in the tree: $tree"
+expect "opens with the design's client area" \
+    "$(call "$window" org.a11y.atspi.Component.GetExtents 1 | grep -o '[0-9]*, [0-9]*)' | tr -d ')')" \
+    "$width, $height"
+read -r _ _ outer_width outer_height <<<"$(sent Radixmill surface set_window_geometry | tr -d ,)"
+[ "$outer_width" -ge "$width" ] && [ "$outer_height" -ge "$height" ] &&
+    echo "ok its decoration goes around the client area" ||
+    fail "window geometry ${outer_width}x$outer_height is smaller than the client area ${width}x$height"
 # The path of the first object of ROLE and NAME in TREE.
 find_object() { awk -F '\t' -v role="$2" -v name="$3" '$2 == role && $3 == name { print $1; exit }' <<<"$1"; }
 base=$(find_object "$tree" text Base)
