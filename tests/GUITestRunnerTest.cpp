@@ -390,8 +390,6 @@ TEST_F(RunnerWindow, IsANormalWindowThatOnlyQuitOrClosingEnds)
 // cases stand.
 TEST_F(RunnerWindow, AScreenReaderFindsEveryPartNamed)
 {
-    Item("Other")->setCheckState(0, Qt::Unchecked);
-    Press(Qt::Key_F9);
     QStringList Unnamed, Handles;
     std::function<void(QAccessibleInterface*, const QString&)> Walk = [&](QAccessibleInterface* Node,
                                                                           const QString& Path) {
@@ -414,9 +412,21 @@ TEST_F(RunnerWindow, AScreenReaderFindsEveryPartNamed)
             if (QAccessibleInterface* Child = Node->child(I))
                 Walk(Child, Here);
     };
-    Walk(QAccessible::queryAccessibleInterface(Window.get()), {});
-    EXPECT_EQ(Unnamed, QStringList());
-    EXPECT_EQ(Handles, (QStringList{"Top of the tests", "Between tests and results", "Between results and details"}));
+    auto* StatusLine = QAccessible::queryAccessibleInterface(Window->findChild<QStatusBar*>("status"));
+    // Before a run and after it, with results to walk.
+    for (const bool Ran : {false, true}) {
+        if (Ran) {
+            Item("Other")->setCheckState(0, Qt::Unchecked);
+            Press(Qt::Key_F9);
+        }
+        Unnamed.clear();
+        Handles.clear();
+        Walk(QAccessible::queryAccessibleInterface(Window.get()), {});
+        EXPECT_EQ(Unnamed, QStringList()) << (Ran ? "after a run" : "before any run");
+        EXPECT_EQ(Handles,
+                  (QStringList{"Top of the tests", "Between tests and results", "Between results and details"}));
+        EXPECT_EQ(StatusLine->text(QAccessible::Name), Ran ? Status() : QString("Status"));
+    }
 
     // Cells come row by row: a row's Result cell follows its name.
     QAccessibleInterface* View = QAccessible::queryAccessibleInterface(Tree);
@@ -447,18 +457,27 @@ TEST_F(RunnerWindow, SuiteRowsFollowTheirCasesWhileTheyRun)
 }
 
 // The tick box's frame, as drawn, stands out at 3:1 from its row in a light
-// palette and in GTK's dark one: ticked, partly ticked or not, selected or
-// not. The frame is found in the picture as the first column of the row
-// that differs from the row's background over a good part of its height.
+// palette, in GTK's dark one and in the one the platform gives (GTK's own
+// dark theme when the end-to-end test runs this on an X server with it):
+// ticked, partly ticked or not, selected or not. The frame is found in the
+// picture as the first column of the row that differs from the row's
+// background over a good part of its height.
 TEST_F(RunnerWindow, TickBoxFramesStandOutFromTheirRowInALightAndADarkPalette)
 {
     Item("Other")->setCheckState(0, Qt::Unchecked);
     Item("TSpy", "FailsCheck")->setCheckState(0, Qt::Unchecked);
     Tree->setCurrentItem(Item("Other", "FailsCheck"));
+    const QPalette Platform = Window->palette();
+    if (qEnvironmentVariable("GTK_THEME").endsWith(":dark") && qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == "gtk3") {
+        EXPECT_LT(Platform.color(QPalette::Base).lightness(), 100)
+            << "GTK's dark theme not applied: base " << Platform.color(QPalette::Base).name().toStdString();
+    }
     const struct {
         const char* Name;
         QPalette Palette;
-    } Looks[] = {{"light", QApplication::style()->standardPalette()}, {"GTK dark", GtkDarkPalette()}};
+    } Looks[] = {{"light", QApplication::style()->standardPalette()},
+                 {"GTK dark", GtkDarkPalette()},
+                 {"the platform's", Platform}};
     const struct {
         const char* What;
         const char* Suite;

@@ -460,10 +460,15 @@ void TGUITestRunner::SummaryChanged()
     PaintProgress();
     FRunFailedAction->setEnabled(FModel.CanRunFailed());
     FCopyAction->setEnabled(FModel.CanCopyResults());
-    if (FModel.Status().empty())
+    // A screen reader names the status line by its message, and by this
+    // while there is none.
+    if (FModel.Status().empty()) {
         FStatus->clearMessage();
-    else
+        FStatus->setAccessibleName(tr("Status"));
+    } else {
+        FStatus->setAccessibleName({});
         FStatus->showMessage(Text(FModel.Status()));
+    }
 }
 
 void TGUITestRunner::ShowDetails()

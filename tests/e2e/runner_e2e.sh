@@ -6,6 +6,8 @@
 # a 1280x800 screen, and one that fits 1024x600 at 2x, maximised too.
 set -euo pipefail
 program=$1
+# The runner window's tests, run here again under GTK's dark theme.
+window_tests=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
 
@@ -126,6 +128,7 @@ close_runner
 # maximised the whole frame is on screen.
 rm -f "$settings"
 xsession_start 1024x600
+export QT_SCALE_FACTOR=2
 start_runner
 read -r least_w least_h <<<"$(xprop -id "$win" WM_NORMAL_HINTS |
     sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
@@ -139,3 +142,13 @@ wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
 sleep 1
 expect_on_screen 1024 600 "maximised 2x window"
 close_runner
+
+# Under GTK's dark theme, as a user of a GNOME desktop sets it: every tick
+# box stands out from its row, measured on the rows as drawn.
+if [ -n "$window_tests" ]; then
+    unset QT_SCALE_FACTOR
+    QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
+        "$window_tests" --gtest_filter='RunnerWindow.TickBoxFrames*' >"$work/gtk-dark.log" 2>&1 \
+        && echo "ok tick boxes stand out under GTK's dark theme" \
+        || fail "tick boxes under GTK's dark theme: $(grep -A3 Failure "$work/gtk-dark.log")"
+fi
