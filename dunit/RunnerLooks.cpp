@@ -51,18 +51,24 @@ double ContrastRatio(TRgb A, TRgb B)
     return (std::max(La, Lb) + 0.05) / (std::min(La, Lb) + 0.05);
 }
 
-TRgb Readable(TRgb Wanted, TRgb Background)
+TRgb Readable(TRgb Wanted, TRgb Background, double Contrast)
 {
-    if (ContrastRatio(Wanted, Background) >= ReadableContrast)
+    if (ContrastRatio(Wanted, Background) >= Contrast)
         return Wanted;
     constexpr TRgb Black = 0x000000, White = 0xFFFFFF;
     const TRgb Far = ContrastRatio(Black, Background) > ContrastRatio(White, Background) ? Black : White;
     for (int Step = 1; Step <= 20; ++Step) {
         const TRgb Shade = Mixed(Wanted, Far, Step / 20.0);
-        if (ContrastRatio(Shade, Background) >= ReadableContrast)
+        if (ContrastRatio(Shade, Background) >= Contrast)
             return Shade;
     }
     return Far;
+}
+
+TRgb OutlineOn(TRgb Text, TRgb Background)
+{
+    // Lighter than the text so that a tick inside it still stands out.
+    return Readable(Mixed(Text, Background, 0.4), Background, OutlineContrast);
 }
 
 } // namespace dunit

@@ -25,7 +25,14 @@ double ContrastRatio(TRgb A, TRgb B);
 inline constexpr double ReadableContrast = 4.5;
 
 // Wanted, or the nearest shade of it towards black or white that reads
-// against Background with at least ReadableContrast.
-TRgb Readable(TRgb Wanted, TRgb Background);
+// against Background with at least Contrast.
+TRgb Readable(TRgb Wanted, TRgb Background, double Contrast = ReadableContrast);
+
+// The least contrast a control's outline gets against what it stands on.
+inline constexpr double OutlineContrast = 3.0;
+
+// The frame of a tick box on Background, where text is drawn in Text: a
+// softer shade of the text that still stands out at OutlineContrast.
+TRgb OutlineOn(TRgb Text, TRgb Background);
 
 } // namespace dunit

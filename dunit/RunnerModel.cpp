@@ -1,6 +1,7 @@
 #include "RunnerModel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "TestReport.h"
 
@@ -50,6 +51,43 @@ std::size_t TRunnerModel::NodeOf(const ITest& Test) const
         if (FNodes[I].Test == &Test)
             return I;
     return NoNode;
+}
+
+std::string TRunnerModel::SummaryOf(std::size_t Node) const
+{
+    if (Node >= FNodes.size() || FNodes[Node].Case)
+        return {};
+    int Count[static_cast<int>(TCaseState::Error) + 1] = {};
+    int Cases = 0;
+    std::vector<std::size_t> Pending = FNodes[Node].Children;
+    while (!Pending.empty()) {
+        const TRunnerNode& Row = FNodes[Pending.back()];
+        Pending.pop_back();
+        if (Row.Case) {
+            ++Count[static_cast<int>(Row.State)];
+            ++Cases;
+        }
+        Pending.insert(Pending.end(), Row.Children.begin(), Row.Children.end());
+    }
+    if (Cases == 0)
+        return "no cases";
+    // What ran before what did not.
+    const std::pair<TCaseState, const char*> Words[] = {
+        {TCaseState::Running, " running"}, {TCaseState::Passed, " passed"}, {TCaseState::Failed, " failed"},
+        {TCaseState::Error, " error"},     {TCaseState::NotRun, " not run"},
+    };
+    std::string Text;
+    for (const auto& [State, Word] : Words) {
+        const int N = Count[static_cast<int>(State)];
+        if (N == 0)
+            continue;
+        if (!Text.empty())
+            Text += ", ";
+        Text += std::to_string(N) + Word;
+        if (State == TCaseState::Error && N > 1)
+            Text += 's';
+    }
+    return Text;
 }
 
 std::vector<TTestCase*> TRunnerModel::CasesBelow(std::size_t Node, bool TickedOnly) const

@@ -71,6 +71,10 @@ public:
     std::string PathOf(std::size_t Node) const;
     // The row of Test, or NoNode.
     std::size_t NodeOf(const ITest& Test) const;
+    // What a suite's row says of its cases: how many stand in each state,
+    // e.g. "1 running, 2 passed, 1 not run", or "no cases". Empty for a case,
+    // whose row shows its own state.
+    std::string SummaryOf(std::size_t Node) const;
 
     // The commands. A run with nothing to run says so in the status line
     // and keeps the last results.

@@ -19,18 +19,23 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,20 +85,31 @@ double ContrastRatio(const QColor& A, const QColor& B)
     return dunit::ContrastRatio(A.rgb() & 0xFFFFFF, B.rgb() & 0xFFFFFF);
 }
 
-QPalette DarkPalette()
+QPalette PaletteOf(std::initializer_list<std::pair<QPalette::ColorRole, QRgb>> Colours)
 {
     QPalette P;
-    P.setColor(QPalette::Window, QColor(0x2d2d2d));
-    P.setColor(QPalette::WindowText, QColor(0xeeeeee));
-    P.setColor(QPalette::Base, QColor(0x1e1e1e));
-    P.setColor(QPalette::AlternateBase, QColor(0x262626));
-    P.setColor(QPalette::Text, QColor(0xeeeeee));
-    P.setColor(QPalette::Button, QColor(0x353535));
-    P.setColor(QPalette::ButtonText, QColor(0xeeeeee));
-    P.setColor(QPalette::Highlight, QColor(0x3d6ea8));
-    P.setColor(QPalette::HighlightedText, Qt::white);
-    P.setColor(QPalette::PlaceholderText, QColor(0x808080));
+    for (const auto& [Role, Colour] : Colours)
+        P.setColor(Role, QColor(Colour));
     return P;
+}
+
+// What Qt takes from GTK's Adwaita dark theme (QT_QPA_PLATFORMTHEME=gtk3,
+// GTK_THEME=Adwaita:dark), where the style's tick boxes all but vanish.
+QPalette GtkDarkPalette()
+{
+    return PaletteOf({{QPalette::Window, 0x323232}, {QPalette::WindowText, 0xf0f0f0}, {QPalette::Base, 0x242424},
+                      {QPalette::AlternateBase, 0x2b2b2b}, {QPalette::Text, 0xf0f0f0}, {QPalette::Button, 0x323232},
+                      {QPalette::ButtonText, 0xf0f0f0}, {QPalette::Light, 0x4b4b4b}, {QPalette::Midlight, 0x2a2a2a},
+                      {QPalette::Mid, 0x262626}, {QPalette::Dark, 0x212121}, {QPalette::Shadow, 0x191919},
+                      {QPalette::Highlight, 0x308cc6}, {QPalette::HighlightedText, 0xf0f0f0}});
+}
+
+QPalette DarkPalette()
+{
+    return PaletteOf({{QPalette::Window, 0x2d2d2d}, {QPalette::WindowText, 0xeeeeee}, {QPalette::Base, 0x1e1e1e},
+                      {QPalette::AlternateBase, 0x262626}, {QPalette::Text, 0xeeeeee}, {QPalette::Button, 0x353535},
+                      {QPalette::ButtonText, 0xeeeeee}, {QPalette::Highlight, 0x3d6ea8},
+                      {QPalette::HighlightedText, 0xffffff}, {QPalette::PlaceholderText, 0x808080}});
 }
 
 class RunnerWindow : public ::testing::Test {
@@ -368,6 +384,137 @@ TEST_F(RunnerWindow, IsANormalWindowThatOnlyQuitOrClosingEnds)
     EXPECT_NE(ReadAll(Settings).indexOf("Other/Passes=0"), -1) << ReadAll(Settings).toStdString();
 }
 
+// Everything a screen reader meets in the window has a name, but for Qt's
+// own scrolling parts and the separators between commands: the splitter's
+// handles are named separators, and a suite's Result cell says how its
+// cases stand.
+TEST_F(RunnerWindow, AScreenReaderFindsEveryPartNamed)
+{
+    QStringList Unnamed, Handles;
+    std::function<void(QAccessibleInterface*, const QString&)> Walk = [&](QAccessibleInterface* Node,
+                                                                          const QString& Path) {
+        const QObject* Object = Node->object();
+        const QString Name = Node->text(QAccessible::Name);
+        const QString Here = Path + '/' + (Object ? QString(Object->metaObject()->className()) : QString("cell")) +
+                             '(' + Name + ')';
+        const auto* Action = qobject_cast<const QAction*>(Object);
+        const bool CommandSeparator =
+            (Action && Action->isSeparator()) || (Object && Object->inherits("QToolBarSeparator"));
+        const bool Scrolling = Node->role() == QAccessible::ScrollBar ||
+                               (Object && Object->objectName().startsWith("qt_scrollarea_"));
+        if (Name.isEmpty() && !CommandSeparator && !Scrolling)
+            Unnamed << Here;
+        if (Object && Object->inherits("QSplitterHandle")) {
+            EXPECT_EQ(Node->role(), QAccessible::Separator) << Here.toStdString();
+            Handles << Name;
+        }
+        for (int I = 0; I < Node->childCount(); ++I)
+            if (QAccessibleInterface* Child = Node->child(I))
+                Walk(Child, Here);
+    };
+    auto* StatusLine = QAccessible::queryAccessibleInterface(Window->findChild<QStatusBar*>("status"));
+    // Before a run and after it, with results to walk.
+    for (const bool Ran : {false, true}) {
+        if (Ran) {
+            Item("Other")->setCheckState(0, Qt::Unchecked);
+            Press(Qt::Key_F9);
+        }
+        Unnamed.clear();
+        Handles.clear();
+        Walk(QAccessible::queryAccessibleInterface(Window.get()), {});
+        EXPECT_EQ(Unnamed, QStringList()) << (Ran ? "after a run" : "before any run");
+        EXPECT_EQ(Handles,
+                  (QStringList{"Top of the tests", "Between tests and results", "Between results and details"}));
+        EXPECT_EQ(StatusLine->text(QAccessible::Name), Ran ? Status() : QString("Status"));
+    }
+
+    // Cells come row by row: a row's Result cell follows its name.
+    QAccessibleInterface* View = QAccessible::queryAccessibleInterface(Tree);
+    auto ResultOf = [&](const QString& Row) {
+        for (int I = 0; I + 1 < View->childCount(); ++I)
+            if (View->child(I)->role() != QAccessible::ColumnHeader && View->child(I)->text(QAccessible::Name) == Row)
+                return View->child(I + 1)->text(QAccessible::Name);
+        return QString("no row ") + Row;
+    };
+    EXPECT_EQ(ResultOf("Program"), QString("1 passed, 1 failed, 2 errors, 4 not run"));
+    EXPECT_EQ(ResultOf("TSpy"), QString("1 passed, 1 failed, 2 errors"));
+    EXPECT_EQ(ResultOf("Other"), QString("4 not run"));
+    EXPECT_EQ(ResultOf("RaisesStd"), QString::fromUtf8(dunit::LookOf(dunit::TCaseState::Error).Text));
+}
+
+// A suite's Result cell follows its cases while they run.
+TEST_F(RunnerWindow, SuiteRowsFollowTheirCasesWhileTheyRun)
+{
+    QString WhileRunning;
+    TSpy::During = [&](const TSpy& Case) {
+        if (Case.Name() == "FailsCheck" && WhileRunning.isEmpty())
+            WhileRunning = Item("TSpy")->text(1);
+    };
+    EXPECT_EQ(Item("TSpy")->text(1), QString("4 not run"));
+    Press(Qt::Key_F9);
+    EXPECT_EQ(WhileRunning, QString("1 running, 1 passed, 2 not run"));
+    EXPECT_EQ(Tree->topLevelItem(0)->text(1), QString("2 passed, 2 failed, 4 errors"));
+}
+
+// The tick box's frame, as drawn, stands out at 3:1 from its row in a light
+// palette, in GTK's dark one and in the one the platform gives (GTK's own
+// dark theme when the end-to-end test runs this on an X server with it):
+// ticked, partly ticked or not, selected or not. The frame is found in the
+// picture as the first column of the row that differs from the row's
+// background over a good part of its height.
+TEST_F(RunnerWindow, TickBoxFramesStandOutFromTheirRowInALightAndADarkPalette)
+{
+    Item("Other")->setCheckState(0, Qt::Unchecked);
+    Item("TSpy", "FailsCheck")->setCheckState(0, Qt::Unchecked);
+    Tree->setCurrentItem(Item("Other", "FailsCheck"));
+    const QPalette Platform = Window->palette();
+    if (qEnvironmentVariable("GTK_THEME").endsWith(":dark") && qEnvironmentVariable("QT_QPA_PLATFORMTHEME") == "gtk3") {
+        EXPECT_LT(Platform.color(QPalette::Base).lightness(), 100)
+            << "GTK's dark theme not applied: base " << Platform.color(QPalette::Base).name().toStdString();
+    }
+    const struct {
+        const char* Name;
+        QPalette Palette;
+    } Looks[] = {{"light", QApplication::style()->standardPalette()},
+                 {"GTK dark", GtkDarkPalette()},
+                 {"the platform's", Platform}};
+    const struct {
+        const char* What;
+        const char* Suite;
+        const char* Case;
+    } Rows[] = {{"ticked", "TSpy", "Passes"},
+                {"unticked", "TSpy", "FailsCheck"},
+                {"unticked and selected", "Other", "FailsCheck"},
+                {"partly ticked", "TSpy", ""}};
+    for (const auto& Look : Looks) {
+        Window->setPalette(Look.Palette);
+        for (const auto& Row : Rows) {
+            // A small screen shows only a few rows at a time.
+            Tree->scrollToItem(Item(Row.Suite, Row.Case));
+            QCoreApplication::processEvents();
+            const QImage Picture = Tree->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const qreal Scale = Picture.devicePixelRatio();
+            const QRect Logical = Tree->visualItemRect(Item(Row.Suite, Row.Case));
+            const QRect Band(Logical.topLeft() * Scale, Logical.size() * Scale);
+            const QColor Background = Picture.pixelColor(Band.right() - 1, Band.center().y());
+            QList<double> Frame;
+            for (int X = Band.left(); X < Band.center().x() && Frame.isEmpty(); ++X) {
+                QList<double> Column;
+                for (int Y = Band.top(); Y <= Band.bottom(); ++Y)
+                    if (const QColor Pixel = Picture.pixelColor(X, Y); Pixel != Background)
+                        Column << ContrastRatio(Pixel, Background);
+                if (Column.size() >= Band.height() / 3)
+                    Frame = Column;
+            }
+            ASSERT_FALSE(Frame.isEmpty()) << Look.Name << ", " << Row.What << ": no box found";
+            std::sort(Frame.begin(), Frame.end());
+            EXPECT_GE(Frame[Frame.size() / 2], 3.0)
+                << Look.Name << ", " << Row.What << ": frame on " << Background.name().toStdString();
+        }
+    }
+    Window->setPalette(QPalette());
+}
+
 TEST_F(RunnerWindow, TabGoesThroughTheViewsInScreenOrder)
 {
     Press(Qt::Key_F9); // the results views exist once there are results
@@ -553,9 +700,51 @@ TEST_F(RunnerWindow, ItsFirstSizeIsWithinTheScreen)
     EXPECT_EQ(Window->size(), QSize(720, 560).boundedTo(FreeArea().size() - (Window->frameGeometry().size() - Window->size())));
 }
 
+// The least size fits the smallest screen the window may meet, 1024x600 at
+// 2x (512x300); at that size and maximised every pane shows a line or more
+// and the status line is in view.
+TEST_F(RunnerWindow, MaximisedOrAtItsLeastEveryPaneAndTheStatusLineAreInView)
+{
+    Press(Qt::Key_F9);
+    const QSize Least = Window->minimumSizeHint().expandedTo(Window->minimumSize());
+    EXPECT_TRUE(Least.width() <= 512 && Least.height() <= 300) << testing::PrintToString(Least);
+    auto* Details = Window->findChild<QPlainTextEdit*>("details");
+    auto* Status = Window->findChild<QStatusBar*>("status");
+    const int Row = Tree->visualItemRect(Tree->topLevelItem(0)).height();
+    for (const bool Maximised : {false, true}) {
+        const char* Size = Maximised ? "maximised" : "at its least";
+        if (Maximised)
+            Window->showMaximized();
+        else
+            Window->resize(Least);
+        QCoreApplication::processEvents();
+        if (Maximised) {
+            EXPECT_TRUE(FreeArea().contains(Window->frameGeometry()))
+                << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(FreeArea());
+        }
+        const struct {
+            const char* Name;
+            QWidget* Part;
+            int Least;
+        } Parts[] = {{"tests", Tree->viewport(), Row},
+                     {"results", Results()->viewport(), Row},
+                     {"details", Details->viewport(), Details->fontMetrics().lineSpacing()},
+                     {"status line", Status, Status->sizeHint().height()}};
+        for (const auto& Part : Parts) {
+            const QRect Shown(Part.Part->mapTo(Window.get(), QPoint()), Part.Part->size());
+            EXPECT_TRUE(Part.Part->isVisible() && Window->rect().contains(Shown))
+                << Size << ": " << Part.Name << " at " << testing::PrintToString(Shown) << " in "
+                << testing::PrintToString(Window->rect());
+            EXPECT_GE(Shown.height(), Part.Least) << Size << ": " << Part.Name;
+        }
+    }
+}
+
 TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
 {
-    const QRect Normal(FreeArea().topLeft() + QPoint(10, 10), QSize(420, 380));
+    // Within the smallest screen too.
+    const QRect Normal(FreeArea().topLeft() + QPoint(10, 10),
+                       QSize(420, 380).boundedTo(FreeArea().size() - QSize(20, 20)));
     Window->setGeometry(Normal);
     Window->showMaximized();
     QCoreApplication::processEvents();
@@ -686,28 +875,160 @@ TEST(RunnerSettingsFile, ReadsOnlyItsFirst64KiB)
     EXPECT_EQ(Ticks, (std::vector<std::pair<std::string, bool>>{{"A/Early", false}}));
 }
 
-// A kill at any moment of a save leaves the old file or the new one, whole.
-TEST(RunnerSettingsFile, AKillWhileSavingLeavesTheOldOrTheNewFileWhole)
-{
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("Runner.ini");
-    const QByteArray Texts[2] = {"[Ticks]\n" + QByteArray(40000, 'a') + "=1\n",
-                                 "[Ticks]\n" + QByteArray(50000, 'b') + "=0\n"};
-    WriteAll(Folder.filePath("a"), Texts[0]);
-    WriteAll(Folder.filePath("b"), Texts[1]);
-    QRandomGenerator Random(2024);
-    for (int Round = 0; Round < 20; ++Round) {
-        QProcess Writer;
+// A folder for the settings, with the two long texts that the writer
+// process saves over and over in turn.
+class SettingsWriting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.isValid());
+        WriteAll(Folder.filePath("a"), Texts[0]);
+        WriteAll(Folder.filePath("b"), Texts[1]);
+    }
+    // Started, and once it has saved for the first time.
+    void StartWriter(QProcess& Writer)
+    {
         Writer.start(SETTINGS_WRITER, {Path, Folder.filePath("a"), Folder.filePath("b")});
         ASSERT_TRUE(Writer.waitForStarted());
         while (!QFile::exists(Path))
             QTest::qWait(1);
+    }
+
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("Runner.ini");
+    const QByteArray Texts[2] = {"[Ticks]\n" + QByteArray(40000, 'a') + "=1\n",
+                                 "[Ticks]\n" + QByteArray(50000, 'b') + "=0\n"};
+};
+
+// A kill at any moment of a save leaves the old file or the new one, whole;
+// what else it leaves, the next save removes.
+TEST_F(SettingsWriting, AKillLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoLeftover)
+{
+    QRandomGenerator Random(2024);
+    for (int Round = 0; Round < 20; ++Round) {
+        QProcess Writer;
+        ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
         QTest::qWait(static_cast<int>(Random.bounded(1, 15)));
         ::kill(static_cast<pid_t>(Writer.processId()), SIGKILL);
         Writer.waitForFinished();
         const QByteArray Left = ReadAll(Path);
         EXPECT_TRUE(Left == Texts[0] || Left == Texts[1]) << "round " << Round << ": " << Left.size() << " bytes";
+        ASSERT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
+        EXPECT_EQ(FilesBelow(Folder.path()), (QStringList{"Runner.ini", "a", "b"})) << "round " << Round;
+        // The next round waits for the writer's first file.
+        QFile::remove(Path);
     }
+}
+
+// What a save removes beside its file: only what killed saves leave, the
+// "<name>.XXXXXX" files of its user, made as a save makes them, that no
+// running save holds locked.
+TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
+{
+    QTemporaryDir Folder;
+    const QString Path = Folder.filePath("Runner.ini");
+    const QString Outside = Folder.filePath("outside");
+    WriteAll(Outside, "kept");
+    QFile Held(Folder.filePath("Runner.ini.Held01"));
+    const bool Root = ::geteuid() == 0;
+    // As a save makes its file: readable and writable by its user only.
+    auto Stale = [](const QString& P) {
+        WriteAll(P, "stale");
+        ASSERT_EQ(::chmod(QFile::encodeName(P).constData(), 0600), 0);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(const QString&)> Make;
+        bool Removed;
+    } Planted[] = {
+        {"Runner.ini.Ab3xY9", Stale, true},
+        {"Runner.ini.ZZZZZZ", Stale, true},
+        {"Runner.ini.000000", Stale, true},
+        {"Runner.ini.Ab3xY", Stale, false},
+        {"Runner.ini.Ab3xY9Z", Stale, false},
+        {"Runner.ini.Ab-xY9", Stale, false},
+        {"Other.ini.Ab3xY9", Stale, false},
+        {"Runner.iniAb3xY9", Stale, false},
+        // Of the name, but made otherwise than a save makes its file: a copy
+        // the user made, say.
+        {"Runner.ini.backup",
+         [](const QString& P) {
+             WriteAll(P, "the user's");
+             ASSERT_EQ(::chmod(QFile::encodeName(P).constData(), 0644), 0);
+         },
+         false},
+        // A running save holds its file locked until it is in place.
+        {"Runner.ini.Held01",
+         [&](const QString& P) {
+             Stale(P);
+             ASSERT_TRUE(Held.open(QIODevice::ReadOnly)) << P.toStdString();
+             ASSERT_EQ(::flock(Held.handle(), LOCK_EX | LOCK_NB), 0);
+         },
+         false},
+        // Root can be given another user's file; anyone else keeps their own.
+        {"Runner.ini.Other1",
+         [&](const QString& P) {
+             Stale(P);
+             if (Root) {
+                 ASSERT_EQ(::chown(QFile::encodeName(P).constData(), 65534, 65534), 0);
+             }
+         },
+         !Root},
+        {"Runner.ini.Link01", [&](const QString& P) { ASSERT_TRUE(QFile::link(Outside, P)); }, false},
+        {"Runner.ini.Fold01", [](const QString& P) { ASSERT_TRUE(QDir().mkpath(P)); }, false},
+        {"Runner.ini.Fifo01",
+         [](const QString& P) { ASSERT_EQ(::mkfifo(QFile::encodeName(P).constData(), 0600), 0); }, false},
+    };
+    for (const auto& File : Planted)
+        File.Make(Folder.filePath(File.Name));
+    ASSERT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
+    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
+    for (const auto& File : Planted)
+        EXPECT_EQ(QFileInfo(Folder.filePath(File.Name)).exists() || QFileInfo(Folder.filePath(File.Name)).isSymLink(),
+                  !File.Removed)
+            << File.Name;
+    EXPECT_EQ(ReadAll(Outside), "kept");
+    // Once the save that held it is gone, its file is a leftover too.
+    Held.close();
+    ASSERT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
+    EXPECT_FALSE(QFileInfo::exists(Held.fileName()));
+}
+
+// A save running while another cleans up is left to finish: the stopped
+// writer's file is locked, so it stays, and the writer goes on saving.
+TEST_F(SettingsWriting, ASaveLeavesTheFileOfARunningSaveAlone)
+{
+    QProcess Writer;
+    ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
+    const auto Pid = static_cast<pid_t>(Writer.processId());
+    auto Stopped = [&] {
+        QFile Stat(QString("/proc/%1/stat").arg(Pid));
+        const QByteArray Line = Stat.open(QIODevice::ReadOnly) ? Stat.readAll() : QByteArray();
+        const auto State = Line.lastIndexOf(") ");
+        return State >= 0 && Line.mid(State + 2, 1) == "T";
+    };
+    QRandomGenerator Random(7);
+    int CaughtMidSave = 0;
+    for (int Round = 0; Round < 40; ++Round) {
+        ::kill(Pid, SIGSTOP);
+        for (int Wait = 0; Wait < 10000 && !Stopped(); ++Wait)
+            QThread::usleep(100);
+        ASSERT_TRUE(Stopped()) << "round " << Round << ": the writer did not stop, or ended";
+        const bool MidSave = !FilesBelow(Folder.path()).filter(QRegularExpression("^Runner\\.ini\\.")).isEmpty();
+        CaughtMidSave += MidSave;
+        EXPECT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n")) << "round " << Round;
+        EXPECT_EQ(ReadAll(Path), "[Ticks]\n") << "round " << Round;
+        ::kill(Pid, SIGCONT);
+        QTest::qWait(static_cast<int>(Random.bounded(1, 5)));
+        ASSERT_EQ(Writer.state(), QProcess::Running)
+            << "a save failed after round " << Round << (MidSave ? ", caught mid-save" : "");
+    }
+    ::kill(Pid, SIGKILL);
+    Writer.waitForFinished();
+    const QByteArray Left = ReadAll(Path);
+    EXPECT_TRUE(Left == Texts[0] || Left == Texts[1] || Left == "[Ticks]\n") << Left.size() << " bytes";
+    EXPECT_GT(CaughtMidSave, 0) << "the writer was never stopped while it saved";
+    RecordProperty("StoppedMidSave", CaughtMidSave);
 }
 
 struct SettingsPlace {

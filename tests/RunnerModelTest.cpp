@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -151,6 +152,61 @@ INSTANTIATE_TEST_SUITE_P(
         Sequence{"RunAfterRunStartsAfresh", {Run, Tick("TSpy", false), Run}, "~-----+++++", "....PFEE", 3, 4, 1, 2,
                  Erred, true, true, "Tests: 8, Run: 4, Failures: 1, Errors: 2"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct SuiteRows {
+    const char* Name;
+    std::vector<TCommand> Commands;
+    const char* Program;
+    const char* TSpy;
+    const char* Other;
+};
+
+void PrintTo(const SuiteRows& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class SuiteSummaries : public Runner, public ::testing::WithParamInterface<SuiteRows> {};
+
+// A suite's row says how its cases stand, what ran before what did not; a
+// case's row shows its own state, so the model says nothing for it.
+TEST_P(SuiteSummaries, CountTheirCasesByState)
+{
+    const SuiteRows& Row = GetParam();
+    TRunnerModel Model(Root);
+    for (const TCommand& Command : Row.Commands)
+        Command(Model);
+    EXPECT_EQ(Model.SummaryOf(0), Row.Program);
+    EXPECT_EQ(Model.SummaryOf(NodeNamed(Model, "TSpy")), Row.TSpy);
+    EXPECT_EQ(Model.SummaryOf(NodeNamed(Model, "Other")), Row.Other);
+    EXPECT_EQ(Model.SummaryOf(NodeNamed(Model, "TSpy/Passes")), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, SuiteSummaries,
+    ::testing::Values(
+        SuiteRows{"NoneYet", {}, "8 not run", "4 not run", "4 not run"},
+        SuiteRows{"RunAll", {Run}, "2 passed, 2 failed, 4 errors", "1 passed, 1 failed, 2 errors",
+                  "1 passed, 1 failed, 2 errors"},
+        SuiteRows{"OneSuiteTicked", {Tick("Other", false), Run}, "1 passed, 1 failed, 2 errors, 4 not run",
+                  "1 passed, 1 failed, 2 errors", "4 not run"},
+        SuiteRows{"OneError", {RunSelected("Other/RaisesStd")}, "1 error, 7 not run", "4 not run",
+                  "1 error, 3 not run"},
+        SuiteRows{"RunFailedAfterRunAll", {Run, RunFailed}, "2 failed, 4 errors, 2 not run",
+                  "1 failed, 2 errors, 1 not run", "1 failed, 2 errors, 1 not run"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(Runner, SuiteSummariesCountTheRunningCaseAndSayWhenASuiteHasNone)
+{
+    Root.AddTest(std::make_unique<dunit::TTestSuite>("Empty"));
+    TRunnerModel Model(Root);
+    std::string WhileFailsCheckRan;
+    TSpy::During = [&](const TSpy& Case) {
+        if (Case.Name() == "FailsCheck" && WhileFailsCheckRan.empty())
+            WhileFailsCheckRan = Model.SummaryOf(NodeNamed(Model, "TSpy"));
+    };
+    Model.RunTicked();
+    EXPECT_EQ(WhileFailsCheckRan, "1 running, 1 passed, 2 not run");
+    EXPECT_EQ(Model.SummaryOf(NodeNamed(Model, "Empty")), "no cases");
+    EXPECT_EQ(Model.SummaryOf(Model.Nodes().size()), "") << "past the last row";
+}
 
 // What the view is told, and that each change is made before it is told.
 class TRecordingView : public dunit::IRunnerView {
@@ -298,6 +354,27 @@ TEST(StateColours, EveryStateReadsOnAnyBackground)
         }
     EXPECT_EQ(std::string(dunit::LookOf(TCaseState::Error).Text).substr(4), "error");
     EXPECT_EQ(std::string(dunit::LookOf(TCaseState::NotRun).Text).substr(4), "not run");
+}
+
+// A tick box's frame stands out at 3:1 from whatever row it stands on, in
+// the light and dark palettes met (GTK's dark one among them) and on a
+// selected row.
+TEST(StateColours, TickBoxFramesStandOutFromTheirRow)
+{
+    const struct {
+        dunit::TRgb Text, Background;
+    } Rows[] = {
+        {0x000000, 0xFFFFFF}, // Fusion's light palette: text on base
+        {0xF0F0F0, 0x242424}, // GTK's Adwaita dark
+        {0xEEEEEE, 0x1E1E1E}, {0xFFFFFF, 0x308CC6}, // a selected row
+        {0x808080, 0x808080}, // text no different from its background
+        {0x000000, 0x000000}, {0xFFFFFF, 0xFFFFFF},
+    };
+    for (const auto& Row : Rows) {
+        const dunit::TRgb Frame = dunit::OutlineOn(Row.Text, Row.Background);
+        EXPECT_GE(dunit::ContrastRatio(Frame, Row.Background), dunit::OutlineContrast)
+            << std::hex << "text " << Row.Text << " on " << Row.Background << ": frame " << Frame;
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Writes the runner's settings file over and over, alternating two texts,
-// until it is killed: the end-to-end half of the test that a kill while
-// saving leaves one whole file.
+// until it is killed, or ends with 1 the first time a save fails: the other
+// process of the tests that a kill while saving leaves one whole file, and
+// that a save leaves the file of a running (here: stopped) save alone.
 //   SettingsWriter <path> <text A file> <text B file>
 #include <dunit/qt/SettingsFile.h>
 

@@ -12,14 +12,18 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleOptionHeader>
+#include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -82,15 +86,61 @@ void SizeSectionsInTheirOwnFont(QTreeWidget* View)
     }
 }
 
-// The main window is a frame to assistive technology, as a program's
-// window is, not the filler a plain widget would be.
+// To assistive technology the main window is a frame, as a program's
+// window is, not the filler a plain widget would be; the splitter's
+// handles and the toolbar's separator are separators, not the grips and
+// fillers that a screen reader tells as unknown.
 QAccessibleInterface* RunnerAccessible(const QString& ClassName, QObject* Object)
 {
     auto* Widget = qobject_cast<QWidget*>(Object);
-    if (ClassName != QLatin1String("dunit::TGUITestRunner") || !Widget || !Widget->isWindow())
+    if (!Widget || !qobject_cast<const TGUITestRunner*>(Widget->window()))
         return nullptr;
-    return new QAccessibleWidget(Widget, QAccessible::Window);
+    if (ClassName == QLatin1String("dunit::TGUITestRunner") && Widget->isWindow())
+        return new QAccessibleWidget(Widget, QAccessible::Window);
+    if (ClassName == QLatin1String("QSplitterHandle") || ClassName == QLatin1String("QToolBarSeparator"))
+        return new QAccessibleWidget(Widget, QAccessible::Separator);
+    return nullptr;
 }
+
+// Draws a frame that reads over the style's own around each tick box: the
+// styles' frames (Fusion's among them, under GTK's themes too) stand out
+// from the row too little to be found, in a dark palette hardly at all.
+class TTickFrames : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyledItemDelegate::paint(Painter, Option, Index);
+        QStyleOptionViewItem Item(Option);
+        initStyleOption(&Item, Index);
+        if (!(Item.features & QStyleOptionViewItem::HasCheckIndicator))
+            return;
+        const QWidget* View = Item.widget;
+        QStyle* Style = View ? View->style() : QApplication::style();
+        const QRect Box = Style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &Item, View);
+        if (Box.isEmpty())
+            return;
+        const QPalette::ColorGroup Group = !(Item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                           : (Item.state & QStyle::State_Active) ? QPalette::Active
+                                                                                  : QPalette::Inactive;
+        const bool Selected = Item.state & QStyle::State_Selected;
+        // The view's own colours: the item's take its state's hue for text.
+        const QPalette& Colours = Option.palette;
+        QColor Background = Colours.color(Group, QPalette::Base);
+        if (Selected)
+            Background = Colours.color(Group, QPalette::Highlight);
+        else if (Item.backgroundBrush.style() != Qt::NoBrush)
+            Background = Item.backgroundBrush.color();
+        const QColor Text = Colours.color(Group, Selected ? QPalette::HighlightedText : QPalette::Text);
+        Painter->save();
+        Painter->setRenderHint(QPainter::Antialiasing, false);
+        Painter->setPen(QPen(QColor(OutlineOn(Text.rgb() & 0xFFFFFF, Background.rgb() & 0xFFFFFF)), 1));
+        Painter->setBrush(Qt::NoBrush);
+        Painter->drawRect(QRectF(Box).adjusted(0.5, 0.5, -0.5, -0.5));
+        Painter->restore();
+    }
+};
 
 QAction* AddCommand(QMenu* Menu, const QString& Label, const QKeySequence& Key, const char* Name)
 {
@@ -130,7 +180,9 @@ TGUITestRunner::~TGUITestRunner()
 void TGUITestRunner::BuildCommands()
 {
     auto* Menus = new QMenuBar(this);
+    Menus->setAccessibleName(tr("Menus"));
     QMenu* RunMenu = Menus->addMenu(tr("&Run"));
+    RunMenu->setAccessibleName(tr("Run"));
     connect(AddCommand(RunMenu, tr("&Run"), Qt::Key_F9, "runTicked"), &QAction::triggered, this,
             &TGUITestRunner::RunTicked);
     connect(AddCommand(RunMenu, tr("Run &selected"), Qt::CTRL | Qt::Key_F9, "runSelected"), &QAction::triggered,
@@ -142,6 +194,7 @@ void TGUITestRunner::BuildCommands()
     QAction* Quit = AddCommand(RunMenu, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), "quit");
     connect(Quit, &QAction::triggered, this, &QWidget::close);
     QMenu* EditMenu = Menus->addMenu(tr("&Edit"));
+    EditMenu->setAccessibleName(tr("Edit"));
     connect(AddCommand(EditMenu, tr("&Tick all"), Qt::CTRL | Qt::Key_T, "tickAll"), &QAction::triggered, this,
             &TGUITestRunner::TickAll);
     connect(AddCommand(EditMenu, tr("&Untick all"), Qt::CTRL | Qt::Key_U, "untickAll"), &QAction::triggered, this,
@@ -152,6 +205,7 @@ void TGUITestRunner::BuildCommands()
 
     auto* Bar = new QToolBar(this);
     Bar->setObjectName("commands");
+    Bar->setAccessibleName(tr("Commands"));
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QMenu* Menu : {RunMenu, EditMenu}) {
         for (QAction* Action : Menu->actions()) {
@@ -165,7 +219,15 @@ void TGUITestRunner::BuildCommands()
             Bar->addSeparator();
     }
 
+    // Where the toolbar has no room, the rest of its commands are behind this.
+    if (auto* More = Bar->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        More->setAccessibleName(tr("More commands"));
+
+    // Edge to edge, as a main window's bars and panes stand: margins would
+    // only cost a small screen its last lines.
     auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
     Layout->setMenuBar(Menus);
     Layout->addWidget(Bar);
 }
@@ -179,6 +241,7 @@ void TGUITestRunner::BuildViews()
     FTree->setUniformRowHeights(true);
     FTree->setColumnCount(2);
     FTree->setHeaderLabels({tr("Test"), tr("Result")});
+    FTree->setItemDelegate(new TTickFrames(FTree));
     SizeSectionsInTheirOwnFont(FTree);
     FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FItems.resize(FModel.Nodes().size());
@@ -205,6 +268,9 @@ void TGUITestRunner::BuildViews()
     FFailuresLabel = AddCounter("failuresCount");
     FErrorsLabel = AddCounter("errorsCount");
     Counters->addStretch();
+    // The window has no margins of its own; the counters keep off its edges.
+    Counters->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
+                                 style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
 
     FResults = new QTreeWidget;
     FResults->setObjectName("results");
@@ -226,7 +292,9 @@ void TGUITestRunner::BuildViews()
     // screen reader and Tab walk them in.
     auto* Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->addWidget(FTree);
+    Splitter->setAccessibleName(tr("Panes"));
     auto* Middle = new QWidget;
+    Middle->setAccessibleName(tr("Progress and results"));
     auto* MiddleLayout = new QVBoxLayout(Middle);
     MiddleLayout->setContentsMargins(0, 0, 0, 0);
     MiddleLayout->addWidget(FProgress);
@@ -237,6 +305,11 @@ void TGUITestRunner::BuildViews()
     // Kept in screen order among the splitter's children.
     for (QWidget* Part : {static_cast<QWidget*>(FTree), Middle, static_cast<QWidget*>(FDetails)})
         Part->raise();
+    // Handle 0 stands before the first pane, and is never shown.
+    const QString Handles[] = {tr("Top of the tests"), tr("Between tests and results"),
+                               tr("Between results and details")};
+    for (int Handle = 0; Handle < Splitter->count(); ++Handle)
+        Splitter->handle(Handle)->setAccessibleName(Handles[Handle]);
     Splitter->setStretchFactor(0, 3);
     Splitter->setStretchFactor(1, 2);
     Splitter->setStretchFactor(2, 1);
@@ -249,6 +322,22 @@ void TGUITestRunner::BuildViews()
 
     layout()->addWidget(Splitter);
     layout()->addWidget(FStatus);
+    KeepSmall();
+}
+
+// The least the window needs is a line or two of each pane, so that it fits
+// a small screen at 2x (1024x600 is 512x300): the panes scroll the rest.
+void TGUITestRunner::KeepSmall()
+{
+    // The header, one row and a scroll bar to reach the rest of a long line;
+    // a tree's row, with its tick box, is the taller.
+    const int Row = std::max(FTree->sizeHintForRow(0), FTree->fontMetrics().lineSpacing());
+    for (QTreeWidget* List : {FTree, FResults})
+        List->setMinimumHeight(List->header()->sizeHint().height() + Row + 2 * List->frameWidth() +
+                               List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List));
+    // Two lines within the text's margins.
+    FDetails->setMinimumHeight(2 * FDetails->fontMetrics().lineSpacing() + 2 * FDetails->frameWidth() +
+                               2 * static_cast<int>(FDetails->document()->documentMargin()));
 }
 
 void TGUITestRunner::AddItem(QTreeWidgetItem* Parent, std::size_t Node)
@@ -264,6 +353,8 @@ void TGUITestRunner::AddItem(QTreeWidgetItem* Parent, std::size_t Node)
     Item->setCheckState(0, CheckStateOf(Row.Tick));
     if (Row.Case)
         PaintState(Item, Row.State);
+    else
+        Item->setText(1, Text(FModel.SummaryOf(Node)));
     for (const std::size_t Child : Row.Children)
         AddItem(Item, Child);
 }
@@ -331,6 +422,8 @@ void TGUITestRunner::StateChanged(std::size_t Node)
 {
     const TCaseState State = FModel.Nodes()[Node].State;
     PaintState(FItems[Node], State);
+    for (std::size_t Suite = FModel.Nodes()[Node].Parent; Suite != NoNode; Suite = FModel.Nodes()[Suite].Parent)
+        FItems[Suite]->setText(1, Text(FModel.SummaryOf(Suite)));
     // Keep the window alive while long cases run.
     if (State == TCaseState::Running)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -367,10 +460,15 @@ void TGUITestRunner::SummaryChanged()
     PaintProgress();
     FRunFailedAction->setEnabled(FModel.CanRunFailed());
     FCopyAction->setEnabled(FModel.CanCopyResults());
-    if (FModel.Status().empty())
+    // A screen reader names the status line by its message, and by this
+    // while there is none.
+    if (FModel.Status().empty()) {
         FStatus->clearMessage();
-    else
+        FStatus->setAccessibleName(tr("Status"));
+    } else {
+        FStatus->setAccessibleName({});
         FStatus->showMessage(Text(FModel.Status()));
+    }
 }
 
 void TGUITestRunner::ShowDetails()

@@ -58,6 +58,7 @@ private:
 
     void BuildCommands();
     void BuildViews();
+    void KeepSmall();
     void AddItem(QTreeWidgetItem* Parent, std::size_t Node);
     void TickClicked(QTreeWidgetItem* Item, int Column);
     void ShowDetails();

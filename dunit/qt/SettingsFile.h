@@ -25,7 +25,9 @@ std::string ReadSettingsFile(const QString& Path);
 
 // Replaces Path by a new file holding Text: written beside it, then renamed
 // over it, so a kill leaves the old or the new file whole and a symlink in
-// its place is replaced, never followed. false when it cannot be written.
+// its place is replaced, never followed. First it removes the temporary
+// files that killed saves left beside it: only "<name>.XXXXXX" files of
+// this user that no running save holds. false when it cannot be written.
 bool WriteSettingsFile(const QString& Path, std::string_view Text);
 
 } // namespace dunit
