@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QImageReader>
+#include <QLabel>
 #include <QPixmap>
 #include <QMessageBox>
 #include <QPointer>
@@ -153,6 +154,25 @@ void TApplication::Run()
     }
 }
 
+QPointer<QWidget>& qt::THandlingForm::Current()
+{
+    static QPointer<QWidget> Form;
+    return Form;
+}
+
+namespace {
+
+// The box's owner, which it is centred on: the form whose handler raised,
+// else the active window.
+QWidget* BoxOwner()
+{
+    if (QWidget* Form = qt::THandlingForm::Current(); Form && Form->isVisible())
+        return Form;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
 void TApplication::ShowException(const std::exception& Error)
 {
     const QString Caption = QString::fromStdString(FTitle);
@@ -160,12 +180,15 @@ void TApplication::ShowException(const std::exception& Error)
     const std::string_view Message = ExceptionMessage(Error);
 
     QPointer<QWidget> Focused = QApplication::focusWidget();
-    QMessageBox Box(QMessageBox::Critical, Caption, qt::ShownInBox(Message), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QWidget* const Owner = BoxOwner();
+    QMessageBox Box(QMessageBox::Critical, Caption, qt::ShownInBox(Message), QMessageBox::Ok, Owner);
     Box.setObjectName("ExceptionBox");
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The stop icon is a picture to a screen reader: it gets a name to say.
+    if (auto* Icon = Box.findChild<QLabel*>("qt_msgboxex_icon_label"))
+        Icon->setAccessibleName(QStringLiteral("Error"));
     // Ctrl+C copies caption and the whole text, as desktop error boxes do.
     auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
     QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Message] {

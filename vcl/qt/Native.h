@@ -67,6 +67,8 @@ public:
 
     QLabel* Label() const { return FLabel; }
     void SetLabelCaption(const QString& Caption);
+    // Tells the user, in a box, that the length limit cut what was put in.
+    void TellCut();
 
 protected:
     void moveEvent(QMoveEvent* Event) override;
@@ -76,6 +78,24 @@ private:
     void PlaceLabel();
 
     QPointer<QLabel> FLabel;
+    // Cuts while the box is up are not told again.
+    bool FTelling = false;
+};
+
+// The window whose handler runs, while it runs: what the handler raises is
+// shown in a box owned by that window, whether it is active or not (a click
+// through the accessibility interface, or without the focus on Wayland).
+class THandlingForm {
+public:
+    explicit THandlingForm(QWidget* Form) : FOuter(Current()) { Current() = Form; }
+    ~THandlingForm() { Current() = FOuter; }
+    THandlingForm(const THandlingForm&) = delete;
+    THandlingForm& operator=(const THandlingForm&) = delete;
+
+    static QPointer<QWidget>& Current();
+
+private:
+    QPointer<QWidget> FOuter;
 };
 
 class TButtonWidget : public QPushButton {
