@@ -36,7 +36,7 @@ long ResidentKiB()
 void FailingClicks(TfMain& Window, int Count)
 {
     const char* const Bases[] = {"1", "", "10", "10"};
-    const char* const Numbers[] = {"5", "5", "-", "abc"};
+    const char* const Numbers[] = {"5", "5", "-", "x"};
     QTimer Poll;
     Poll.setInterval(0);
     QObject::connect(&Poll, &QTimer::timeout, [] {
@@ -46,8 +46,11 @@ void FailingClicks(TfMain& Window, int Count)
     Poll.start();
     for (int I = 0; I < Count; ++I) {
         vcl::qt::Widget(*Window.leBase)->setText(Bases[I % 4]);
-        // Each text differs, as a user's do.
-        vcl::qt::Widget(*Window.leNumber)->setText(Numbers[I % 4] + QString::number(I));
+        // Each text differs, as a user's do; now and then one is as long
+        // as a field holds, which its box shows shortened.
+        const QString Number = Numbers[I % 4] + QString::number(I);
+        vcl::qt::Widget(*Window.leNumber)
+            ->setText(I % 50 == 0 ? Number + QString(vcl::qt::MaxEditLength - Number.size(), '7') : Number);
         QTest::mouseClick(vcl::qt::Widget(*Window.BtnToString), Qt::LeftButton);
     }
 }
