@@ -1,7 +1,7 @@
 // The face's controls on Qt Widgets.
 #include <QEvent>
-#include <QKeyEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QValidator>
@@ -147,6 +147,8 @@ void TEditWidget::TellCut()
     QMessageBox Box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                     CutNotice(FLabel ? FLabel->text() : QString()), QMessageBox::Ok, window());
     Box.setObjectName("CutNotice");
+    if (auto* Icon = Box.findChild<QLabel*>("qt_msgboxex_icon_label"))
+        Icon->setAccessibleName(QStringLiteral("Warning"));
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
     FTelling = false;
