@@ -1,7 +1,8 @@
 // What the error box leaves behind: the resident memory of the converter
-// window over so many failing clicks (each shows a box, dismissed with OK),
-// after a warm-up that fills the toolkit's caches, and the window's child
-// objects before and after.
+// window over so many failing clicks (each shows a box, closed with Enter
+// once it is on screen), after a warm-up that fills the toolkit's caches,
+// and the window's child objects before and after. On a display (xcb) the
+// boxes are painted with the desktop's look, which offscreen they are not.
 //   BoxMemoryBench [boxes=3000]    offscreen unless QT_QPA_PLATFORM is set
 #include <QAccessible>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +41,11 @@ void FailingClicks(TfMain& Window, int Count)
     const char* const Numbers[] = {"5", "5", "-", "x"};
     QTimer Poll;
     Poll.setInterval(0);
+    // Closed with Enter once it is on screen and active, as a user closes it.
     QObject::connect(&Poll, &QTimer::timeout, [] {
-        if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            Box->done(QMessageBox::Ok);
+        auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (Box && Box->windowHandle() && Box->windowHandle()->isExposed() && Box->isActiveWindow())
+            QTest::keyClick(Box, Qt::Key_Return);
     });
     Poll.start();
     for (int I = 0; I < Count; ++I) {

@@ -6,12 +6,16 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "BoxWatcher.h"
 #include "MainLayout.h"
@@ -586,10 +590,26 @@ TEST_F(ConverterWindow, ErrorBoxIconHasANameAScreenReaderSays)
     EXPECT_NE(Role, QAccessible::NoRole);
 }
 
+// A style that puts icons on a box's buttons, as some desktops do, which
+// the offscreen platform does not.
+class TButtonIconsStyle : public QProxyStyle {
+public:
+    TButtonIconsStyle() : QProxyStyle(QStyleFactory::create("fusion")) {}
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Returned) const override
+    {
+        if (Hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Returned);
+    }
+};
+
 // Run with a screen reader's look at each box: its accessible objects and
-// its owner's children go with it.
+// its owner's children go with it, and no button icon of its own stays in
+// the toolkit's pixmap cache.
 TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
 {
+    QApplication::setStyle(new TButtonIconsStyle);
     QWidget* const Form = Q(Window.get());
     QAccessibleInterface* FormFace = QAccessible::queryAccessibleInterface(Form);
     ASSERT_TRUE(FormFace);
@@ -597,6 +617,7 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
     const auto Widgets = QApplication::allWidgets().size();
     const int FaceChildren = FormFace->childCount();
     std::vector<QAccessible::Id> Seen;
+    std::set<qint64> ButtonIcons;
     Boxes.OnShown = [&](QMessageBox* Box) {
         QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Box);
         ASSERT_TRUE(Face);
@@ -604,6 +625,9 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
         for (int I = 0; I < Face->childCount(); ++I)
             if (QAccessibleInterface* Child = Face->child(I))
                 Seen.push_back(QAccessible::uniqueId(Child));
+        for (QAbstractButton* Button : Box->buttons())
+            if (!Button->icon().isNull())
+                ButtonIcons.insert(Button->icon().cacheKey());
     };
     for (int I = 0; I < 300; ++I) {
         Q(Window->leBase)->setText(I % 2 ? "" : "1");
@@ -617,6 +641,8 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
     const auto Left = std::count_if(Seen.begin(), Seen.end(),
                                     [](QAccessible::Id Id) { return QAccessible::accessibleInterface(Id); });
     EXPECT_EQ(Left, 0) << "of " << Seen.size() << " accessible objects of the boxes";
+    EXPECT_LE(ButtonIcons.size(), 1u) << "button icons, each kept in the pixmap cache";
+    QApplication::setStyle("fusion");
 }
 
 } // namespace

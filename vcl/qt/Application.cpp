@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 
 #include <cstdio>
@@ -160,6 +161,19 @@ QPointer<QWidget>& qt::THandlingForm::Current()
     return Form;
 }
 
+void qt::PrepareBox(QMessageBox& Box, const QString& IconName)
+{
+    // The icon is a picture to a screen reader: it gets a name to say.
+    if (auto* Icon = Box.findChild<QLabel*>("qt_msgboxex_icon_label"))
+        Icon->setAccessibleName(IconName);
+    // Where the desktop puts an icon on a box's buttons, each box's button
+    // gets an icon of its own, whose pixmap the toolkit's cache keeps after
+    // the box is gone: some two kilobytes a box. The boxes of the desktop
+    // this system keeps to have none.
+    for (QAbstractButton* Button : Box.buttons())
+        Button->setIcon(QIcon());
+}
+
 namespace {
 
 // The box's owner, which it is centred on: the form whose handler raised,
@@ -186,9 +200,7 @@ void TApplication::ShowException(const std::exception& Error)
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // The stop icon is a picture to a screen reader: it gets a name to say.
-    if (auto* Icon = Box.findChild<QLabel*>("qt_msgboxex_icon_label"))
-        Icon->setAccessibleName(QStringLiteral("Error"));
+    qt::PrepareBox(Box, QStringLiteral("Error"));
     // Ctrl+C copies caption and the whole text, as desktop error boxes do.
     auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
     QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Message] {

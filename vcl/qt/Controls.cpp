@@ -147,8 +147,7 @@ void TEditWidget::TellCut()
     QMessageBox Box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                     CutNotice(FLabel ? FLabel->text() : QString()), QMessageBox::Ok, window());
     Box.setObjectName("CutNotice");
-    if (auto* Icon = Box.findChild<QLabel*>("qt_msgboxex_icon_label"))
-        Icon->setAccessibleName(QStringLiteral("Warning"));
+    PrepareBox(Box, QStringLiteral("Warning"));
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
     FTelling = false;

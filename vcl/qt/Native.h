@@ -14,6 +14,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QMessageBox;
 class QMoveEvent;
 
 namespace vcl {
@@ -35,6 +36,10 @@ namespace qt {
 // left to guess, the reader loads every image-format plugin to ask each
 // of them first. Null when it cannot be read.
 QIcon ReadIcon(const QString& Path);
+
+// What every box of the backend gets before it is shown: a name for its
+// icon, and buttons without icons.
+void PrepareBox(QMessageBox& Box, const QString& IconName);
 
 // A form's window: the client area scrolls when the window is smaller.
 class TFormWidget : public QWidget {
