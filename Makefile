@@ -32,7 +32,7 @@ package: DEPS = build test package
 CONFIGURE_FLAGS = -DRADIXMILL_BUILD_TESTS=ON -DRADIXMILL_BUILD_BENCHMARKS=ON
 run run-tests: CONFIGURE_FLAGS = -DRADIXMILL_BUILD_TESTS=OFF -DRADIXMILL_BUILD_BENCHMARKS=OFF
 
-.PHONY: all deps configure build run run-tests test bench bench-startup roundtrip fuzz sanitize package clean
+.PHONY: all deps configure build run run-tests test bench bench-startup bench-window roundtrip fuzz sanitize package clean
 
 all: build
 
@@ -75,6 +75,21 @@ bench: build
 bench-startup: build
 	$(BUILD_DIR)/bench/StartupBench 30 offscreen --instructions 2>/dev/null
 	bash -c '. tests/e2e/xsession.sh && xsession_start && $(abspath $(BUILD_DIR))/bench/StartupBench 30 xcb 2>/dev/null'
+
+# The window under load: a PASTE_MB megabyte paste through the display's
+# clipboard into each field (in the program, then the real one driven by
+# xdotool, each on an Xvfb display under openbox), and the memory that
+# BOXES error boxes leave behind.
+PASTE_MB ?= 10
+BOXES ?= 3000
+bench-window: build
+	for field in Number Text; do \
+	    bash -c '. tests/e2e/xsession.sh && xsession_start && QT_QPA_PLATFORM=xcb $(abspath $(BUILD_DIR))/bench/PasteBench $(PASTE_MB) '$$field' 2>/dev/null'; \
+	    bench/paste_bench.sh $(BUILD_DIR)/Radixmill $(PASTE_MB) $$field 2>/dev/null; \
+	done
+	bench/paste_bench.sh $(BUILD_DIR)/Radixmill 0.001 Number 2>/dev/null
+	$(BUILD_DIR)/bench/BoxMemoryBench $(BOXES) 2>/dev/null
+	bash -c '. tests/e2e/xsession.sh && xsession_start && QT_QPA_PLATFORM=xcb $(abspath $(BUILD_DIR))/bench/BoxMemoryBench $(BOXES) 2>/dev/null'
 
 # Every value in every base on all cores; prints its time and core count.
 roundtrip: build

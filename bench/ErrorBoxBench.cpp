@@ -1,7 +1,8 @@
 // How long an error box takes to appear for a short message and for one
 // that holds a ten-megabyte text, on the offscreen platform: the box alone,
-// and a failing click in the window whose field holds the text (there the
-// field's own repaint is part of the time); and one repaint of that field.
+// and a failing click in the window whose field holds what it keeps of the
+// text, as much as a field holds (there the field's own repaint is part of
+// the time); and one repaint of that field.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -6,16 +6,20 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "BoxWatcher.h"
 #include "MainLayout.h"
@@ -384,11 +388,56 @@ TEST_F(ConverterWindow, ShowsScrollBarsWhenTooSmallForItsControls)
     EXPECT_EQ(Q(Window->leBase)->geometry(), MainLayout::leBase);
 }
 
-TEST_F(ConverterWindow, FieldsTakeLongPastesWhole)
+struct LongInput {
+    const char* Name;
+    qsizetype Before; // characters in the field, the cursor at its end
+    std::function<void(QLineEdit*)> Put;
+    qsizetype After;
+    bool Told; // whether a box said that text was left out
+};
+
+// A field holds as much as a classic single-line edit; what a paste or a
+// key would put in past that is left out, and the user is told so.
+TEST_F(ConverterWindow, LongInputIsCutAtTheFieldsLimitAndTheCutIsSaid)
 {
-    const QString Long(100000, QChar('1'));
-    Q(Window->leText)->setText(Long);
-    EXPECT_EQ(Q(Window->leText)->text().size(), 100000);
+    constexpr qsizetype Limit = vcl::qt::MaxEditLength;
+    QApplication::setActiveWindow(Q(Window.get()));
+    const auto Paste = [](qsizetype Size) {
+        return [Size](QLineEdit* Edit) {
+            QGuiApplication::clipboard()->setText(QString(Size, QChar('7')));
+            QTest::keySequence(Edit, QKeySequence::Paste);
+        };
+    };
+    const LongInput Table[] = {
+        {"PasteAsLongAsTheLimit", 0, Paste(Limit), Limit, false},
+        {"PastePastTheLimit", 0, Paste(Limit + 1), Limit, true},
+        {"TenMegabytePaste", 0, Paste(10'000'000), Limit, true},
+        {"PasteOntoAFullerField", Limit - 5, Paste(9), Limit, true},
+        {"PasteThatJustFits", Limit - 9, Paste(9), Limit, false},
+        {"KeyIntoAFullField", Limit, [](QLineEdit* Edit) { QTest::keyClick(Edit, Qt::Key_1); }, Limit, true},
+    };
+    for (vcl::TLabeledEdit* Labeled : {Window->leNumber, Window->leText})
+        for (const auto& Row : Table) {
+            QLineEdit* Edit = Q(Labeled);
+            const std::string Where = Labeled->LabelCaption() + ", " + Row.Name;
+            Edit->setText(QString(Row.Before, QChar('1')));
+            Edit->setFocus();
+            Edit->end(false);
+            const auto Box = Boxes.Around([&] { Row.Put(Edit); });
+            EXPECT_EQ(Edit->text().size(), Row.After) << Where;
+            EXPECT_TRUE(Edit->text().startsWith(QString(Row.Before, QChar('1')))) << Where;
+            ASSERT_EQ(Box.has_value(), Row.Told) << Where;
+            if (Box) {
+                EXPECT_EQ(Boxes.Count, 1) << Where;
+                EXPECT_EQ(Box->Caption, "Radixmill") << Where;
+                EXPECT_EQ(Box->Text, vcl::qt::CutNotice(QString::fromStdString(Labeled->LabelCaption()))) << Where;
+                EXPECT_TRUE(Box->Text.contains("32767")) << Where;
+                EXPECT_EQ(Box->Icon, QMessageBox::Warning) << Where;
+                // Back in the field once the window is active again.
+                QApplication::processEvents();
+                EXPECT_EQ(QApplication::focusWidget(), Edit) << Where;
+            }
+        }
 }
 
 struct PastedLines {
@@ -572,6 +621,141 @@ TEST_F(ConverterWindow, AThousandClicksSucceedOrFailCleanly)
         }
     }
     EXPECT_EQ(Boxes, 500);
+}
+
+// The error box's owner, and what boxes leave behind.
+
+// Presses a button as a screen reader does, through its accessible face,
+// which needs no active window; the press comes a moment later.
+void PressAccessibly(QWidget* Button, const TBoxWatcher& Boxes)
+{
+    QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Button);
+    ASSERT_TRUE(Face && Face->actionInterface());
+    Face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Boxes.Count > 0; }, 2000));
+}
+
+struct Inactive {
+    const char* Name;
+    // Makes some other window active, or none; returns what it made.
+    std::function<std::shared_ptr<void>()> Activate;
+};
+
+// The box is owned by the form whose handler raised, and centred on it,
+// whichever window is active when the button is pressed.
+TEST_F(ConverterWindow, ErrorBoxIsOwnedByTheFormWhoseHandlerRaisedAndCentredOnIt)
+{
+    const Inactive Table[] = {
+        {"NoWindowActive", [] { QApplication::setActiveWindow(nullptr); return std::shared_ptr<void>(); }},
+        {"AnotherWindowActive",
+         [] {
+             auto Other = std::make_shared<QWidget>();
+             Other->setGeometry(600, 400, 200, 100);
+             Other->show();
+             QApplication::setActiveWindow(Other.get());
+             return std::shared_ptr<void>(Other);
+         }},
+        {"AnotherConverterWindowActive",
+         [] {
+             auto Other = std::make_shared<TfMain>();
+             Other->Show();
+             Q(Other.get())->move(500, 300);
+             QApplication::setActiveWindow(Q(Other.get()));
+             return std::shared_ptr<void>(Other);
+         }},
+    };
+    QWidget* const Form = Q(Window.get());
+    for (const auto& Row : Table) {
+        Fill({"", "", ""});
+        const auto Other = Row.Activate();
+        ASSERT_NE(QApplication::activeWindow(), Form) << Row.Name;
+        QWidget* Owner = nullptr;
+        QPoint Centre;
+        Boxes.OnShown = [&](QMessageBox* Box) {
+            Owner = Box->parentWidget();
+            Centre = Box->frameGeometry().center();
+        };
+        const auto Box = Boxes.Around([&] { PressAccessibly(Q(Window->BtnToString), Boxes); });
+        ASSERT_TRUE(Box) << Row.Name;
+        EXPECT_EQ(Owner, Form) << Row.Name;
+        const QPoint Off = Centre - Form->frameGeometry().center();
+        EXPECT_LE(Off.manhattanLength(), 4) << Row.Name << ": box centred at " << Centre.x() << ',' << Centre.y()
+                                            << ", window at " << Form->frameGeometry().center().x() << ','
+                                            << Form->frameGeometry().center().y();
+    }
+}
+
+TEST_F(ConverterWindow, ErrorBoxIconHasANameAScreenReaderSays)
+{
+    Fill({"", "", ""});
+    QString Name;
+    QAccessible::Role Role = QAccessible::NoRole;
+    Boxes.OnShown = [&](QMessageBox* Box) {
+        auto* Icon = Box->findChild<QLabel*>("qt_msgboxex_icon_label");
+        ASSERT_TRUE(Icon);
+        QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Icon);
+        ASSERT_TRUE(Face);
+        Name = Face->text(QAccessible::Name);
+        Role = Face->role();
+    };
+    ASSERT_TRUE(Press(TButtonKind::ToString));
+    EXPECT_EQ(Name, "Error");
+    EXPECT_NE(Role, QAccessible::NoRole);
+}
+
+// A style that puts icons on a box's buttons, as some desktops do, which
+// the offscreen platform does not.
+class TButtonIconsStyle : public QProxyStyle {
+public:
+    TButtonIconsStyle() : QProxyStyle(QStyleFactory::create("fusion")) {}
+    int styleHint(StyleHint Hint, const QStyleOption* Option, const QWidget* Widget,
+                  QStyleHintReturn* Returned) const override
+    {
+        if (Hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(Hint, Option, Widget, Returned);
+    }
+};
+
+// Run with a screen reader's look at each box: its accessible objects and
+// its owner's children go with it, and no button icon of its own stays in
+// the toolkit's pixmap cache.
+TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
+{
+    QApplication::setStyle(new TButtonIconsStyle);
+    QWidget* const Form = Q(Window.get());
+    QAccessibleInterface* FormFace = QAccessible::queryAccessibleInterface(Form);
+    ASSERT_TRUE(FormFace);
+    const auto Children = Form->findChildren<QObject*>().size();
+    const auto Widgets = QApplication::allWidgets().size();
+    const int FaceChildren = FormFace->childCount();
+    std::vector<QAccessible::Id> Seen;
+    std::set<qint64> ButtonIcons;
+    Boxes.OnShown = [&](QMessageBox* Box) {
+        QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Box);
+        ASSERT_TRUE(Face);
+        Seen.push_back(QAccessible::uniqueId(Face));
+        for (int I = 0; I < Face->childCount(); ++I)
+            if (QAccessibleInterface* Child = Face->child(I))
+                Seen.push_back(QAccessible::uniqueId(Child));
+        for (QAbstractButton* Button : Box->buttons())
+            if (!Button->icon().isNull())
+                ButtonIcons.insert(Button->icon().cacheKey());
+    };
+    for (int I = 0; I < 300; ++I) {
+        Q(Window->leBase)->setText(I % 2 ? "" : "1");
+        ASSERT_TRUE(Press(TButtonKind::ToString)) << "box " << I;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(Form->findChildren<QObject*>().size(), Children);
+    EXPECT_EQ(QApplication::allWidgets().size(), Widgets);
+    EXPECT_EQ(FormFace->childCount(), FaceChildren);
+    ASSERT_GT(Seen.size(), 300u);
+    const auto Left = std::count_if(Seen.begin(), Seen.end(),
+                                    [](QAccessible::Id Id) { return QAccessible::accessibleInterface(Id); });
+    EXPECT_EQ(Left, 0) << "of " << Seen.size() << " accessible objects of the boxes";
+    EXPECT_LE(ButtonIcons.size(), 1u) << "button icons, each kept in the pixmap cache";
+    QApplication::setStyle("fusion");
 }
 
 } // namespace

@@ -77,9 +77,10 @@ public:
     {
         static const char* const Pool[] = {"$FF", "+7", "-1", "", " ", "2147483648", "$FFFFFFFF", "0", "x7FFFFFFF",
                                            "-2147483648", "1e3", "\xD9\xA3"};
-        // Long pastes are rare: an error box showing one takes a while to lay out.
+        // Long pastes are rare: an error box showing one takes a while to lay
+        // out. As long as a field holds.
         if (Between(1, 1000) <= 3)
-            return QString(100000, '1');
+            return QString(vcl::qt::MaxEditLength, '1');
         if (Chance(50))
             return QString::number(Between(0, 2147483647));
         if (Chance(30))
@@ -92,7 +93,7 @@ public:
         static const char* const Pool[] = {"", " 1", "zz", "ff", "FFFFFFFF", "100000000", "80000000", "\xC3\x84",
                                            "-1", "$FF", "ZIK0ZJ", "1Z141Z4"};
         if (Between(1, 1000) <= 3)
-            return QString(100000, Chance(50) ? '0' : 'Z') + "1";
+            return QString(vcl::qt::MaxEditLength - 1, Chance(50) ? '0' : 'Z') + "1";
         if (Chance(30))
             return Pick(Pool);
         static const char Digits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";

@@ -12,11 +12,13 @@
 #include <QIcon>
 #include <QIconEngine>
 #include <QImageReader>
+#include <QLabel>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
 #include <QStyleOption>
@@ -262,6 +264,38 @@ void TApplication::Run()
     }
 }
 
+QPointer<QWidget>& qt::THandlingForm::Current()
+{
+    static QPointer<QWidget> Form;
+    return Form;
+}
+
+void qt::PrepareBox(QMessageBox& Box, const QString& IconName)
+{
+    // The icon is a picture to a screen reader: it gets a name to say.
+    if (auto* Icon = Box.findChild<QLabel*>("qt_msgboxex_icon_label"))
+        Icon->setAccessibleName(IconName);
+    // Where the desktop puts an icon on a box's buttons, each box's button
+    // gets an icon of its own, whose pixmap the toolkit's cache keeps after
+    // the box is gone: some two kilobytes a box. The boxes of the desktop
+    // this system keeps to have none.
+    for (QAbstractButton* Button : Box.buttons())
+        Button->setIcon(QIcon());
+}
+
+namespace {
+
+// The box's owner, which it is centred on: the form whose handler raised,
+// else the active window.
+QWidget* BoxOwner()
+{
+    if (QWidget* Form = qt::THandlingForm::Current(); Form && Form->isVisible())
+        return Form;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
 void TApplication::ShowException(const std::exception& Error)
 {
     const QString Caption = QString::fromStdString(FTitle);
@@ -269,12 +303,13 @@ void TApplication::ShowException(const std::exception& Error)
     const std::string_view Message = ExceptionMessage(Error);
 
     QPointer<QWidget> Focused = QApplication::focusWidget();
-    QMessageBox Box(QMessageBox::Critical, Caption, qt::ShownInBox(Message), QMessageBox::Ok,
-                    QApplication::activeWindow());
+    QWidget* const Owner = BoxOwner();
+    QMessageBox Box(QMessageBox::Critical, Caption, qt::ShownInBox(Message), QMessageBox::Ok, Owner);
     Box.setObjectName("ExceptionBox");
     Box.setTextFormat(Qt::PlainText);
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    qt::PrepareBox(Box, QStringLiteral("Error"));
     // Ctrl+C copies caption and the whole text, as desktop error boxes do.
     auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
     QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Message] {

@@ -1,11 +1,12 @@
 // The face's controls on Qt Widgets.
 #include <QEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QValidator>
 
 #include <algorithm>
-#include <limits>
 
 #include <vcl/ExtCtrls.h>
 #include <vcl/Forms.h>
@@ -121,9 +122,14 @@ public:
 
 TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel(Parent))
 {
-    // The edit takes any text as typed, however long.
-    setMaxLength(std::numeric_limits<int>::max());
+    // As long as a classic single-line edit takes: past that, every blink of
+    // the cursor lays out the whole text again, and a paste of megabytes
+    // keeps the window busy for minutes.
+    setMaxLength(MaxEditLength);
     setValidator(new TOneLine(this));
+    // What the limit cuts off a paste, a drop or a key is said, after the
+    // edit has finished taking the rest in.
+    connect(this, &QLineEdit::inputRejected, this, &TEditWidget::TellCut, Qt::QueuedConnection);
     FLabel->setBuddy(this);
     PlaceLabel();
 }
@@ -131,6 +137,31 @@ TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel
 TEditWidget::~TEditWidget()
 {
     delete FLabel.data();
+}
+
+void TEditWidget::TellCut()
+{
+    if (FTelling)
+        return;
+    FTelling = true;
+    QMessageBox Box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
+                    CutNotice(FLabel ? FLabel->text() : QString()), QMessageBox::Ok, window());
+    Box.setObjectName("CutNotice");
+    PrepareBox(Box, QStringLiteral("Warning"));
+    Box.setWindowModality(Qt::ApplicationModal);
+    Box.exec();
+    FTelling = false;
+    if (isVisible()) {
+        activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QString CutNotice(const QString& FieldCaption)
+{
+    return QStringLiteral("The %1 field holds at most %2 characters: the text beyond them was left out.")
+        .arg(FieldCaption)
+        .arg(MaxEditLength);
 }
 
 void TEditWidget::SetLabelCaption(const QString& Caption)
@@ -174,6 +205,7 @@ TButtonWidget::TButtonWidget(QWidget* Parent, TButton& Face) : QPushButton(Paren
 
 void TButtonWidget::Clicked()
 {
+    const THandlingForm Handling(window());
     FFace.Click();
 }
 

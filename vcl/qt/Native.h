@@ -17,6 +17,7 @@
 
 class QEvent;
 class QKeyEvent;
+class QMessageBox;
 class QMoveEvent;
 class QScrollArea;
 
@@ -38,6 +39,10 @@ namespace qt {
 // left to guess, the reader loads every image-format plugin to ask each
 // of them first. Null when it cannot be read.
 QIcon ReadIcon(const QString& Path);
+
+// What every box of the backend gets before it is shown: a name for its
+// icon, and buttons without icons.
+void PrepareBox(QMessageBox& Box, const QString& IconName);
 
 // A form's window: the client area scrolls when the window is smaller,
 // and its controls grow as the layout tells when it is wider.
@@ -77,6 +82,8 @@ public:
 
     QLabel* Label() const { return FLabel; }
     void SetLabelCaption(const QString& Caption);
+    // Tells the user, in a box, that the length limit cut what was put in.
+    void TellCut();
 
 protected:
     void moveEvent(QMoveEvent* Event) override;
@@ -86,6 +93,24 @@ private:
     void PlaceLabel();
 
     QPointer<QLabel> FLabel;
+    // Cuts while the box is up are not told again.
+    bool FTelling = false;
+};
+
+// The window whose handler runs, while it runs: what the handler raises is
+// shown in a box owned by that window, whether it is active or not (a click
+// through the accessibility interface, or without the focus on Wayland).
+class THandlingForm {
+public:
+    explicit THandlingForm(QWidget* Form) : FOuter(Current()) { Current() = Form; }
+    ~THandlingForm() { Current() = FOuter; }
+    THandlingForm(const THandlingForm&) = delete;
+    THandlingForm& operator=(const THandlingForm&) = delete;
+
+    static QPointer<QWidget>& Current();
+
+private:
+    QPointer<QWidget> FOuter;
 };
 
 class TButtonWidget : public QPushButton {

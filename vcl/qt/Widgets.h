@@ -29,6 +29,12 @@ QLineEdit* Widget(const TLabeledEdit& Edit);
 QPushButton* Widget(const TButton& Button);
 QLabel* EditLabel(const TLabeledEdit& Edit);
 
+// The most characters an edit holds; what a paste, a drop or a key would
+// put in beyond them is left out, and CutNotice, for the field of that
+// caption, tells the user so.
+inline constexpr int MaxEditLength = 32767;
+QString CutNotice(const QString& FieldCaption);
+
 // What an error box shows of a message: BoxMessage, with break
 // opportunities in runs without blanks, so that a long number wraps
 // instead of running out of the box.
