@@ -15,23 +15,18 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <vcl/qt/Widgets.h>
 
+#include "ProcessStatus.h"
 #include "main.h"
 
 namespace {
 
 long ResidentKiB()
 {
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmRSS:", 0) == 0)
-            return std::stol(Line.substr(6));
-    return 0;
+    return bench::StatusKiB("VmRSS");
 }
 
 // Clicks that fail in turn on each field, each box dismissed once shown.

@@ -26,23 +26,18 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include <vcl/qt/Widgets.h>
 
+#include "ProcessStatus.h"
 #include "main.h"
 
 namespace {
 
 long PeakKiB()
 {
-    std::ifstream Status("/proc/self/status");
-    std::string Line;
-    while (std::getline(Status, Line))
-        if (Line.rfind("VmHWM:", 0) == 0)
-            return std::stol(Line.substr(6));
-    return 0;
+    return bench::StatusKiB("VmHWM");
 }
 
 double CpuSeconds()
