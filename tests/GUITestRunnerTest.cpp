@@ -3,6 +3,7 @@
 #include <dunit/RunnerSettings.h>
 #include <dunit/qt/GUITestRunner.h>
 #include <dunit/qt/SettingsFile.h>
+#include <vcl/qt/Placement.h>
 
 #include <QAccessible>
 #include <QAction>
@@ -157,7 +158,7 @@ protected:
         return Window->findChild<QProgressBar*>("progress")->palette().color(QPalette::Highlight);
     }
     void Press(QKeySequence Keys) { QTest::keySequence(Window.get(), Keys); }
-    QRect FreeArea() const { return Window->screen()->availableGeometry(); }
+    QRect FreeArea() const { return vcl::qt::FreeArea(*Window->screen()); }
 
     dunit::TTestSuite Root{"Program"};
     QTemporaryDir Folder;
@@ -718,9 +719,11 @@ TEST_F(RunnerWindow, MaximisedOrAtItsLeastEveryPaneAndTheStatusLineAreInView)
         else
             Window->resize(Least);
         QCoreApplication::processEvents();
+        // Maximised, the platform sizes it to the whole available area.
         if (Maximised) {
-            EXPECT_TRUE(FreeArea().contains(Window->frameGeometry()))
-                << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(FreeArea());
+            const QRect Available = Window->screen()->availableGeometry();
+            EXPECT_TRUE(Available.contains(Window->frameGeometry()))
+                << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(Available);
         }
         const struct {
             const char* Name;

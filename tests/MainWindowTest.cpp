@@ -25,6 +25,7 @@
 #include "MainLayout.h"
 #include "SourceLine.h"
 
+#include <vcl/qt/Placement.h>
 #include <vcl/qt/Widgets.h>
 // Places and sizes as GoogleTest shows them when a check fails.
 void PrintTo(const QPoint& P, std::ostream* Out) { *Out << P.x() << ',' << P.y(); }
@@ -493,14 +494,14 @@ TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTh
     const Row Table[] = {
         {"", 1, {188, 81, 410, 114}, {406, 110}},          // the default 800x800
         {"netbook", 1, {188, 81, 410, 114}, {406, 110}},   // 1024x600
-        {"netbook", 1.75, {177, 81, 408, 112}, {406, 110}}, // 585x343 logical
-        {"netbook", 2, {104, 81, 408, 112}, {406, 110}},   // 512x300
+        {"netbook", 1.75, {176, 81, 408, 112}, {406, 110}}, // 585x343 logical
+        {"netbook", 2, {103, 81, 408, 112}, {406, 110}},   // 512x300
         {"laptop", 1.5, {188, 81, 408, 112}, {406, 110}},  // 853x533
-        {"laptop", 3, {19, 81, 408, 112}, {406, 110}},     // 427x267
-        {"small", 3, {0, 81, 267, 112}, {265, 110}},       // 267x200: shrunk
+        {"laptop", 3, {18, 81, 408, 112}, {406, 110}},     // 427x267, of 426.7x266.7
+        {"small", 3, {0, 81, 266, 112}, {264, 110}},       // 267x200: shrunk
     };
     QScreen* Screen = QGuiApplication::primaryScreen();
-    const QRect Free = Screen->availableGeometry();
+    const QRect Free = vcl::qt::FreeArea(*Screen);
     const auto Found = std::find_if(std::begin(Table), std::end(Table), [&](const Row& R) {
         return Screen->name() == R.Screen && qFuzzyCompare(Screen->devicePixelRatio(), R.Scale);
     });

@@ -47,7 +47,7 @@ TEST(FittedInto, ShrinksToTheFreeAreaAndMovesInsideIt)
 // Offscreen, a window's frame is known as soon as it shows.
 TEST(FitFrameOnScreen, BringsTheFrameOfAWindowTooLargeOrOffTheScreenWithinIt)
 {
-    const QRect Free = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect Free = vcl::qt::FreeArea(*QGuiApplication::primaryScreen());
     struct Row {
         const char* What;
         QRect Geometry;

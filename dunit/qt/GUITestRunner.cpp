@@ -21,7 +21,6 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -168,6 +167,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     TicksChanged();
     SummaryChanged();
     Place();
+    vcl::qt::FitFrameOnScreenWhileMapped(*this);
 }
 
 TGUITestRunner::~TGUITestRunner()
@@ -530,7 +530,7 @@ void TGUITestRunner::Place()
     if (!Screen)
         Screen = screen() ? screen() : QGuiApplication::primaryScreen();
     if (Screen) {
-        const QRect Fitted = vcl::qt::FittedInto(Normal, Screen->availableGeometry());
+        const QRect Fitted = vcl::qt::FittedInto(Normal, vcl::qt::FreeArea(*Screen));
         if (Kept.Known)
             setGeometry(Fitted);
         else
@@ -538,28 +538,6 @@ void TGUITestRunner::Place()
     }
     if (Kept.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
-}
-
-bool TGUITestRunner::event(QEvent* Event)
-{
-    const bool Handled = QWidget::event(Event);
-    // The window manager tells the frame some time after mapping the window,
-    // so the fit is tried again until shortly after the window is active.
-    if (FFitPending) {
-        switch (Event->type()) {
-        case QEvent::WindowActivate:
-            QTimer::singleShot(1000, this, [this] { FFitPending = false; });
-            [[fallthrough]];
-        case QEvent::Show:
-        case QEvent::Move:
-        case QEvent::Resize:
-            vcl::qt::FitFrameOnScreen(*this);
-            break;
-        default:
-            break;
-        }
-    }
-    return Handled;
 }
 
 void TGUITestRunner::closeEvent(QCloseEvent* Event)

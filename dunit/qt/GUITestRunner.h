@@ -48,7 +48,6 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    bool event(QEvent* Event) override;
 
 private:
     void TicksChanged() override;
@@ -84,7 +83,6 @@ private:
     // The tree's item of each of the model's rows.
     std::vector<QTreeWidgetItem*> FItems;
     bool FDrawingTicks = false;
-    bool FFitPending = true;
 };
 
 } // namespace dunit

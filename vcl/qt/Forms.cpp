@@ -88,7 +88,7 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
             Screen = QGuiApplication::primaryScreen();
         QRect Normal(Place, FDesignClientSize);
         if (Screen)
-            Normal = FittedInto(Normal, Screen->availableGeometry());
+            Normal = FittedInto(Normal, FreeArea(*Screen));
         resize(Normal.size());
         move(Normal.topLeft());
     }

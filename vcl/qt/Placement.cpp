@@ -20,6 +20,17 @@ QRect FittedInto(QRect Normal, const QRect& Free)
     return Normal;
 }
 
+QRect FreeArea(const QScreen& Screen)
+{
+    QRect Free = Screen.availableGeometry();
+    // Above 1x the toolkit rounds the screen's pixels to whole logical
+    // ones, up as often as down: the last logical column and row may lie
+    // partly off the screen (1280 at 3x is 426.7, given as 427).
+    if (Screen.devicePixelRatio() > 1)
+        Free.adjust(0, 0, -1, -1);
+    return Free;
+}
+
 QSize FrameBorder(const QWidget& Window)
 {
     return Window.frameGeometry().size() - Window.size();
@@ -29,7 +40,7 @@ void FitFrameOnScreen(QWidget& Window)
 {
     if (Window.isMaximized() || Window.isFullScreen() || !Window.screen())
         return;
-    const QRect Free = Window.screen()->availableGeometry();
+    const QRect Free = FreeArea(*Window.screen());
     const QRect Frame = Window.frameGeometry();
     if (Free.contains(Frame))
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 class QRect;
+class QScreen;
 class QSize;
 class QWidget;
 
@@ -11,6 +12,10 @@ namespace vcl::qt {
 // Normal (a client-area rectangle, as normalGeometry() gives it) shrunk to
 // fit Free and moved inside it.
 QRect FittedInto(QRect Normal, const QRect& Free);
+
+// The part of Screen's available area that surely lies on the screen,
+// in logical pixels.
+QRect FreeArea(const QScreen& Screen);
 
 // The size the window manager's frame adds around the client area; null
 // until the frame is known (and always without a window manager).
