@@ -132,4 +132,17 @@ package: deps
 	tests/package_check.sh . $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(CROSS_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(CROSS_DIR) $(WINDOWS_DIR)
+
+# Radixmill.exe for 64-bit Windows, cross-built with MinGW-w64 into
+# WINDOWS_DIR, with its installer; its tests run under Wine on an X server
+# the tests start and end.
+.PHONY: windows windows-test
+WINDOWS_DIR ?= $(call preset_dir,windows)
+windows windows-test: DEPS = windows
+windows: deps
+	cmake --preset windows -B $(WINDOWS_DIR) $(WERROR_ARG)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-test: windows
+	cd $(WINDOWS_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
