@@ -2,7 +2,8 @@
 # Drives the real window program on a real X server under a real window
 # manager with keyboard and mouse: its place and outer size, a size the
 # user gives it, maximising, converting both ways (results read back
-# through the clipboard) and an error box's text read with Ctrl+C.
+# through the clipboard), an error box's text read with Ctrl+C, and every
+# case of the table both platforms answer (window_cases.txt).
 # window_e2e.sh PROGRAM LAYOUT: LAYOUT is the build's MainLayout.sh, the
 # places and sizes main.ui gives (cmake/RadixmillLayout.cmake).
 set -euo pipefail
@@ -75,8 +76,12 @@ number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
 to_string() { click $MainLayout_BtnToString; }
 to_number() { click $MainLayout_btnToNumber; }
-type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 "$2"; }
-copy_focused() { xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
+type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 -- "$2"; }
+# The clipboard emptied first: an empty field copies nothing.
+copy_focused() {
+    xclip -selection clipboard </dev/null >/dev/null 2>&1
+    xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard 2>/dev/null || true
+}
 read_back() { "$1"; copy_focused; }
 
 # The focus starts in Base: typing at once goes there.
@@ -111,3 +116,7 @@ xdotool key Return; sleep 0.3
 # Still usable after the box.
 type_into base 36; type_into number 2147483647; to_string
 expect "window usable after the box" "$(read_back text)" ZIK0ZJ
+
+# The window's shared table, which the Windows build answers too.
+. "$(dirname "$0")/window_cases.sh"
+run_window_cases
