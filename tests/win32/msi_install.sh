@@ -39,10 +39,16 @@ uninstall+=$(wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\
 entry=$(awk '/^HKEY/ { key = $0 } /DisplayName.*Radixmill/ { print key }' <<<"$uninstall" | head -n 1)
 [ -n "$entry" ] || fail "no entry in the installed-programs list"
 details=$(awk -v key="$entry" '$0 == key { on = 1; next } /^HKEY/ { on = 0 } on' <<<"$uninstall")
-for field in "DisplayVersion.*$version" "Publisher.*Radixmill developers" "DisplayIcon"; do
+for field in "DisplayVersion.*$version" "Publisher.*Radixmill developers"; do
     grep -q "$field" <<<"$details" || fail "the entry has no ${field%%.*}: $details"
 done
-ok "an installed-programs entry with version, publisher and icon"
+# The list takes an installed product's icon from its registration.
+products=$(wine_run reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r' || true)
+products+=$(wine_run reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' || true)
+icon=$(awk '/^HKEY/ { key = $0 } /ProductName.*Radixmill/ { found[key] = 1 } /ProductIcon/ { icon[key] = $NF }
+    END { for (k in found) if (k in icon) print icon[k] }' <<<"$products")
+[ -n "$icon" ] || fail "no icon registered for the product: $products"
+ok "an installed-programs entry with version, publisher and icon ($icon)"
 
 # The installed program, run from where it was installed.
 wine_run "$program" >/dev/null 2>&1 &
