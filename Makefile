@@ -72,9 +72,12 @@ bench: build
 
 # Start-up against the minimal window: offscreen with instruction counts,
 # then on an Xvfb display under openbox, ended by process id on exit.
-bench-startup: build
+# Then Radixmill.exe under Wine against a minimal Win32 window.
+bench-startup: DEPS = build test windows
+bench-startup: build windows
 	$(BUILD_DIR)/bench/StartupBench 30 offscreen --instructions 2>/dev/null
 	bash -c '. tests/e2e/xsession.sh && xsession_start && $(abspath $(BUILD_DIR))/bench/StartupBench 30 xcb 2>/dev/null'
+	bench/win32/startup.sh $(WINDOWS_DIR) 15
 
 # Every value in every base on all cores; prints its time and core count.
 roundtrip: build

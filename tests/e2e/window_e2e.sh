@@ -10,6 +10,7 @@ set -euo pipefail
 app=$1
 . "$2"
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/window_cases.sh"
 xsession_start 1024x768
 
 "$app" >/dev/null 2>&1 &
@@ -76,7 +77,7 @@ number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
 to_string() { click $MainLayout_BtnToString; }
 to_number() { click $MainLayout_btnToNumber; }
-type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 -- "$2"; }
+type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; }
 # The clipboard emptied first: an empty field copies nothing.
 copy_focused() {
     xclip -selection clipboard </dev/null >/dev/null 2>&1
@@ -118,5 +119,4 @@ type_into base 36; type_into number 2147483647; to_string
 expect "window usable after the box" "$(read_back text)" ZIK0ZJ
 
 # The window's shared table, which the Windows build answers too.
-. "$(dirname "$0")/window_cases.sh"
 run_window_cases

@@ -330,6 +330,37 @@ TEST_F(ConverterWindow, ScalesWithTheDpiOfItsScreen)
     }
 }
 
+TEST_F(ConverterWindow, ScrollsWhenSmallerThanTheDesignAndNotOtherwise)
+{
+    const auto Bars = [this] {
+        const LONG Style = ::GetWindowLongW(Form(), GWL_STYLE);
+        return std::string(Style & WS_HSCROLL ? "h" : "") + (Style & WS_VSCROLL ? "v" : "");
+    };
+    EXPECT_EQ(Bars(), "") << "at its design size";
+    ::SetWindowPos(Form(), nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(Bars(), "hv");
+    // Scrolled to the far end, the design's far corner is the view's.
+    ::SendMessageW(Form(), WM_HSCROLL, SB_BOTTOM, 0);
+    ::SendMessageW(Form(), WM_VSCROLL, SB_BOTTOM, 0);
+    RECT Client{}, Design{};
+    ::GetClientRect(Form(), &Client);
+    ::GetWindowRect(vcl::win32::ClientWindow(*fMain), &Design);
+    ::MapWindowPoints(HWND_DESKTOP, Form(), reinterpret_cast<POINT*>(&Design), 2);
+    EXPECT_EQ(Design.right, Client.right);
+    EXPECT_EQ(Design.bottom, Client.bottom);
+    EXPECT_EQ(Design.right - Design.left, 406);
+    EXPECT_EQ(Design.bottom - Design.top, 110);
+    // Larger again, the bars go and the controls are back at their places.
+    ::SetWindowPos(Form(), nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(Bars(), "");
+    EXPECT_EQ(InClient(Of(fMain->btnToNumber)), Rect(228, 76, 75, 25));
+    RECT Panel{};
+    ::GetWindowRect(vcl::win32::ClientWindow(*fMain), &Panel);
+    ::MapWindowPoints(HWND_DESKTOP, Form(), reinterpret_cast<POINT*>(&Panel), 2);
+    EXPECT_EQ(Panel.left, 0);
+    EXPECT_EQ(Panel.top, 0);
+}
+
 TEST_F(ConverterWindow, ClosingTheWindowEndsTheLoopAndKeepsTheFields)
 {
     fMain->leBase->SetText("16");

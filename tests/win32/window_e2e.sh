@@ -40,20 +40,7 @@ number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
 to_string() { click $MainLayout_BtnToString; }
 to_number() { click $MainLayout_btnToNumber; }
-# Wine reads the keyboard's map once, at start, so a character outside it
-# (xdotool maps one on the fly) never arrives: such a text is pasted.
-type_into() {
-    "$1"; xdotool key ctrl+a BackSpace
-    if [ -z "$2" ]; then
-        :
-    elif LC_ALL=C grep -q '^[ -~]*$' <<<"$2"; then
-        xdotool type --delay 20 -- "$2"
-    else
-        printf '%s' "$2" | xclip -selection clipboard >/dev/null 2>&1
-        sleep 0.2; xdotool key ctrl+v
-    fi
-    sleep 0.1
-}
+type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; sleep 0.1; }
 # The clipboard emptied first: an empty field copies nothing.
 copy_focused() {
     xclip -selection clipboard </dev/null >/dev/null 2>&1

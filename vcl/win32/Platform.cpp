@@ -2,7 +2,6 @@
 #include <vcl/SysUtils.h>
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <filesystem>
 #include <string>
@@ -39,17 +38,6 @@ std::string ProgramFileName()
 std::string ProgramFolder()
 {
     return win32::Narrow(ProgramPath().parent_path().wstring());
-}
-
-// The user's roaming application data, where Windows programs keep settings.
-std::string UserConfigFolder()
-{
-    PWSTR Folder = nullptr;
-    std::string Result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &Folder)))
-        Result = win32::Narrow(Folder);
-    ::CoTaskMemFree(Folder);
-    return Result;
 }
 
 } // namespace vcl
