@@ -72,9 +72,12 @@ bench: build
 
 # Start-up against the minimal window: offscreen with instruction counts,
 # then on an Xvfb display under openbox, ended by process id on exit.
-bench-startup: build
+# Then Radixmill.exe under Wine against a minimal Win32 window.
+bench-startup: DEPS = build test windows
+bench-startup: build windows
 	$(BUILD_DIR)/bench/StartupBench 30 offscreen --instructions 2>/dev/null
 	bash -c '. tests/e2e/xsession.sh && xsession_start && $(abspath $(BUILD_DIR))/bench/StartupBench 30 xcb 2>/dev/null'
+	bench/win32/startup.sh $(WINDOWS_DIR) 15
 
 # The window under load: a PASTE_MB megabyte paste through the display's
 # clipboard into each field (in the program, then the real one driven by
@@ -149,4 +152,17 @@ package: deps
 	tests/package_check.sh . $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(CROSS_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(CROSS_DIR) $(WINDOWS_DIR)
+
+# Radixmill.exe for 64-bit Windows, cross-built with MinGW-w64 into
+# WINDOWS_DIR, with its installer; its tests run under Wine on an X server
+# the tests start and end.
+.PHONY: windows windows-test
+WINDOWS_DIR ?= $(call preset_dir,windows)
+windows windows-test: DEPS = windows
+windows: deps
+	cmake --preset windows -B $(WINDOWS_DIR) $(WERROR_ARG)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+windows-test: windows
+	cd $(WINDOWS_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)

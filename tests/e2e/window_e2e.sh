@@ -3,13 +3,15 @@
 # manager with keyboard and mouse: its place and first size, a size the
 # user gives it, maximising, converting both ways (results read back
 # through the clipboard), a paste that ends in a line break, an error
-# box's text read with Ctrl+C, and the window on a small screen at 2x.
+# box's text read with Ctrl+C, every case of the table both platforms
+# answer (window_cases.txt), and the window on a small screen at 2x.
 # window_e2e.sh PROGRAM LAYOUT: LAYOUT is the build's MainLayout.sh, the
 # places and sizes main.ui gives (cmake/RadixmillLayout.cmake).
 set -euo pipefail
 app=$1
 . "$2"
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/window_cases.sh"
 xsession_start 1024x768
 
 "$app" >/dev/null 2>&1 &
@@ -78,8 +80,12 @@ number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
 to_string() { click $MainLayout_BtnToString; }
 to_number() { click $MainLayout_btnToNumber; }
-type_into() { "$1"; xdotool key ctrl+a BackSpace; [ -z "$2" ] || xdotool type --delay 10 "$2"; }
-copy_focused() { xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard; }
+type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; }
+# The clipboard emptied first: an empty field copies nothing.
+copy_focused() {
+    xclip -selection clipboard </dev/null >/dev/null 2>&1
+    xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard 2>/dev/null || true
+}
 read_back() { "$1"; copy_focused; }
 
 # The focus starts in Base: typing at once goes there.
@@ -123,6 +129,9 @@ xdotool key Return; sleep 0.3
 # Still usable after the box.
 type_into base 36; type_into number 2147483647; to_string
 expect "window usable after the box" "$(read_back text)" ZIK0ZJ
+
+# The window's shared table, which the Windows build answers too.
+run_window_cases
 
 # A small screen at 2x and at 1.75x: the window moves, so that all of it
 # is on the screen, and its client area is the design's at that scale.

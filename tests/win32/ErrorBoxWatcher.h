@@ -1,0 +1,124 @@
+// Watches, from a thread of its own, for the error box that a click on the
+// GUI thread shows: reads its caption, text and place, optionally presses
+// Ctrl+C in it and reads the clipboard, then closes it with OK.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <vcl/win32/Text.h>
+#include <vcl/win32/Win32.h>
+
+struct TSeenBox {
+    bool Shown = false;
+    std::string Caption;
+    std::string Text;
+    std::string Copied; // what Ctrl+C put in the clipboard
+    RECT Bounds{};
+    bool OwnerDisabled = false;
+    bool ErrorIcon = false;
+};
+
+class TErrorBoxWatcher {
+public:
+    TErrorBoxWatcher(HWND Owner, bool PressCopy) : FThread([this, Owner, PressCopy] { Watch(Owner, PressCopy); }) {}
+    ~TErrorBoxWatcher() { Join(); }
+
+    // Waits for the watcher to finish; the box it saw, if any.
+    const TSeenBox& Join()
+    {
+        if (FThread.joinable())
+            FThread.join();
+        return FSeen;
+    }
+
+private:
+    struct TFind {
+        DWORD Process;
+        HWND Found;
+    };
+
+    static BOOL CALLBACK IsBox(HWND Window, LPARAM Data)
+    {
+        auto& Find = *reinterpret_cast<TFind*>(Data);
+        DWORD Process = 0;
+        ::GetWindowThreadProcessId(Window, &Process);
+        wchar_t Class[16] = {};
+        if (Process == Find.Process && ::IsWindowVisible(Window) && ::GetClassNameW(Window, Class, 16) &&
+            std::wstring(Class) == L"#32770") {
+            Find.Found = Window;
+            return FALSE;
+        }
+        return TRUE;
+    }
+
+    static void Key(WORD Code, bool Up)
+    {
+        INPUT In{};
+        In.type = INPUT_KEYBOARD;
+        In.ki.wVk = Code;
+        In.ki.dwFlags = Up ? KEYEVENTF_KEYUP : 0;
+        ::SendInput(1, &In, sizeof In);
+    }
+
+    static std::string Clipboard()
+    {
+        std::string Text;
+        for (int Try = 0; Try < 50 && !::OpenClipboard(nullptr); ++Try)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (const HANDLE Data = ::GetClipboardData(CF_UNICODETEXT)) {
+            Text = vcl::win32::Narrow(static_cast<const wchar_t*>(::GlobalLock(Data)));
+            ::GlobalUnlock(Data);
+        }
+        ::CloseClipboard();
+        return Text;
+    }
+
+    void Watch(HWND Owner, bool PressCopy)
+    {
+        TFind Find{::GetCurrentProcessId(), nullptr};
+        for (int Try = 0; Try < 500 && !Find.Found; ++Try) {
+            ::EnumWindows(IsBox, reinterpret_cast<LPARAM>(&Find));
+            if (!Find.Found)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (!Find.Found)
+            return;
+        const HWND Box = Find.Found;
+        FSeen.Shown = true;
+        FSeen.Caption = vcl::win32::WindowText(Box);
+        // The system's box keeps its message in the static control 0xFFFF.
+        FSeen.Text = vcl::win32::WindowText(::GetDlgItem(Box, 0xFFFF));
+        ::GetWindowRect(Box, &FSeen.Bounds);
+        FSeen.OwnerDisabled = Owner && !::IsWindowEnabled(Owner);
+        // Windows names the icon 0x14, Wine 0x440.
+        const HICON Error = ::LoadIconW(nullptr, IDI_ERROR);
+        for (const int Id : {0x14, 0x440})
+            if (const HWND Icon = ::GetDlgItem(Box, Id))
+                FSeen.ErrorIcon = reinterpret_cast<HICON>(::SendMessageW(Icon, STM_GETICON, 0, 0)) == Error;
+        if (PressCopy) {
+            if (::OpenClipboard(nullptr)) {
+                ::EmptyClipboard();
+                ::CloseClipboard();
+            }
+            ::SetForegroundWindow(Box);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Key(VK_CONTROL, false);
+            Key('C', false);
+            Key('C', true);
+            Key(VK_CONTROL, true);
+            for (int Try = 0; Try < 100 && FSeen.Copied.empty(); ++Try) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                FSeen.Copied = Clipboard();
+            }
+        }
+        ::PostMessageW(Box, WM_COMMAND, IDOK, 0);
+    }
+
+    TSeenBox FSeen;
+    std::thread FThread;
+};

@@ -1,0 +1,32 @@
+#!/bin/bash
+# display.sh start|stop BUILD [WxH]
+# The X server the Windows tests run on: started in the background, its
+# display written to BUILD/wine-display and its process id beside it, and
+# ended by that id. Started twice, the first is ended first.
+set -euo pipefail
+build=$2
+size=${3:-1280x800}
+pidfile=$build/wine-display.pid
+stop() {
+    if [ -s "$pidfile" ]; then
+        kill "$(cat "$pidfile")" 2>/dev/null || true
+    fi
+    rm -f "$pidfile" "$build/wine-display"
+    # The prefix's server ends once its last program has.
+    WINEPREFIX="$build/wineprefix" timeout 30 wineserver -w 2>/dev/null || true
+}
+case $1 in
+    start)
+        stop
+        fifo=$(mktemp -u)
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+        echo $! >"$pidfile"
+        read -r -t 20 display <"$fifo"
+        rm -f "$fifo"
+        echo ":$display" >"$build/wine-display"
+        echo "Xvfb on :$display, process $(cat "$pidfile")"
+        ;;
+    stop) stop ;;
+    *) echo "display.sh start|stop BUILD" >&2; exit 2 ;;
+esac

@@ -1,0 +1,34 @@
+// The Win32 backend's own face, for what is written on Win32 itself (tests,
+// benchmarks): the windows a form or a control is drawn with.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace vcl {
+class TControl;
+class TForm;
+class TLabeledEdit;
+} // namespace vcl
+
+namespace vcl::win32 {
+
+// A form's is its top-level window.
+HWND Window(const TControl& Control);
+HWND ClientWindow(const TForm& Form);
+HWND EditLabel(const TLabeledEdit& Edit);
+// The DPI the form is laid out for.
+UINT FormDpi(const TForm& Form);
+
+// What the message loop does with one message before it is dispatched:
+// Tab and Shift+Tab move through the form's tab order, Enter clicks a
+// focused button and nothing else. True when the message was used up.
+bool PreTranslate(MSG& Message);
+// Handles every message waiting, as the loop would, and returns.
+void ProcessMessages();
+
+// A window's text as the system's (UTF-8).
+std::string WindowText(HWND Window);
+
+} // namespace vcl::win32
