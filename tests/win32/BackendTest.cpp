@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -631,6 +632,85 @@ TEST_F(ConverterWindow, TheErrorBoxIsOwnedByTheFormWhoseHandlerRaisedAndCentredO
             << "the form at " << Rect(F.left, F.top, F.right - F.left, F.bottom - F.top);
     }
     ::DestroyWindow(Other);
+}
+
+// The windows of this thread, with their children.
+int ThreadWindows()
+{
+    int Count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND Window, LPARAM Data) {
+            auto& Count = *reinterpret_cast<int*>(Data);
+            ++Count;
+            ::EnumChildWindows(
+                Window, [](HWND, LPARAM Inner) { return ++*reinterpret_cast<int*>(Inner), TRUE; }, Data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Count));
+    return Count;
+}
+
+TEST_F(ConverterWindow, BoxesLeaveNoWindowsOrObjectsBehind)
+{
+    struct TCounts {
+        DWORD Gdi, User, Handles;
+        int Windows;
+        std::string Text() const
+        {
+            return "GDI " + std::to_string(Gdi) + ", USER " + std::to_string(User) + ", handles " +
+                   std::to_string(Handles) + ", windows " + std::to_string(Windows);
+        }
+    };
+    const auto Counts = [] {
+        TCounts Now{::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS),
+                    ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), 0, ThreadWindows()};
+        ::GetProcessHandleCount(::GetCurrentProcess(), &Now.Handles);
+        return Now;
+    };
+    // Each box is closed as soon as it is up, from this thread: a watcher
+    // thread's polling would take most of the time.
+    static int Shown = 0;
+    static HHOOK Closer = nullptr;
+    Closer = ::SetWindowsHookExW(
+        WH_CBT,
+        [](int Code, WPARAM W, LPARAM L) -> LRESULT {
+            wchar_t Class[16] = {};
+            if (Code == HCBT_ACTIVATE && ::GetClassNameW(reinterpret_cast<HWND>(W), Class, 16) &&
+                std::wstring(Class) == L"#32770") {
+                ++Shown;
+                ::PostMessageW(reinterpret_cast<HWND>(W), WM_COMMAND, IDOK, 0);
+            }
+            return ::CallNextHookEx(Closer, Code, W, L);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(Closer);
+    // Error boxes and cut notices in turn.
+    const auto Boxes = [this](int Count) {
+        const int Before = Shown;
+        for (int I = 0; I < Count; ++I) {
+            // A cut notice now and then: a full field makes each key slow.
+            if (I % 10) {
+                Fields("37", "1", "1");
+                ::SendMessageW(Of(fMain->BtnToString), BM_CLICK, 0, 0);
+            } else {
+                fMain->leNumber->SetText(std::string(32767, '1'));
+                ::SetFocus(Of(fMain->leNumber));
+                ::SendMessageW(Of(fMain->leNumber), EM_SETSEL, 32767, 32767);
+                Press(Of(fMain->leNumber), '7');
+            }
+            vcl::win32::ProcessMessages();
+        }
+        EXPECT_EQ(Shown - Before, Count) << "boxes shown";
+    };
+    // The first boxes load what the system keeps for all later ones.
+    Boxes(2);
+    const TCounts Before = Counts();
+    Boxes(60);
+    const TCounts After = Counts();
+    ::UnhookWindowsHookEx(Closer);
+    std::printf("before the boxes: %s\nafter them: %s\n", Before.Text().c_str(), After.Text().c_str());
+    EXPECT_EQ(After.Text(), Before.Text()) << "after 60 boxes";
 }
 
 TEST_F(ConverterWindow, ClosingTheWindowEndsTheLoopAndKeepsTheFields)
