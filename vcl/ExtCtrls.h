@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "Controls.h"
 
@@ -11,7 +12,13 @@ namespace vcl {
 class TForm;
 struct TControlLayout;
 
-// Takes any text as typed, however long.
+// The most characters an edit holds; what a paste, a drop or a key would
+// put in beyond them is left out, and CutNotice, for the field of that
+// caption, tells the user so.
+inline constexpr int MaxEditLength = 32767;
+std::string CutNotice(std::string_view FieldCaption);
+
+// Holds one line of at most MaxEditLength characters.
 class TLabeledEdit : public TControl {
 public:
     TLabeledEdit(TForm& Owner, const TControlLayout& Layout);

@@ -55,6 +55,12 @@ std::string BoxMessage(std::string_view Message)
     return std::string(Message.substr(0, Head)) + " \u2026 " + ExceptionDisplayText(Message.substr(Tail));
 }
 
+std::string CutNotice(std::string_view FieldCaption)
+{
+    return "The " + std::string(FieldCaption) + " field holds at most " + std::to_string(MaxEditLength) +
+           " characters: the text beyond them was left out.";
+}
+
 TApplication*& TApplication::Running()
 {
     static TApplication* Current = nullptr;

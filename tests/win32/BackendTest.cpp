@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -46,6 +49,17 @@ std::string Rect(int L, int T, int W, int H)
 }
 
 // The height of the text a window draws in its font.
+// The outer rectangle at Left, Top of Window with a client area of Width x
+// Height in its present frame (the frame of a faked DPI change stays).
+RECT OuterAround(HWND Window, int Left, int Top, int Width, int Height)
+{
+    RECT Outer{}, Client{};
+    ::GetWindowRect(Window, &Outer);
+    ::GetClientRect(Window, &Client);
+    return {Left, Top, Left + Width + (Outer.right - Outer.left) - Client.right,
+            Top + Height + (Outer.bottom - Outer.top) - Client.bottom};
+}
+
 int FontHeight(HWND Window)
 {
     const HDC Context = ::GetDC(Window);
@@ -71,18 +85,48 @@ protected:
     HWND Form() const { return vcl::win32::Window(*fMain); }
     static HWND Of(const vcl::TControl* Control) { return vcl::win32::Window(*Control); }
 
-    // A key as the message loop gets it, Shift held or not.
-    static void Press(HWND Window, WPARAM Key, bool Shift = false)
+    // A key as the message loop gets it, Shift or Ctrl held or not.
+    static void Press(HWND Window, WPARAM Key, bool Shift = false, bool Ctrl = false)
     {
         BYTE State[256] = {};
         ::GetKeyboardState(State);
         State[VK_SHIFT] = Shift ? 0x80 : 0;
+        State[VK_CONTROL] = Ctrl ? 0x80 : 0;
         ::SetKeyboardState(State);
         ::PostMessageW(Window, WM_KEYDOWN, Key, 1);
         ::PostMessageW(Window, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
         vcl::win32::ProcessMessages();
         State[VK_SHIFT] = 0;
+        State[VK_CONTROL] = 0;
         ::SetKeyboardState(State);
+    }
+
+    // Text in the clipboard, as another program copies it.
+    void Copy(const std::wstring& Text) const
+    {
+        ASSERT_TRUE(::OpenClipboard(Form()));
+        ::EmptyClipboard();
+        const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
+        const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes);
+        std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
+        ::GlobalUnlock(Memory);
+        EXPECT_TRUE(::SetClipboardData(CF_UNICODETEXT, Memory));
+        ::CloseClipboard();
+    }
+
+    // Pastes the clipboard into Edit over its selection Start..End, by
+    // Ctrl+V or by the message a context menu sends; the box it showed.
+    TSeenBox Paste(const vcl::TLabeledEdit* Edit, int Start, int End, bool CtrlV)
+    {
+        ::SetFocus(Of(Edit));
+        ::SendMessageW(Of(Edit), EM_SETSEL, Start, End);
+        TErrorBoxWatcher Watcher(Form(), false);
+        if (CtrlV)
+            Press(Of(Edit), 'V', false, true);
+        else
+            ::SendMessageW(Of(Edit), WM_PASTE, 0, 0);
+        vcl::win32::ProcessMessages();
+        return Watcher.Join();
     }
 
     void Fields(const std::string& Base, const std::string& Number, const std::string& Text)
@@ -114,10 +158,11 @@ protected:
 TEST_F(ConverterWindow, IsBuiltFromItsStoredLayoutWithStandardControls)
 {
     EXPECT_EQ(WindowText(Form()), "Radixmill");
-    RECT Outer{};
+    RECT Outer{}, Client{};
     ::GetWindowRect(Form(), &Outer);
-    EXPECT_EQ(Rect(Outer.left, Outer.top, Outer.right - Outer.left, Outer.bottom - Outer.top), Rect(188, 81, 422, 149))
-        << "at 96 DPI, frame included";
+    ::GetClientRect(Form(), &Client);
+    EXPECT_EQ(Rect(Outer.left, Outer.top, Client.right, Client.bottom), Rect(188, 81, 406, 110))
+        << "at 96 DPI: the frame's place, the design's client area in this system's frame";
     ASSERT_EQ(vcl::win32::FormDpi(*fMain), 96u);
 
     struct Row {
@@ -289,12 +334,12 @@ TEST_F(ConverterWindow, ScalesWithTheDpiOfItsScreen)
         SCOPED_TRACE(Dpi);
         const auto S = [Dpi](int Pixels) { return ::MulDiv(Pixels, static_cast<int>(Dpi), 96); };
         // As Windows tells a window that moved to a screen of another DPI.
-        RECT Suggested{S(188), S(81), S(188) + S(422), S(81) + S(149)};
+        RECT Suggested = OuterAround(Form(), S(188), S(81), S(406), S(110));
         ::SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
         EXPECT_EQ(vcl::win32::FormDpi(*fMain), Dpi);
         RECT Outer{};
         ::GetWindowRect(Form(), &Outer);
-        EXPECT_EQ(Outer.right - Outer.left, S(422));
+        EXPECT_EQ(Outer.right - Outer.left, Suggested.right - Suggested.left);
         EXPECT_LE(Outer.right, 1280);
         EXPECT_LE(Outer.bottom, 800);
         EXPECT_EQ(InClient(Of(fMain->btnToNumber)), Rect(S(228), S(76), S(75), S(25)));
@@ -359,6 +404,313 @@ TEST_F(ConverterWindow, ScrollsWhenSmallerThanTheDesignAndNotOtherwise)
     ::MapWindowPoints(HWND_DESKTOP, Form(), reinterpret_cast<POINT*>(&Panel), 2);
     EXPECT_EQ(Panel.left, 0);
     EXPECT_EQ(Panel.top, 0);
+}
+
+TEST_F(ConverterWindow, OpensAtTheDesignPlaceWhereItFitsElseMovedAndShrunkOntoTheWorkArea)
+{
+    // The frame around the design's client area at a DPI.
+    const auto Outer = [](UINT Dpi) {
+        RECT R{0, 0, ::MulDiv(406, static_cast<int>(Dpi), 96), ::MulDiv(110, static_cast<int>(Dpi), 96)};
+        ::AdjustWindowRectExForDpi(&R, WS_OVERLAPPEDWINDOW, FALSE, 0, Dpi);
+        return SIZE{R.right - R.left, R.bottom - R.top};
+    };
+    struct Row {
+        UINT Dpi;
+        RECT Work;
+        // Where the frame goes; a size of 0 is the design's.
+        int Left, Top, Width = 0, Height = 0;
+    };
+    const SIZE At192 = Outer(192);
+    const Row Table[] = {
+        {96, {0, 0, 1280, 800}, 188, 81},
+        {144, {0, 0, 1280, 800}, 282, 122},
+        {192, {0, 0, 1280, 800}, 376, 162},
+        {144, {0, 0, 1024, 560}, 282, 122},
+        // Past the right edge: moved left, kept whole.
+        {192, {0, 0, 1024, 560}, 1024 - At192.cx, 162},
+        // Past the bottom: moved up, below a panel at the top.
+        {192, {0, 40, 1024, 400}, 1024 - At192.cx, 400 - At192.cy},
+        // Larger than the work area: shrunk to it.
+        {192, {0, 24, 800, 250}, 0, 24, 800, 226},
+        // A work area that does not hold the design's place at all.
+        {96, {1280, 0, 2304, 600}, 1280, 81},
+    };
+    for (const Row& Row : Table) {
+        const RECT R = vcl::win32::DesignPlacement(fMain->Layout(), Row.Dpi, Row.Work);
+        const SIZE Size = Row.Width ? SIZE{Row.Width, Row.Height} : Outer(Row.Dpi);
+        EXPECT_EQ(Rect(R.left, R.top, R.right - R.left, R.bottom - R.top), Rect(Row.Left, Row.Top, Size.cx, Size.cy))
+            << Row.Dpi << " DPI on the work area " << Rect(Row.Work.left, Row.Work.top, Row.Work.right - Row.Work.left,
+                                                           Row.Work.bottom - Row.Work.top);
+    }
+    // Moved to a screen of another DPI, it stays on the work area.
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    ::GetMonitorInfoW(::MonitorFromWindow(Form(), MONITOR_DEFAULTTONEAREST), &Info);
+    const RECT Work = Info.rcWork;
+    RECT Suggested = OuterAround(Form(), Work.right - 300, Work.bottom - 100, 812, 220);
+    const LONG Width = Suggested.right - Suggested.left, Height = Suggested.bottom - Suggested.top;
+    ::SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&Suggested));
+    RECT Now{};
+    ::GetWindowRect(Form(), &Now);
+    EXPECT_EQ(Rect(Now.left, Now.top, Now.right - Now.left, Now.bottom - Now.top),
+              Rect(Work.right - Width, Work.bottom - Height, Width, Height));
+}
+
+TEST_F(ConverterWindow, NumberAndTextShareTheWidthGainedWhileBaseAndTheButtonsKeepTheirPlace)
+{
+    struct Row {
+        const char* How;
+        UINT Dpi;
+        int Width; // of the client area; 0: maximised
+    };
+    const Row Table[] = {
+        {"the design's width", 96, 406}, {"100 wider", 96, 506}, {"101 wider", 96, 507},
+        {"narrower", 96, 300}, {"wider at 144 DPI", 144, 1000}, {"maximised", 96, 0},
+    };
+    for (const Row& Row : Table) {
+        SCOPED_TRACE(Row.How);
+        const auto S = [&Row](int Pixels) { return ::MulDiv(Pixels, static_cast<int>(Row.Dpi), 96); };
+        RECT Suggested = OuterAround(Form(), 0, 0, S(406), S(110));
+        ::SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(Row.Dpi, Row.Dpi), reinterpret_cast<LPARAM>(&Suggested));
+        if (Row.Width) {
+            ::ShowWindow(Form(), SW_RESTORE);
+            const RECT Frame = OuterAround(Form(), 0, 0, Row.Width, S(110));
+            ::SetWindowPos(Form(), nullptr, 0, 0, Frame.right - Frame.left, Frame.bottom - Frame.top,
+                           SWP_NOMOVE | SWP_NOZORDER);
+        } else {
+            ::ShowWindow(Form(), SW_MAXIMIZE);
+        }
+        vcl::win32::ProcessMessages();
+        RECT Client{};
+        ::GetClientRect(Form(), &Client);
+        // Narrower, a scroll bar takes some of it.
+        if (Row.Width >= S(406)) {
+            ASSERT_EQ(Client.right, Row.Width);
+        }
+        const int Gained = std::max(0, static_cast<int>(Client.right) - S(406));
+        EXPECT_EQ(InClient(Of(fMain->leBase)), Rect(S(24), S(20), S(81), S(21)));
+        EXPECT_EQ(InClient(Of(fMain->leNumber)), Rect(S(128), S(20), S(121) + Gained / 2, S(21)));
+        EXPECT_EQ(InClient(Of(fMain->leText)), Rect(S(268) + Gained / 2, S(20), S(121) + Gained - Gained / 2, S(21)));
+        EXPECT_EQ(InClient(Of(fMain->BtnToString)), Rect(S(132), S(76), S(75), S(25)));
+        EXPECT_EQ(InClient(Of(fMain->btnToNumber)), Rect(S(228), S(76), S(75), S(25)));
+        // The right margin is the design's: the fields fill the width.
+        RECT Text{};
+        ::GetWindowRect(Of(fMain->leText), &Text);
+        ::MapWindowPoints(HWND_DESKTOP, Form(), reinterpret_cast<POINT*>(&Text), 2);
+        EXPECT_EQ(Text.right, std::max(Client.right, static_cast<LONG>(S(406))) - (S(406) - S(268) - S(121)));
+        for (const vcl::TLabeledEdit* Edit : {fMain->leBase, fMain->leNumber, fMain->leText}) {
+            RECT L{}, E{};
+            ::GetWindowRect(vcl::win32::EditLabel(*Edit), &L);
+            ::GetWindowRect(Of(Edit), &E);
+            EXPECT_EQ(L.left, E.left) << "the label of " << Edit->Name() << " goes with it";
+            EXPECT_EQ(E.top - L.bottom, S(3)) << Edit->Name();
+        }
+    }
+}
+
+TEST_F(ConverterWindow, APasteKeepsOnlyItsFirstLine)
+{
+    struct Row {
+        const char* How;
+        std::string Before;
+        int Start, End; // the selection pasted over
+        std::wstring Copied;
+        std::string After;
+    };
+    const Row Table[] = {
+        {"CRLF", "", 0, 0, L"255\r\n", "255"},
+        {"LF", "", 0, 0, L"255\n", "255"},
+        {"a lone CR", "", 0, 0, L"12\r34", "12"},
+        {"several lines", "", 0, 0, L"1\r\n2\r\n3", "1"},
+        {"into the middle", "ab", 1, 1, L"XY\nZ", "aXYb"},
+        {"over a selection, an empty first line", "abcd", 1, 3, L"\r\nQ", "ad"},
+        {"one line", "ab", 2, 2, L"\u00E9\U0001F600", "ab\xC3\xA9\xF0\x9F\x98\x80"},
+    };
+    for (const bool CtrlV : {true, false})
+        for (const Row& Row : Table) {
+            SCOPED_TRACE(std::string(Row.How) + (CtrlV ? ", Ctrl+V" : ", WM_PASTE"));
+            fMain->leNumber->SetText(Row.Before);
+            Copy(Row.Copied);
+            const TSeenBox Box = Paste(fMain->leNumber, Row.Start, Row.End, CtrlV);
+            EXPECT_EQ(fMain->leNumber->Text(), Row.After);
+            EXPECT_FALSE(Box.Shown) << Box.Text;
+        }
+}
+
+TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteOrAKeyIsToldInABoxOwnedByTheForm)
+{
+    const std::string Notice = "The Number field holds at most 32767 characters: the text beyond them was left out.";
+    ASSERT_EQ(vcl::CutNotice("Number"), Notice);
+    struct Row {
+        const char* How;
+        std::size_t Before; // characters in the field, all selected-free, caret at the end
+        std::size_t Pasted; // 0: a key
+        bool Told;
+    };
+    const Row Table[] = {
+        {"a paste that fits exactly", 0, 32767, false},
+        {"a paste one too long", 0, 32768, true},
+        {"a paste onto a full field", 32767, 1, true},
+        {"a paste of 10 MB", 0, 10'000'000, true},
+        {"a paste of 10 MB after the first line break", 5, 10'000'000, false},
+        {"a key in a full field", 32767, 0, true},
+        {"a key in a field one short", 32766, 0, false},
+    };
+    for (const Row& Row : Table) {
+        SCOPED_TRACE(Row.How);
+        fMain->leNumber->SetText(std::string(Row.Before, '1'));
+        const int End = static_cast<int>(Row.Before);
+        TSeenBox Box;
+        if (Row.Pasted) {
+            // The 10 MB after a break are a second line.
+            std::wstring Copied(Row.Pasted, L'7');
+            if (std::string(Row.How).ends_with("break"))
+                Copied[3] = L'\n';
+            Copy(Copied);
+            Box = Paste(fMain->leNumber, End, End, false);
+        } else {
+            ::SetFocus(Of(fMain->leNumber));
+            ::SendMessageW(Of(fMain->leNumber), EM_SETSEL, End, End);
+            TErrorBoxWatcher Watcher(Form(), false);
+            Press(Of(fMain->leNumber), '7');
+            Box = Watcher.Join();
+        }
+        const std::size_t Length = fMain->leNumber->Text().size();
+        EXPECT_EQ(Box.Shown, Row.Told) << Box.Text;
+        const bool Broken = std::string(Row.How).ends_with("break");
+        EXPECT_EQ(Length, Broken ? 8 : std::min<std::size_t>(32767, Row.Before + std::max<std::size_t>(Row.Pasted, 1)));
+        if (Box.Shown) {
+            EXPECT_EQ(Box.Text, Notice);
+            EXPECT_EQ(Box.Caption, "Radixmill");
+            EXPECT_TRUE(Box.WarningIcon);
+            EXPECT_EQ(Box.Owner, Form());
+            EXPECT_TRUE(Box.OwnerDisabled) << "modal";
+        }
+        // Answering, with the focus back in the field.
+        DWORD_PTR Result = 0;
+        EXPECT_TRUE(::SendMessageTimeoutW(Form(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &Result));
+        EXPECT_EQ(::GetFocus(), Of(fMain->leNumber));
+    }
+}
+
+TEST_F(ConverterWindow, TheErrorBoxIsOwnedByTheFormWhoseHandlerRaisedAndCentredOnIt)
+{
+    // Another window of the program is the active one.
+    const HWND Other = ::CreateWindowExW(0, L"STATIC", L"Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500, 300, 200,
+                                         nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(Other);
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    ::GetMonitorInfoW(::MonitorFromWindow(Form(), MONITOR_DEFAULTTONEAREST), &Info);
+    const RECT Work = Info.rcWork;
+    struct Row {
+        const char* How;
+        POINT Place;
+    };
+    const Row Table[] = {
+        {"in the middle", {300, 250}},
+        {"near the top left", {20, 20}},
+        {"half off the screen on the left", {-300, 100}},
+    };
+    for (const Row& Row : Table) {
+        SCOPED_TRACE(Row.How);
+        ::SetWindowPos(Form(), nullptr, Row.Place.x, Row.Place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetActiveWindow(Other);
+        ::SetForegroundWindow(Other);
+        vcl::win32::ProcessMessages();
+        ASSERT_EQ(::GetActiveWindow(), Other);
+        Fields("37", "1", "1");
+        const TSeenBox Box = Click(fMain->BtnToString);
+        ASSERT_TRUE(Box.Shown);
+        EXPECT_EQ(Box.Owner, Form()) << "not the active window";
+        RECT F{};
+        ::GetWindowRect(Form(), &F);
+        const LONG Width = Box.Bounds.right - Box.Bounds.left, Height = Box.Bounds.bottom - Box.Bounds.top;
+        const LONG Left = std::clamp((F.left + F.right - Width) / 2, Work.left, Work.right - Width);
+        const LONG Top = std::clamp((F.top + F.bottom - Height) / 2, Work.top, Work.bottom - Height);
+        EXPECT_EQ(Rect(Box.Bounds.left, Box.Bounds.top, Width, Height), Rect(Left, Top, Width, Height))
+            << "the form at " << Rect(F.left, F.top, F.right - F.left, F.bottom - F.top);
+    }
+    ::DestroyWindow(Other);
+}
+
+// The windows of this thread, with their children.
+int ThreadWindows()
+{
+    int Count = 0;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND Window, LPARAM Data) {
+            auto& Count = *reinterpret_cast<int*>(Data);
+            ++Count;
+            ::EnumChildWindows(
+                Window, [](HWND, LPARAM Inner) { return ++*reinterpret_cast<int*>(Inner), TRUE; }, Data);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Count));
+    return Count;
+}
+
+TEST_F(ConverterWindow, BoxesLeaveNoWindowsOrObjectsBehind)
+{
+    struct TCounts {
+        DWORD Gdi, User, Handles;
+        int Windows;
+        std::string Text() const
+        {
+            return "GDI " + std::to_string(Gdi) + ", USER " + std::to_string(User) + ", handles " +
+                   std::to_string(Handles) + ", windows " + std::to_string(Windows);
+        }
+    };
+    const auto Counts = [] {
+        TCounts Now{::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS),
+                    ::GetGuiResources(::GetCurrentProcess(), GR_USEROBJECTS), 0, ThreadWindows()};
+        ::GetProcessHandleCount(::GetCurrentProcess(), &Now.Handles);
+        return Now;
+    };
+    // Each box is closed as soon as it is up, from this thread: a watcher
+    // thread's polling would take most of the time.
+    static int Shown = 0;
+    static HHOOK Closer = nullptr;
+    Closer = ::SetWindowsHookExW(
+        WH_CBT,
+        [](int Code, WPARAM W, LPARAM L) -> LRESULT {
+            wchar_t Class[16] = {};
+            if (Code == HCBT_ACTIVATE && ::GetClassNameW(reinterpret_cast<HWND>(W), Class, 16) &&
+                std::wstring(Class) == L"#32770") {
+                ++Shown;
+                ::PostMessageW(reinterpret_cast<HWND>(W), WM_COMMAND, IDOK, 0);
+            }
+            return ::CallNextHookEx(Closer, Code, W, L);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_TRUE(Closer);
+    // Error boxes and cut notices in turn.
+    const auto Boxes = [this](int Count) {
+        const int Before = Shown;
+        for (int I = 0; I < Count; ++I) {
+            // A cut notice now and then: a full field makes each key slow.
+            if (I % 10) {
+                Fields("37", "1", "1");
+                ::SendMessageW(Of(fMain->BtnToString), BM_CLICK, 0, 0);
+            } else {
+                fMain->leNumber->SetText(std::string(32767, '1'));
+                ::SetFocus(Of(fMain->leNumber));
+                ::SendMessageW(Of(fMain->leNumber), EM_SETSEL, 32767, 32767);
+                Press(Of(fMain->leNumber), '7');
+            }
+            vcl::win32::ProcessMessages();
+        }
+        EXPECT_EQ(Shown - Before, Count) << "boxes shown";
+    };
+    // The first boxes load what the system keeps for all later ones.
+    Boxes(2);
+    const TCounts Before = Counts();
+    Boxes(60);
+    const TCounts After = Counts();
+    ::UnhookWindowsHookEx(Closer);
+    std::printf("before the boxes: %s\nafter them: %s\n", Before.Text().c_str(), After.Text().c_str());
+    EXPECT_EQ(After.Text(), Before.Text()) << "after 60 boxes";
 }
 
 TEST_F(ConverterWindow, ClosingTheWindowEndsTheLoopAndKeepsTheFields)

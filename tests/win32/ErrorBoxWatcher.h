@@ -1,6 +1,7 @@
-// Watches, from a thread of its own, for the error box that a click on the
-// GUI thread shows: reads its caption, text and place, optionally presses
-// Ctrl+C in it and reads the clipboard, then closes it with OK.
+// Watches, from a thread of its own, for the box that a click or a paste on
+// the GUI thread shows: reads its caption, text, owner and place,
+// optionally presses Ctrl+C in it and reads the clipboard, then closes it
+// with OK.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +22,8 @@ struct TSeenBox {
     RECT Bounds{};
     bool OwnerDisabled = false;
     bool ErrorIcon = false;
+    bool WarningIcon = false;
+    HWND Owner = nullptr;
 };
 
 class TErrorBoxWatcher {
@@ -28,9 +31,11 @@ public:
     TErrorBoxWatcher(HWND Owner, bool PressCopy) : FThread([this, Owner, PressCopy] { Watch(Owner, PressCopy); }) {}
     ~TErrorBoxWatcher() { Join(); }
 
-    // Waits for the watcher to finish; the box it saw, if any.
+    // Call once what may show the box has returned: a box it showed is
+    // closed by then, so the watcher stops looking. The box it saw, if any.
     const TSeenBox& Join()
     {
+        FDone = true;
         if (FThread.joinable())
             FThread.join();
         return FSeen;
@@ -81,7 +86,7 @@ private:
     void Watch(HWND Owner, bool PressCopy)
     {
         TFind Find{::GetCurrentProcessId(), nullptr};
-        for (int Try = 0; Try < 500 && !Find.Found; ++Try) {
+        for (int Try = 0; Try < 500 && !Find.Found && !FDone; ++Try) {
             ::EnumWindows(IsBox, reinterpret_cast<LPARAM>(&Find));
             if (!Find.Found)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -96,10 +101,14 @@ private:
         ::GetWindowRect(Box, &FSeen.Bounds);
         FSeen.OwnerDisabled = Owner && !::IsWindowEnabled(Owner);
         // Windows names the icon 0x14, Wine 0x440.
-        const HICON Error = ::LoadIconW(nullptr, IDI_ERROR);
+        const HICON Error = ::LoadIconW(nullptr, IDI_ERROR), Warning = ::LoadIconW(nullptr, IDI_WARNING);
         for (const int Id : {0x14, 0x440})
-            if (const HWND Icon = ::GetDlgItem(Box, Id))
-                FSeen.ErrorIcon = reinterpret_cast<HICON>(::SendMessageW(Icon, STM_GETICON, 0, 0)) == Error;
+            if (const HWND Icon = ::GetDlgItem(Box, Id)) {
+                const auto Shown = reinterpret_cast<HICON>(::SendMessageW(Icon, STM_GETICON, 0, 0));
+                FSeen.ErrorIcon = Shown == Error;
+                FSeen.WarningIcon = Shown == Warning;
+            }
+        FSeen.Owner = ::GetWindow(Box, GW_OWNER);
         if (PressCopy) {
             if (::OpenClipboard(nullptr)) {
                 ::EmptyClipboard();
@@ -120,5 +129,6 @@ private:
     }
 
     TSeenBox FSeen;
+    std::atomic<bool> FDone = false;
     std::thread FThread;
 };

@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
 # Starts the real Radixmill.exe under Wine at each DPI given (Wine's
-# LogPixels, in a prefix of its own per DPI) on a 1280x800 screen under
-# openbox: the window fits the screen, its client area holds the scaled
-# design, and a conversion typed at its scaled places works.
-# hidpi_e2e.sh PROGRAM BUILD DPI...
+# LogPixels, in a prefix of its own per DPI) on a screen of SCREEN (1280x800
+# unless set) under openbox: the window fits the screen, its client area
+# holds the scaled design, and a conversion typed at its scaled places works.
+# SCREEN=WxH hidpi_e2e.sh PROGRAM BUILD DPI...
 set -euo pipefail
 app=$1
 build=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
-xsession_start 1280x800
+screen=${SCREEN:-1280x800}
+screen_width=${screen%x*}
+screen_height=${screen#*x}
+xsession_start "$screen"
 fail() { echo "FAIL $*"; exit 1; }
 expect() {
     [ "$2" = "$3" ] || fail "$1: expected '$3', received '$2'"
     echo "ok $1"
 }
 for dpi in "$@"; do
-    export WINE_RUN_PREFIX=wineprefix-dpi$dpi
+    export WINE_RUN_PREFIX=wineprefix-dpi$dpi-$screen
     prefix=$build/$WINE_RUN_PREFIX
     trap 'WINEPREFIX="$prefix" timeout 30 wineserver -k 2>/dev/null || true; xsession_cleanup' EXIT
     "$here/wine-run.sh" "$build" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
@@ -36,8 +39,9 @@ for dpi in "$@"; do
     # The controls reach 389 across and 101 down in the design.
     [ "$WIDTH" -ge "$(scaled 389)" ] && [ "$HEIGHT" -ge "$(scaled 101)" ] ||
         fail "$dpi DPI: a client area of ${WIDTH}x$HEIGHT clips the controls"
-    [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 800 ] || fail "$dpi DPI: off the screen at $X,$Y"
-    echo "ok $dpi DPI: a client area of ${WIDTH}x$HEIGHT at $X,$Y holds the controls and fits the screen"
+    [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_width" ] &&
+        [ $((Y + HEIGHT)) -le "$screen_height" ] || fail "$dpi DPI: off the $screen screen at $X,$Y"
+    echo "ok $dpi DPI on $screen: a client area of ${WIDTH}x$HEIGHT at $X,$Y holds the controls and fits the screen"
     # Typing at once goes to Base; Tab, Tab, Tab and Enter press To String.
     xdotool type --delay 20 2; xdotool key Tab; xdotool type --delay 20 11; xdotool key Tab Tab Return; sleep 0.5
     xdotool mousemove --sync $((X + $(scaled 328))) $((Y + $(scaled 30))) click 1; sleep 0.2

@@ -159,9 +159,7 @@ void TEditWidget::TellCut()
 
 QString CutNotice(const QString& FieldCaption)
 {
-    return QStringLiteral("The %1 field holds at most %2 characters: the text beyond them was left out.")
-        .arg(FieldCaption)
-        .arg(MaxEditLength);
+    return QString::fromStdString(vcl::CutNotice(FieldCaption.toStdString()));
 }
 
 void TEditWidget::SetLabelCaption(const QString& Caption)

@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include <vcl/ExtCtrls.h>
+
 class QApplication;
 class QLabel;
 class QLineEdit;
@@ -29,10 +31,8 @@ QLineEdit* Widget(const TLabeledEdit& Edit);
 QPushButton* Widget(const TButton& Button);
 QLabel* EditLabel(const TLabeledEdit& Edit);
 
-// The most characters an edit holds; what a paste, a drop or a key would
-// put in beyond them is left out, and CutNotice, for the field of that
-// caption, tells the user so.
-inline constexpr int MaxEditLength = 32767;
+// The face's MaxEditLength and CutNotice, in the toolkit's text.
+using vcl::MaxEditLength;
 QString CutNotice(const QString& FieldCaption);
 
 // What an error box shows of a message: BoxMessage, with break

@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "Native.h"
@@ -86,14 +88,74 @@ struct TBoxCopy {
     }
 };
 
+// Centres the next box this thread shows on its owner, kept on the
+// owner's work area: the system's box opens in the middle of the screen.
+// Unhooked only once the box is gone: a hook that removes itself while it
+// runs cuts the chain off for the hooks after it.
+struct TBoxCentring {
+    static inline HHOOK Hook = nullptr;
+    static inline bool Pending = false;
+
+    static LRESULT CALLBACK Filter(int Code, WPARAM W, LPARAM L)
+    {
+        if (Code == HCBT_ACTIVATE && Pending) {
+            const auto Box = reinterpret_cast<HWND>(W);
+            wchar_t Class[16] = {};
+            if (::GetClassNameW(Box, Class, 16) && std::wcscmp(Class, L"#32770") == 0) {
+                Pending = false;
+                Centre(Box);
+            }
+        }
+        return ::CallNextHookEx(Hook, Code, W, L);
+    }
+
+    static void Centre(HWND Box)
+    {
+        const HWND Owner = ::GetWindow(Box, GW_OWNER);
+        RECT Around{}, Own{};
+        if (!Owner || !::GetWindowRect(Owner, &Around) || !::GetWindowRect(Box, &Own))
+            return;
+        const LONG Width = Own.right - Own.left, Height = Own.bottom - Own.top;
+        const LONG Left = (Around.left + Around.right - Width) / 2, Top = (Around.top + Around.bottom - Height) / 2;
+        const RECT Placed = win32::FittedInto({Left, Top, Left + Width, Top + Height}, win32::WorkArea(Owner));
+        ::SetWindowPos(Box, nullptr, Placed.left, Placed.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+};
+
+// The box's owner: the form whose handler raised, else the active window,
+// else the main form.
+HWND BoxOwner(const TApplication& Application)
+{
+    if (const TForm* Form = win32::THandlingForm::Current(); Form && ::IsWindowVisible(Form->Native().Window))
+        return Form->Native().Window;
+    if (const HWND Active = ::GetActiveWindow())
+        return Active;
+    return Application.MainForm() ? Application.MainForm()->Native().Window : nullptr;
+}
+
 } // namespace
+
+int win32::ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags)
+{
+    const HHOOK Outer = TBoxCentring::Hook;
+    const bool OuterPending = TBoxCentring::Pending;
+    TBoxCentring::Hook = Owner ? ::SetWindowsHookExW(WH_CBT, TBoxCentring::Filter, nullptr, ::GetCurrentThreadId())
+                               : nullptr;
+    TBoxCentring::Pending = TBoxCentring::Hook != nullptr;
+    // The system's own box: it disables its owner while it is up and reads
+    // to a screen reader as an alert.
+    const int Result = ::MessageBoxW(Owner, Text.c_str(), Caption.c_str(), Flags);
+    if (TBoxCentring::Hook)
+        ::UnhookWindowsHookEx(TBoxCentring::Hook);
+    TBoxCentring::Hook = Outer;
+    TBoxCentring::Pending = OuterPending;
+    return Result;
+}
 
 void TApplication::ShowException(const std::exception& Error)
 {
     const HWND Focused = ::GetFocus();
-    HWND Owner = ::GetActiveWindow();
-    if (!Owner && MainForm())
-        Owner = MainForm()->Native().Window;
+    const HWND Owner = BoxOwner(*this);
     const std::string_view Message = ExceptionMessage(Error);
     const std::wstring Caption = win32::Wide(FTitle);
     const std::wstring Rule = L"---------------------------\r\n";
@@ -101,9 +163,7 @@ void TApplication::ShowException(const std::exception& Error)
                      L"OK\r\n" + Rule;
     const HHOOK Outer = TBoxCopy::Hook;
     TBoxCopy::Hook = ::SetWindowsHookExW(WH_MSGFILTER, TBoxCopy::Filter, nullptr, ::GetCurrentThreadId());
-    // The system's own box: it disables its owner while it is up and reads
-    // to a screen reader as an alert.
-    ::MessageBoxW(Owner, win32::Wide(BoxMessage(Message)).c_str(), Caption.c_str(), MB_OK | MB_ICONERROR | MB_APPLMODAL);
+    win32::ShowBox(Owner, win32::Wide(BoxMessage(Message)), Caption, MB_OK | MB_ICONERROR | MB_APPLMODAL);
     if (TBoxCopy::Hook)
         ::UnhookWindowsHookEx(TBoxCopy::Hook);
     TBoxCopy::Hook = Outer;

@@ -4,6 +4,13 @@
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
 
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+
 #include "Native.h"
 #include "Text.h"
 #include "Win32.h"
@@ -26,10 +33,58 @@ HWND CreateChild(const wchar_t* Class, DWORD ExStyle, DWORD Style, const std::st
     return Window;
 }
 
+// The clipboard's text up to its first line break; false when it holds no text.
+bool FirstLineOfClipboard(HWND Window, std::wstring& Text)
+{
+    bool Found = false;
+    if (!::OpenClipboard(Window))
+        return false;
+    if (const HANDLE Data = ::GetClipboardData(CF_UNICODETEXT))
+        if (const auto* Chars = static_cast<const wchar_t*>(::GlobalLock(Data))) {
+            const std::wstring_view All(Chars, ::wcsnlen(Chars, ::GlobalSize(Data) / sizeof(wchar_t)));
+            Text = All.substr(0, All.find_first_of(L"\r\n"));
+            Found = true;
+            ::GlobalUnlock(Data);
+        }
+    ::CloseClipboard();
+    return Found;
+}
+
+// A single-line field never holds a line break: of a paste the first line
+// goes in (the system's edit keeps a lone CR), at most what the limit
+// leaves room for, and what the limit cuts is told.
+LRESULT CALLBACK OneLineProc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT_PTR, DWORD_PTR)
+{
+    if (Message == WM_NCDESTROY)
+        ::RemoveWindowSubclass(Window, OneLineProc, 0);
+    if (Message != WM_PASTE || (::GetWindowLongW(Window, GWL_STYLE) & ES_READONLY))
+        return ::DefSubclassProc(Window, Message, W, L);
+    std::wstring Text;
+    if (!FirstLineOfClipboard(Window, Text))
+        return 0;
+    DWORD Start = 0, End = 0;
+    ::SendMessageW(Window, EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
+    const auto Kept = static_cast<std::size_t>(::GetWindowTextLengthW(Window)) - (End - Start);
+    const std::size_t Room = Kept < static_cast<std::size_t>(MaxEditLength) ? MaxEditLength - Kept : 0;
+    const bool Cut = Text.size() > Room;
+    if (Cut)
+        Text.resize(Room);
+    // An empty first line still replaces the selection.
+    ::SendMessageW(Window, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(Text.c_str()));
+    if (Cut)
+        if (const TForm* Form = win32::FormOf(Window))
+            for (const auto& Control : Form->Controls())
+                if (Control->Native().Window == Window)
+                    if (auto* Edit = dynamic_cast<TLabeledEdit*>(Control.get()))
+                        win32::TellCut(*Edit);
+    return 0;
+}
+
 std::unique_ptr<TControl::TNative> ButtonNative(const TForm& Owner, const TControlLayout& Layout)
 {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Design = Layout.Bounds;
+    Native->Growth = Layout.Growth;
     // Never BS_DEFPUSHBUTTON: the button is no default button.
     Native->Window = CreateChild(L"BUTTON", 0, WS_TABSTOP | BS_PUSHBUTTON, Layout.Caption, ClientOf(Owner));
     return Native;
@@ -39,12 +94,15 @@ std::unique_ptr<TControl::TNative> EditNative(const TForm& Owner, const TControl
 {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Design = Layout.Bounds;
+    Native->Growth = Layout.Growth;
     // The label goes first: assistive technology names an edit after the
     // static text just before it.
     Native->Label = CreateChild(L"STATIC", 0, SS_LEFT | SS_NOPREFIX, Layout.Caption, ClientOf(Owner));
     Native->Window = CreateChild(L"EDIT", WS_EX_CLIENTEDGE, WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, {}, ClientOf(Owner));
-    // 0 lifts the edit's own limit of 32767 characters to the most it can hold.
-    ::SendMessageW(Native->Window, EM_SETLIMITTEXT, 0, 0);
+    // Past this limit every redraw measures the whole text again, and a
+    // paste of megabytes keeps the window busy.
+    ::SendMessageW(Native->Window, EM_SETLIMITTEXT, MaxEditLength, 0);
+    ::SetWindowSubclass(Native->Window, OneLineProc, 0, 0);
     return Native;
 }
 
@@ -92,6 +150,20 @@ void TLabeledEdit::SetText(const std::string& Text)
 }
 
 namespace win32 {
+
+void TellCut(TLabeledEdit& Edit)
+{
+    TControl::TNative& Native = Edit.Native();
+    if (Native.Telling)
+        return;
+    Native.Telling = true;
+    const HWND Focused = ::GetFocus();
+    ShowBox(FormWindow(Native.Window), Wide(CutNotice(Edit.LabelCaption())), Wide(Application().Title()),
+            MB_OK | MB_ICONWARNING | MB_APPLMODAL);
+    Native.Telling = false;
+    if (Focused && ::IsWindow(Focused))
+        ::SetFocus(Focused);
+}
 
 std::string WindowText(HWND Window)
 {

@@ -172,6 +172,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     switch (Message) {
     case WM_SIZE:
         UpdateScrolling(*Form);
+        win32::PlaceControls(*Form);
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -200,10 +201,12 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
         win32::LayOut(*Form);
         if (Old)
             ::DeleteObject(Old);
-        const auto* Suggested = reinterpret_cast<const RECT*>(L);
-        ::SetWindowPos(Window, nullptr, Suggested->left, Suggested->top, Suggested->right - Suggested->left,
-                       Suggested->bottom - Suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        // Where the system suggests, as far as it fits the screen's work area.
+        const RECT Suggested = win32::FittedInto(*reinterpret_cast<const RECT*>(L), win32::WorkArea(Window));
+        ::SetWindowPos(Window, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+                       Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
         UpdateScrolling(*Form);
+        win32::PlaceControls(*Form);
         return 0;
     }
     case WM_CLOSE:
@@ -222,7 +225,15 @@ LRESULT CALLBACK ClientProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     if (Message == WM_COMMAND && HIWORD(W) == BN_CLICKED)
         if (TForm* Form = FormOf(Window))
             if (auto* Button = dynamic_cast<TButton*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
+                const win32::THandlingForm Handling(Form);
                 Button->Click();
+                return 0;
+            }
+    // A key the length limit refused; a paste the edit cuts itself.
+    if (Message == WM_COMMAND && HIWORD(W) == EN_MAXTEXT)
+        if (TForm* Form = FormOf(Window))
+            if (auto* Edit = dynamic_cast<TLabeledEdit*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
+                win32::TellCut(*Edit);
                 return 0;
             }
     return ::DefWindowProcW(Window, Message, W, L);
@@ -253,6 +264,16 @@ ATOM RegisterClass(const wchar_t* Name, WNDPROC Proc, bool TopLevel)
     return Atom;
 }
 
+// The window's outer size at Dpi: the design's client area in this
+// system's frame, which need not be the design's frame (the fields would
+// grow by the difference).
+SIZE OuterSize(const TFormLayout& Layout, UINT Dpi)
+{
+    RECT Frame{0, 0, win32::Scaled(Layout.ClientSize.Width, Dpi), win32::Scaled(Layout.ClientSize.Height, Dpi)};
+    ::AdjustWindowRectExForDpi(&Frame, WS_OVERLAPPEDWINDOW, FALSE, 0, Dpi);
+    return {Frame.right - Frame.left, Frame.bottom - Frame.top};
+}
+
 std::unique_ptr<TControl::TNative> CreateFormWindow(const TFormLayout& Layout)
 {
     auto Native = std::make_unique<win32::TFormNative>();
@@ -264,20 +285,16 @@ std::unique_ptr<TControl::TNative> CreateFormWindow(const TFormLayout& Layout)
     Assert(Native->Window != nullptr, "Cannot create the form's window");
     Native->Dpi = ::GetDpiForWindow(Native->Window);
     const UINT Dpi = Native->Dpi;
-    // The design's place and outer size, frame included, at the window's DPI.
-    SIZE Outer{};
-    if (Layout.DesignOuterSize) {
-        Outer = {win32::Scaled(Layout.DesignOuterSize->Width, Dpi), win32::Scaled(Layout.DesignOuterSize->Height, Dpi)};
+    const SIZE Outer = OuterSize(Layout, Dpi);
+    if (Layout.DesignPosition) {
+        // The design's place where the window fits there, else moved and
+        // if need be shrunk onto the work area of the screen it is on.
+        const RECT Placed = win32::DesignPlacement(Layout, Dpi, win32::WorkArea(Native->Window));
+        ::SetWindowPos(Native->Window, nullptr, Placed.left, Placed.top, Placed.right - Placed.left,
+                       Placed.bottom - Placed.top, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
-        RECT Frame{0, 0, win32::Scaled(Layout.Size.Width, Dpi), win32::Scaled(Layout.Size.Height, Dpi)};
-        ::AdjustWindowRectExForDpi(&Frame, WS_OVERLAPPEDWINDOW, FALSE, 0, Dpi);
-        Outer = {Frame.right - Frame.left, Frame.bottom - Frame.top};
+        ::SetWindowPos(Native->Window, nullptr, 0, 0, Outer.cx, Outer.cy, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
     }
-    UINT Flags = SWP_NOZORDER | SWP_NOACTIVATE;
-    if (!Layout.DesignPosition)
-        Flags |= SWP_NOMOVE;
-    ::SetWindowPos(Native->Window, nullptr, win32::Scaled(Place.x, Dpi), win32::Scaled(Place.y, Dpi), Outer.cx, Outer.cy,
-                   Flags);
     Native->Font = CreateFormFont(Layout, Dpi);
     Native->Client = ::CreateWindowExW(WS_EX_CONTROLPARENT, win32::ClientClassName(), L"",
                                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, Native->Window, nullptr,
@@ -317,6 +334,7 @@ TForm::TForm(TFormLayout Layout) : TControl(Layout.Name, CreateFormWindow(Layout
     ::SetWindowLongPtrW(Native().Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     win32::LayOut(*this);
     UpdateScrolling(*this);
+    win32::PlaceControls(*this);
 }
 
 TForm::~TForm()
@@ -341,14 +359,9 @@ int Scaled(int Pixels, UINT Dpi)
 void LayOut(TForm& Form)
 {
     const auto& Native = FormNative(Form);
-    const UINT Dpi = Native.Dpi;
     const auto Font = reinterpret_cast<WPARAM>(Native.Font);
     for (const auto& Control : Form.Controls()) {
-        const TControl::TNative& Child = Control->Native();
-        const TRect& R = Child.Design;
-        const int Left = Scaled(R.Left, Dpi), Top = Scaled(R.Top, Dpi);
-        ::SetWindowPos(Child.Window, nullptr, Left, Top, Scaled(R.Width, Dpi), Scaled(R.Height, Dpi),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        TControl::TNative& Child = Control->Native();
         ::SendMessageW(Child.Window, WM_SETFONT, Font, TRUE);
         if (!Child.Label)
             continue;
@@ -365,9 +378,73 @@ void LayOut(TForm& Form)
         Extent.cy = Metrics.tmHeight;
         ::SelectObject(Context, Before);
         ::ReleaseDC(Child.Label, Context);
-        ::SetWindowPos(Child.Label, nullptr, Left, Top - Scaled(LabelSpacing, Dpi) - Extent.cy, Extent.cx, Extent.cy,
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        Child.LabelSize = Extent;
     }
+    PlaceControls(Form);
+}
+
+void PlaceControls(TForm& Form)
+{
+    const auto& Native = FormNative(Form);
+    const UINT Dpi = Native.Dpi;
+    RECT Client{};
+    ::GetClientRect(Native.Client, &Client);
+    // Grown at the window's DPI: the design scaled first, then the gain.
+    const int DesignWidth = Scaled(Form.Layout().ClientSize.Width, Dpi);
+    for (const auto& Control : Form.Controls()) {
+        const TControl::TNative& Child = Control->Native();
+        TControlLayout AtDpi;
+        AtDpi.Bounds = {Scaled(Child.Design.Left, Dpi), Scaled(Child.Design.Top, Dpi), Scaled(Child.Design.Width, Dpi),
+                          Scaled(Child.Design.Height, Dpi)};
+        AtDpi.Growth = Child.Growth;
+        const TRect R = GrownBounds(AtDpi, DesignWidth, Client.right);
+        ::SetWindowPos(Child.Window, nullptr, R.Left, R.Top, R.Width, R.Height, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (Child.Label)
+            ::SetWindowPos(Child.Label, nullptr, R.Left, R.Top - Scaled(LabelSpacing, Dpi) - Child.LabelSize.cy,
+                           Child.LabelSize.cx, Child.LabelSize.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+RECT FittedInto(RECT Window, const RECT& Work)
+{
+    const LONG Width = std::min(Window.right - Window.left, Work.right - Work.left);
+    const LONG Height = std::min(Window.bottom - Window.top, Work.bottom - Work.top);
+    const LONG Left = std::clamp(Window.left, Work.left, Work.right - Width);
+    const LONG Top = std::clamp(Window.top, Work.top, Work.bottom - Height);
+    return {Left, Top, Left + Width, Top + Height};
+}
+
+RECT WorkArea(HWND Window)
+{
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    ::GetMonitorInfoW(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Info);
+    return Info.rcWork;
+}
+
+RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work)
+{
+    const TPoint Place = Layout.DesignPosition.value_or(TPoint{});
+    const SIZE Outer = OuterSize(Layout, Dpi);
+    const int Left = Scaled(Place.X, Dpi), Top = Scaled(Place.Y, Dpi);
+    return FittedInto({Left, Top, Left + Outer.cx, Top + Outer.cy}, Work);
+}
+
+TForm*& THandlingForm::Current()
+{
+    static TForm* Form = nullptr;
+    return Form;
+}
+
+TForm* FormOf(HWND Window)
+{
+    return vcl::FormOf(Window);
+}
+
+HWND FormWindow(HWND Window)
+{
+    const TForm* Form = vcl::FormOf(Window);
+    return Form ? Form->Native().Window : nullptr;
 }
 
 const wchar_t* FormClassName()

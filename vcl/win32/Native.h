@@ -7,7 +7,11 @@
 #include <vcl/Controls.h>
 #include <vcl/Layout.h>
 
+#include <string>
+
 namespace vcl {
+
+class TLabeledEdit;
 
 // A control's native control is its window; an edit's label is a window of
 // its own. The face goes first, and takes its windows with it.
@@ -20,6 +24,9 @@ struct TControl::TNative {
     HWND Window = nullptr;
     HWND Label = nullptr;
     TRect Design; // in the client area at 96 DPI
+    TGrowth Growth;
+    SIZE LabelSize{}; // the label's text in the form's font
+    bool Telling = false; // an edit's cut notice is up
 };
 
 namespace win32 {
@@ -42,6 +49,38 @@ int Scaled(int Pixels, UINT Dpi);
 
 // Lays the form's controls and labels out and sets their font for its DPI.
 void LayOut(TForm& Form);
+// Places the controls and labels for the client area's width, grown as
+// their layout tells; Base and the buttons keep their place.
+void PlaceControls(TForm& Form);
+
+// The form whose handler runs, while it runs: the owner of what it shows.
+class THandlingForm {
+public:
+    explicit THandlingForm(TForm* Form) : FOuter(Current()) { Current() = Form; }
+    ~THandlingForm() { Current() = FOuter; }
+    THandlingForm(const THandlingForm&) = delete;
+    THandlingForm& operator=(const THandlingForm&) = delete;
+    static TForm*& Current();
+
+private:
+    TForm* FOuter;
+};
+
+// A system box owned by Owner, modal to it and centred on it (the system's
+// box centres on the screen); what it returns.
+int ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags);
+
+// The work area of the screen Window is on.
+RECT WorkArea(HWND Window);
+
+// Tells the user, in a box owned by the edit's form, that the length limit
+// cut what was put in; not again while that box is up.
+void TellCut(TLabeledEdit& Edit);
+
+// The form a window of this backend belongs to, and that form's window;
+// null for any other window and while the form is still being built.
+TForm* FormOf(HWND Window);
+HWND FormWindow(HWND Window);
 
 // Registers the window classes of the backend once; their names.
 const wchar_t* FormClassName();

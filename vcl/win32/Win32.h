@@ -10,6 +10,7 @@ namespace vcl {
 class TControl;
 class TForm;
 class TLabeledEdit;
+struct TFormLayout;
 } // namespace vcl
 
 namespace vcl::win32 {
@@ -20,6 +21,12 @@ HWND ClientWindow(const TForm& Form);
 HWND EditLabel(const TLabeledEdit& Edit);
 // The DPI the form is laid out for.
 UINT FormDpi(const TForm& Form);
+
+// Window (a rectangle on the screen) shrunk to fit Work and moved inside it.
+RECT FittedInto(RECT Window, const RECT& Work);
+// Where a form of Layout opens at Dpi on a screen of that work area: the
+// design's place and outer size, scaled, fitted into Work.
+RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work);
 
 // What the message loop does with one message before it is dispatched:
 // Tab and Shift+Tab move through the form's tab order, Enter clicks a
