@@ -620,7 +620,12 @@ TEST_F(ConverterWindow, TheErrorBoxIsOwnedByTheFormWhoseHandlerRaisedAndCentredO
         vcl::win32::ProcessMessages();
         ASSERT_EQ(::GetActiveWindow(), Other);
         Fields("37", "1", "1");
-        const TSeenBox Box = Click(fMain->BtnToString);
+        // Clicked as automation clicks it, without activating its window.
+        TErrorBoxWatcher Watcher(Form(), false);
+        ::SendMessageW(vcl::win32::ClientWindow(*fMain), WM_COMMAND, MAKEWPARAM(0, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(Of(fMain->BtnToString)));
+        vcl::win32::ProcessMessages();
+        const TSeenBox Box = Watcher.Join();
         ASSERT_TRUE(Box.Shown);
         EXPECT_EQ(Box.Owner, Form()) << "not the active window";
         RECT F{};
