@@ -9,12 +9,8 @@ set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
+. "$here/checks.sh"
 
-fail() { echo "FAIL $*"; exit 1; }
-expect() {
-    if [ "$2" != "$3" ]; then fail "$1: expected '$3', received '$2'"; fi
-    echo "ok $1"
-}
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 xsession_start 1024x768

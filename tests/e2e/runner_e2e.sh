@@ -10,12 +10,8 @@ program=$1
 window_tests=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/xsession.sh"
+. "$here/checks.sh"
 
-fail() { echo "FAIL $*"; exit 1; }
-expect() {
-    if [ "$2" != "$3" ]; then fail "$1: expected '$3', received '$2'"; fi
-    echo "ok $1"
-}
 # A copy of the program in a folder of its own, so that its settings land there.
 mkdir -p "$work/app"
 cp "$program" "$work/app/RadixmillTests"

@@ -17,17 +17,10 @@ fi
 build=$1
 . "$2"
 
-fail() {
-    echo "FAIL $*"
-    exit 1
-}
-expect() {
-    if [ "$2" != "$3" ]; then fail "$1: expected '$3', received '$2'"; fi
-    echo "ok $1"
-}
 
 # Its work folder, and every process in pids ended on exit; no X server.
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/checks.sh"
 
 cmake --install "$build" --prefix "$work/usr" >/dev/null
 

@@ -11,6 +11,7 @@ set -euo pipefail
 app=$1
 . "$2"
 . "$(dirname "$0")/xsession.sh"
+. "$(dirname "$0")/checks.sh"
 . "$(dirname "$0")/window_cases.sh"
 xsession_start 1024x768
 
@@ -20,11 +21,6 @@ win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Radixmill$' | head
 xdotool windowactivate --sync "$win"
 sleep 0.5
 
-fail() { echo "FAIL $*"; exit 1; }
-expect() {
-    [ "$2" = "$3" ] || fail "$1: expected '$3', received '$2'"
-    echo "ok $1"
-}
 # The client area's place and size in X, Y, WIDTH and HEIGHT. xwininfo,
 # because xdotool adds the frame to a reparented window's place.
 client() {

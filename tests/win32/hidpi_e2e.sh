@@ -10,15 +10,11 @@ build=$2
 shift 2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
+. "$here/../e2e/checks.sh"
 screen=${SCREEN:-1280x800}
 screen_width=${screen%x*}
 screen_height=${screen#*x}
 xsession_start "$screen"
-fail() { echo "FAIL $*"; exit 1; }
-expect() {
-    [ "$2" = "$3" ] || fail "$1: expected '$3', received '$2'"
-    echo "ok $1"
-}
 for dpi in "$@"; do
     export WINE_RUN_PREFIX=wineprefix-dpi$dpi-$screen
     prefix=$build/$WINE_RUN_PREFIX

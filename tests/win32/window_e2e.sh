@@ -10,6 +10,7 @@ build=$2
 . "$3"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
+. "$here/../e2e/checks.sh"
 . "$here/../e2e/window_cases.sh"
 xsession_start 1024x768
 export WINE_RUN_PREFIX=wineprefix-e2e
@@ -23,11 +24,6 @@ win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Radixmill$' | hea
 xdotool windowactivate --sync "$win"
 sleep 1
 
-fail() { echo "FAIL $*"; exit 1; }
-expect() {
-    [ "$2" = "$3" ] || fail "$1: expected '$3', received '$2'"
-    echo "ok $1"
-}
 client() {
     eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
         -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p')"
