@@ -28,9 +28,9 @@ execute_process(COMMAND date -u -d @${EPOCH} "+%Y-%m-%d %H:%M:%S" OUTPUT_VARIABL
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC SOURCE_DATE_EPOCH=${EPOCH} FAKETIME_DONT_RESET=1
         ${FAKETIME} -f "@${at}" ${WIXL} -a x64 -o ${MSI} Radixmill.wxs
     WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE status ERROR_VARIABLE warnings)
-# wixl says it ignores InstallPrivileges and RemoveFolder/@Directory: the
-# first is what InstallScope gives anyway, the second is Windows' default.
-string(REGEX REPLACE "[^\n]*(InstallPrivileges|RemoveFolder)[^\n]*\n?" "" warnings "${warnings}")
+# wixl says it ignores InstallPrivileges: that is what InstallScope gives
+# anyway.
+string(REGEX REPLACE "[^\n]*InstallPrivileges[^\n]*\n?" "" warnings "${warnings}")
 string(STRIP "${warnings}" warnings)
 if(warnings)
     message(WARNING "${warnings}")
