@@ -41,7 +41,7 @@ expect "the files installed into the user's AppData\\Local\\Programs\\Radixmill"
 for link in "$shortcut:Radixmill.exe" "$checks_shortcut:RadixmillTests.exe"; do
     file=${link%:*}
     [ -f "$file" ] || fail "no Start menu shortcut $(basename "$file")"
-    names=$(strings -e l "$file" | tr '\n' '/')
+    names=$(x86_64-w64-mingw32-strings -e l "$file" | tr '\n' '/')
     [[ $names == */Local/Programs/Radixmill/${link##*:}/* ]] ||
         fail "$(basename "$file") does not name ${link##*:} in the install folder: $names"
 done
