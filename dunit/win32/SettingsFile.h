@@ -34,7 +34,8 @@ std::string ReadSettingsFile(const std::wstring& Path);
 // its place is replaced, never written through. First it removes what
 // killed saves left beside it: only "<name>.XXXXXX" files, marked as a save
 // marks its file, that no running save holds. false when it cannot be
-// written; a directory in its place is left alone.
+// written, and for a directory or a read-only file in its place, which are
+// left as they are.
 bool WriteSettingsFile(const std::wstring& Path, std::string_view Text);
 
 } // namespace dunit::win32
