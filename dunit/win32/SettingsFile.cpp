@@ -2,7 +2,6 @@
 
 #include <windows.h>
 #include <knownfolders.h>
-#include <shlobj.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -128,14 +127,25 @@ std::wstring SettingsPath(const std::wstring& ProgramDir, const std::wstring& In
 
 std::wstring InstalledFolder()
 {
-    PWSTR Folder = nullptr;
-    std::wstring Result;
-    // The installer names it as the local application data's Programs;
-    // that is FOLDERID_UserProgramFiles too, which Wine does not know.
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &Folder)))
-        Result = std::wstring(Folder) + L"\\Programs\\Radixmill";
-    ::CoTaskMemFree(Folder);
-    return Result;
+    // The installer records where it put the programs; the registry is
+    // read without loading the shell's DLLs at every start.
+    std::wstring Folder(MAX_PATH, L'\0');
+    for (int Attempt = 0; Attempt < 4; ++Attempt) {
+        DWORD Bytes = static_cast<DWORD>(Folder.size() * sizeof(wchar_t));
+        const LSTATUS Status = ::RegGetValueW(HKEY_CURRENT_USER, InstallerKey, InstalledFolderValue,
+                                              RRF_RT_REG_SZ, nullptr, Folder.data(), &Bytes);
+        if (Status == ERROR_MORE_DATA) {
+            Folder.resize(Bytes / sizeof(wchar_t) + 1);
+            continue;
+        }
+        if (Status != ERROR_SUCCESS)
+            return {};
+        Folder.resize(Bytes / sizeof(wchar_t));
+        while (!Folder.empty() && Folder.back() == L'\0')
+            Folder.pop_back();
+        return Folder;
+    }
+    return {};
 }
 
 std::wstring SettingsFileName(const std::wstring& ProgramFileName)

@@ -13,8 +13,11 @@ namespace dunit::win32 {
 std::wstring SettingsPath(const std::wstring& ProgramDir, const std::wstring& InstalledDir,
                           const std::wstring& FileName);
 
-// Where the per-user installer puts the programs: Programs\Radixmill in
-// the user's local application data.
+// Where the per-user installer put the programs, as it records it in the
+// user's registry (InstallerKey, value InstalledFolderValue); empty where
+// they were not installed.
+inline constexpr wchar_t InstallerKey[] = L"Software\\Radixmill\\Installer";
+inline constexpr wchar_t InstalledFolderValue[] = L"Folder";
 std::wstring InstalledFolder();
 
 // A program's settings file name: its file name with ".ini" in place of its

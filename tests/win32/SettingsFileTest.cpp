@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cwchar>
 #include <filesystem>
 #include <functional>
 #include <random>
@@ -249,15 +250,38 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsPlace{"FolderThatDoesNotExist", L"gone", nullptr, false, true, false}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-// The per-user installer puts the programs in AppData\Local\Programs\Radixmill.
-TEST(InstalledFolder, IsRadixmillInTheUsersOwnProgramFiles)
+// The installed folder is where the per-user installer says it put the
+// programs; without its word, none.
+TEST(InstalledFolder, IsWhatTheInstallerRecordedForTheUser)
 {
-    wchar_t Local[MAX_PATH] = {};
-    ASSERT_GT(::GetEnvironmentVariableW(L"LOCALAPPDATA", Local, MAX_PATH), 0u);
-    const std::wstring Expected = std::wstring(Local) + L"\\Programs\\Radixmill";
-    const std::wstring Found = dunit::win32::InstalledFolder();
-    EXPECT_EQ(::CompareStringOrdinal(Found.c_str(), -1, Expected.c_str(), -1, TRUE), CSTR_EQUAL)
-        << "expected " << vcl::win32::Narrow(Expected) << ", received " << vcl::win32::Narrow(Found);
+    HKEY Key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, dunit::win32::InstallerKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                &Key, nullptr),
+              ERROR_SUCCESS);
+    const std::wstring Long = L"C:\\users\\me\\AppData\\Local\\Programs\\" + std::wstring(400, L'x');
+    const struct {
+        const char* Name;
+        const wchar_t* Recorded; // null: no value
+        std::wstring Expected;
+    } Table[] = {
+        {"NotInstalled", nullptr, L""},
+        {"Installed", L"C:\\users\\me\\AppData\\Local\\Programs\\Radixmill\\",
+         L"C:\\users\\me\\AppData\\Local\\Programs\\Radixmill\\"},
+        {"LongerThanMaxPath", Long.c_str(), Long},
+    };
+    for (const auto& Row : Table) {
+        if (Row.Recorded)
+            ::RegSetValueExW(Key, dunit::win32::InstalledFolderValue, 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(Row.Recorded),
+                             static_cast<DWORD>((std::wcslen(Row.Recorded) + 1) * sizeof(wchar_t)));
+        else
+            ::RegDeleteValueW(Key, dunit::win32::InstalledFolderValue);
+        const std::wstring Found = dunit::win32::InstalledFolder();
+        EXPECT_EQ(Found, Row.Expected) << Row.Name << ": expected " << vcl::win32::Narrow(Row.Expected)
+                                       << ", received " << vcl::win32::Narrow(Found);
+    }
+    ::RegDeleteValueW(Key, dunit::win32::InstalledFolderValue);
+    ::RegCloseKey(Key);
 }
 
 TEST(SettingsFileName, IsTheProgramsWithIniInPlaceOfItsExtension)

@@ -83,12 +83,12 @@ kill -0 "$app" 2>/dev/null && fail "the installed program did not end"
 settings=$profile/AppData/Roaming/RadixmillTests.ini
 rm -f "$settings"
 wine_run start /unix "$checks_shortcut" >/dev/null 2>&1 || fail "start RadixmillTests.lnk exited with $?"
-win=$(timeout 120 xdotool search --sync --onlyvisible --name '^RadixmillTests$' | head -n 1)
+win=$(timeout 120 xdotool search --sync --onlyvisible --name '^RadixmillTests.exe$' | head -n 1)
 [ -n "$win" ] && ok "the installed check program shows its window" || fail "no RadixmillTests window"
 xdotool windowactivate --sync "$win"; sleep 0.5
 xdotool key alt+F4
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^RadixmillTests$' >/dev/null 2>&1 || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^RadixmillTests$' >/dev/null 2>&1 && fail "the check program's window did not close"
+for _ in $(seq 100); do xdotool search --onlyvisible --name '^RadixmillTests.exe$' >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name '^RadixmillTests.exe$' >/dev/null 2>&1 && fail "the check program's window did not close"
 WINEPREFIX="$prefix" timeout 30 wineserver -w || fail "the check program did not end"
 expect "the install folder after closing the check program" \
     "$(cd "$install_dir" && find . -mindepth 1 | sort | tr '\n' ' ')" "./Radixmill.exe ./RadixmillTests.exe "
