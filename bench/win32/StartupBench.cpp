@@ -65,9 +65,13 @@ std::wstring FreshCopy(const std::wstring& Program)
     static unsigned Made = 0;
     wchar_t Temp[MAX_PATH];
     ::GetTempPathW(MAX_PATH, Temp);
-    const std::wstring Folder =
-        std::wstring(Temp) + L"StartupBench-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + std::to_wstring(++Made);
-    if (!::CreateDirectoryW(Folder.c_str(), nullptr))
+    std::wstring Folder;
+    // Wine reuses process ids: a folder that an ended bench left is passed over.
+    do
+        Folder = std::wstring(Temp) + L"StartupBench-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                 std::to_wstring(++Made);
+    while (!::CreateDirectoryW(Folder.c_str(), nullptr) && ::GetLastError() == ERROR_ALREADY_EXISTS);
+    if (::GetFileAttributesW(Folder.c_str()) == INVALID_FILE_ATTRIBUTES)
         Fail("cannot make", Folder);
     const std::wstring Copy = Folder + L"\\" + FileNameOf(Program);
     if (!::CopyFileW(Program.c_str(), Copy.c_str(), TRUE))
