@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cwctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ namespace {
 struct TSample {
     double Seconds;
     double PeakKiB;
+    std::set<std::wstring> Modules; // lower case
 };
 
 struct TFind {
@@ -45,6 +48,7 @@ struct TPair {
     std::wstring Program, Floor;
     double TimeGoal, MemoryGoal;
     std::vector<double> Time[2], Peak[2];
+    std::set<std::wstring> Modules[2];
 };
 
 std::wstring FileNameOf(const std::wstring& Path)
@@ -95,6 +99,30 @@ void RemoveCopy(const std::wstring& Copy)
     ::RemoveDirectoryW(Folder.c_str());
 }
 
+// What the program has loaded once its window is up: what a program
+// loads beyond its floor is most of what it costs beyond it.
+std::set<std::wstring> ModulesOf(HANDLE Process)
+{
+    std::vector<HMODULE> Handles(256);
+    DWORD Needed = 0;
+    std::set<std::wstring> Names;
+    if (!::EnumProcessModulesEx(Process, Handles.data(), static_cast<DWORD>(Handles.size() * sizeof(HMODULE)),
+                                &Needed, LIST_MODULES_ALL))
+        return Names;
+    Handles.resize(std::min<std::size_t>(Handles.size(), Needed / sizeof(HMODULE)));
+    // The first is the program itself, named apart from its floor.
+    for (std::size_t At = 1; At < Handles.size(); ++At) {
+        wchar_t Name[MAX_PATH];
+        if (!::GetModuleBaseNameW(Process, Handles[At], Name, MAX_PATH))
+            continue;
+        std::wstring Lower(Name);
+        for (wchar_t& C : Lower)
+            C = static_cast<wchar_t>(std::towlower(C));
+        Names.insert(Lower);
+    }
+    return Names;
+}
+
 TSample RunCopy(const std::wstring& Program)
 {
     std::wstring Command = L"\"" + Program + L"\"";
@@ -120,12 +148,13 @@ TSample RunCopy(const std::wstring& Program)
     PROCESS_MEMORY_COUNTERS Memory{};
     Memory.cb = sizeof Memory;
     ::GetProcessMemoryInfo(Process.hProcess, &Memory, sizeof Memory);
+    const std::set<std::wstring> Modules = ModulesOf(Process.hProcess);
     ::PostMessageW(Find.Found, WM_CLOSE, 0, 0);
     if (::WaitForSingleObject(Process.hProcess, 10000) != WAIT_OBJECT_0)
         ::TerminateProcess(Process.hProcess, 1);
     ::CloseHandle(Process.hThread);
     ::CloseHandle(Process.hProcess);
-    return {Seconds, static_cast<double>(Memory.PeakWorkingSetSize) / 1024.0};
+    return {Seconds, static_cast<double>(Memory.PeakWorkingSetSize) / 1024.0, Modules};
 }
 
 double Median(std::vector<double> Values)
@@ -151,9 +180,14 @@ void Report(const TPair& Pair)
     for (int Which = 0; Which < 2; ++Which)
         std::printf("  %-24ls %7.1f ms  peak working set %8.0f KiB\n",
                     FileNameOf(Which ? Pair.Floor : Pair.Program).c_str(), T[Which] * 1000, P[Which]);
+    const bool TimeMet = TimeRatio <= Pair.TimeGoal, MemoryMet = MemoryRatio <= Pair.MemoryGoal;
+    std::wstring Beyond;
+    for (const std::wstring& Module : Pair.Modules[0])
+        if (!Pair.Modules[1].count(Module))
+            Beyond += L" " + Module;
+    std::printf("  %-24s%ls\n", "loads beyond its floor:", Beyond.empty() ? L" nothing" : Beyond.c_str());
     std::printf("  %-24s %7.2fx (goal %.1fx)  %8.2fx (goal %.1fx)  ", "ratio", TimeRatio, Pair.TimeGoal,
                 MemoryRatio, Pair.MemoryGoal);
-    const bool TimeMet = TimeRatio <= Pair.TimeGoal, MemoryMet = MemoryRatio <= Pair.MemoryGoal;
     if (TimeMet && MemoryMet)
         std::printf("goal met\n");
     else
@@ -171,7 +205,7 @@ int wmain(int Argc, wchar_t** Argv)
     const int Runs = std::max(1, _wtoi(Argv[1]));
     std::vector<TPair> Pairs;
     for (int Arg = 2; Arg < Argc; Arg += 4)
-        Pairs.push_back({Argv[Arg], Argv[Arg + 1], _wtof(Argv[Arg + 2]), _wtof(Argv[Arg + 3]), {}, {}});
+        Pairs.push_back({Argv[Arg], Argv[Arg + 1], _wtof(Argv[Arg + 2]), _wtof(Argv[Arg + 3]), {}, {}, {}});
     // Interleaved, so that whatever else the machine does weighs on all alike.
     for (int Run = 0; Run < Runs; ++Run)
         for (TPair& Pair : Pairs)
@@ -179,6 +213,7 @@ int wmain(int Argc, wchar_t** Argv)
                 const TSample Sample = RunOnce(Which ? Pair.Floor : Pair.Program);
                 Pair.Time[Which].push_back(Sample.Seconds);
                 Pair.Peak[Which].push_back(Sample.PeakKiB);
+                Pair.Modules[Which].insert(Sample.Modules.begin(), Sample.Modules.end());
             }
     std::printf("Under Wine, median of %d runs, to the first shown window, each from a fresh copy\n", Runs);
     for (const TPair& Pair : Pairs)
