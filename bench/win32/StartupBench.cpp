@@ -199,7 +199,8 @@ void Report(const TPair& Pair)
 int wmain(int Argc, wchar_t** Argv)
 {
     if (Argc < 6 || (Argc - 2) % 4 != 0) {
-        std::fprintf(stderr, "StartupBench RUNS PROGRAM FLOOR TIME_GOAL MEMORY_GOAL [PROGRAM FLOOR TIME_GOAL MEMORY_GOAL]...\n");
+        std::fprintf(stderr, "StartupBench RUNS PROGRAM FLOOR TIME_GOAL MEMORY_GOAL"
+                             " [PROGRAM FLOOR TIME_GOAL MEMORY_GOAL]...\n");
         return 2;
     }
     const int Runs = std::max(1, _wtoi(Argv[1]));
