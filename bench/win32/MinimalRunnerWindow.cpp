@@ -138,7 +138,8 @@ void AddColumns()
         Header.mask = LVCF_TEXT | LVCF_WIDTH;
         Header.pszText = const_cast<wchar_t*>(Columns[Column]);
         Header.cx = Scaled(Widths[Column]);
-        ::SendMessageW(Window.Results, LVM_INSERTCOLUMNW, static_cast<WPARAM>(Column), reinterpret_cast<LPARAM>(&Header));
+        ::SendMessageW(Window.Results, LVM_INSERTCOLUMNW, static_cast<WPARAM>(Column),
+                       reinterpret_cast<LPARAM>(&Header));
     }
 }
 
