@@ -10,8 +10,9 @@ namespace {
 
 // Indexed by TCaseState.
 constexpr TStateLook StateLooks[] = {
-    {"\u25CB not run", 0x808080}, {"\u25B6 running", 0x1565c0}, {"\u2714 passed", 0x2e7d32},
-    {"\u2716 failed", 0x8e24aa},  {"\u26A0 error", 0xc62828},
+    {"\u25CB not run", 0x808080, "\u25CB not run"}, {"\u25B6 running", 0x1565c0, "\u25BA running"},
+    {"\u2714 passed", 0x2e7d32, "\u221A passed"},   {"\u2716 failed", 0x8e24aa, "\u00D7 failed"},
+    {"\u26A0 error", 0xc62828, "! error"},
 };
 static_assert(std::size(StateLooks) == static_cast<std::size_t>(TCaseState::Error) + 1,
               "one look for every state");

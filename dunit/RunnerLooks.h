@@ -12,8 +12,9 @@ namespace dunit {
 using TRgb = std::uint32_t;
 
 struct TStateLook {
-    const char* Text; // UTF-8
-    TRgb Colour;      // the hue wanted; Readable() shades it
+    const char* Text;  // UTF-8
+    TRgb Colour;       // the hue wanted; Readable() shades it
+    const char* Plain; // Text in the symbols every Windows font has (WGL4)
 };
 
 const TStateLook& LookOf(TCaseState State);

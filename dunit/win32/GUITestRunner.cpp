@@ -1,0 +1,1036 @@
+#include "GUITestRunner.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include <dunit/GUITestRunner.h>
+#include <dunit/RunnerLooks.h>
+#include <vcl/win32/Text.h>
+#include <vcl/win32/Win32.h>
+
+#include "SettingsFile.h"
+
+namespace dunit {
+
+namespace {
+
+using vcl::win32::Narrow;
+using vcl::win32::Wide;
+
+// The first client area, in the design's 96-DPI pixels.
+constexpr SIZE FirstSize{720, 560};
+// The least client area: a line or two of each pane on a small screen at 2x.
+constexpr SIZE LeastSize{360, 240};
+constexpr int BarThickness = 6;
+constexpr int ProgressHeight = 14;
+constexpr int SplitterStep = 8;
+
+// A splitter tells its parent where the user wants it: W its index, L the
+// bar's new top in the parent's client area.
+constexpr UINT SplitterMoved = WM_APP + 1;
+
+constexpr wchar_t RunnerClass[] = L"DUnitRunner";
+constexpr wchar_t SplitterClass[] = L"DUnitSplitter";
+
+int Scaled(int Pixels, UINT Dpi)
+{
+    return ::MulDiv(Pixels, static_cast<int>(Dpi), USER_DEFAULT_SCREEN_DPI);
+}
+
+COLORREF Colour(TRgb Rgb)
+{
+    return RGB((Rgb >> 16) & 0xFF, (Rgb >> 8) & 0xFF, Rgb & 0xFF);
+}
+
+TRgb Rgb(COLORREF Colour)
+{
+    return (static_cast<TRgb>(GetRValue(Colour)) << 16) | (static_cast<TRgb>(GetGValue(Colour)) << 8) |
+           GetBValue(Colour);
+}
+
+// A state's hue, shaded to read on the system's colour Background.
+COLORREF ReadableOn(TCaseState State, int Background)
+{
+    return Colour(Readable(LookOf(State).Colour, Rgb(::GetSysColor(Background))));
+}
+
+// Windows' text has CRLF line ends: an edit shows a bare LF as nothing.
+std::wstring WindowsLines(const std::string& Utf8)
+{
+    std::wstring Text;
+    for (const wchar_t C : Wide(Utf8)) {
+        if (C == L'\n' && (Text.empty() || Text.back() != L'\r'))
+            Text += L'\r';
+        Text += C;
+    }
+    return Text;
+}
+
+// The image of each tick in the tree's state image list: 0 is none.
+int StateImageOf(TTick Tick)
+{
+    switch (Tick) {
+    case TTick::Off:
+        return 1;
+    case TTick::On:
+        return 2;
+    case TTick::Partly:
+        break;
+    }
+    return 3;
+}
+
+// A bar between two panes, dragged with the mouse or moved with the arrow
+// keys while it has the focus, which it shows.
+LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
+{
+    // Where in the bar the drag took it, while it is dragged.
+    auto Grip = [Bar] { return static_cast<int>(::GetWindowLongPtrW(Bar, GWLP_USERDATA)); };
+    auto TopInParent = [Bar] {
+        RECT Rect{};
+        ::GetWindowRect(Bar, &Rect);
+        POINT Top{Rect.left, Rect.top};
+        ::ScreenToClient(::GetParent(Bar), &Top);
+        return static_cast<int>(Top.y);
+    };
+    auto Tell = [Bar](int Top) {
+        ::SendMessageW(::GetParent(Bar), SplitterMoved, static_cast<WPARAM>(::GetDlgCtrlID(Bar)), Top);
+    };
+    switch (Message) {
+    case WM_SETCURSOR:
+        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
+        return TRUE;
+    case WM_LBUTTONDOWN:
+        ::SetFocus(Bar);
+        ::SetCapture(Bar);
+        ::SetWindowLongPtrW(Bar, GWLP_USERDATA, static_cast<short>(HIWORD(L)));
+        return 0;
+    case WM_MOUSEMOVE:
+        if (::GetCapture() == Bar) {
+            POINT At{static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
+            ::MapWindowPoints(Bar, ::GetParent(Bar), &At, 1);
+            Tell(At.y - Grip());
+        }
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CANCELMODE:
+        if (::GetCapture() == Bar)
+            ::ReleaseCapture();
+        return 0;
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+        if (W == VK_UP || W == VK_DOWN) {
+            const int Step = Scaled(SplitterStep, ::GetDpiForWindow(Bar)) * (::GetKeyState(VK_CONTROL) < 0 ? 4 : 1);
+            Tell(TopInParent() + (W == VK_UP ? -Step : Step));
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        ::InvalidateRect(Bar, nullptr, TRUE);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT Paint;
+        const HDC Dc = ::BeginPaint(Bar, &Paint);
+        RECT Rect{};
+        ::GetClientRect(Bar, &Rect);
+        ::FillRect(Dc, &Rect, ::GetSysColorBrush(COLOR_BTNFACE));
+        if (::GetFocus() == Bar)
+            ::DrawFocusRect(Dc, &Rect);
+        ::EndPaint(Bar, &Paint);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return ::DefWindowProcW(Bar, Message, W, L);
+}
+
+// The bar's colour, once given, in the progress bar's user data.
+constexpr LONG_PTR BarColourSet = LONG_PTR(1) << 24;
+
+// Draws the progress bar in the colour of the worst result so far: themes
+// (Wine's own among them) draw it in theirs, whatever colour it is given.
+LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR)
+{
+    switch (Message) {
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT: {
+        PAINTSTRUCT Paint;
+        const HDC Dc = ::BeginPaint(Bar, &Paint);
+        RECT Whole{};
+        ::GetClientRect(Bar, &Whole);
+        ::FillRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNFACE));
+        ::FrameRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNSHADOW));
+        PBRANGE Range{};
+        ::SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
+        const auto Position = static_cast<int>(::SendMessageW(Bar, PBM_GETPOS, 0, 0));
+        const LONG_PTR Set = ::GetWindowLongPtrW(Bar, GWLP_USERDATA);
+        RECT Done = Whole;
+        ::InflateRect(&Done, -1, -1);
+        if (Range.iHigh > Range.iLow && Position > Range.iLow && Done.right > Done.left) {
+            Done.right = Done.left + ::MulDiv(Done.right - Done.left, std::min(Position, Range.iHigh) - Range.iLow,
+                                              Range.iHigh - Range.iLow);
+            const HBRUSH Fill = ::CreateSolidBrush((Set & BarColourSet) ? static_cast<COLORREF>(Set & 0xFFFFFF)
+                                                                        : ::GetSysColor(COLOR_HIGHLIGHT));
+            ::FillRect(Dc, &Done, Fill);
+            ::DeleteObject(Fill);
+        }
+        ::EndPaint(Bar, &Paint);
+        return 0;
+    }
+    case WM_NCDESTROY:
+        ::RemoveWindowSubclass(Bar, PaintProgress, Id);
+        break;
+    default:
+        break;
+    }
+    return ::DefSubclassProc(Bar, Message, W, L);
+}
+
+void RegisterClasses()
+{
+    static const bool Registered = [] {
+        const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX),
+                                            ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
+                                                ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+        ::InitCommonControlsEx(&Controls);
+        const HINSTANCE Instance = ::GetModuleHandleW(nullptr);
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        Class.hInstance = Instance;
+        Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        Class.style = CS_HREDRAW | CS_VREDRAW;
+        Class.lpfnWndProc = SplitterProc;
+        Class.lpszClassName = SplitterClass;
+        ::RegisterClassExW(&Class);
+        return true;
+    }();
+    (void)Registered;
+}
+
+struct TCommandInfo {
+    TGUITestRunner::TCommand Id;
+    const wchar_t* Menu;    // with its access key and its shortcut
+    const wchar_t* Button;  // on the toolbar; null when it is not there
+    BYTE Modifiers;
+    WORD Key;
+};
+
+constexpr TCommandInfo RunCommands[] = {
+    {TGUITestRunner::CmdRunTicked, L"&Run\tF9", L"Run", FVIRTKEY, VK_F9},
+    {TGUITestRunner::CmdRunSelected, L"Run &selected\tCtrl+F9", L"Run selected", FVIRTKEY | FCONTROL, VK_F9},
+    {TGUITestRunner::CmdRunFailed, L"Run &failed\tShift+F9", L"Run failed", FVIRTKEY | FSHIFT, VK_F9},
+};
+constexpr TCommandInfo QuitCommand = {TGUITestRunner::CmdQuit, L"&Quit\tCtrl+Q", nullptr, FVIRTKEY | FCONTROL, 'Q'};
+constexpr TCommandInfo EditCommands[] = {
+    {TGUITestRunner::CmdTickAll, L"&Tick all\tCtrl+T", L"Tick all", FVIRTKEY | FCONTROL, 'T'},
+    {TGUITestRunner::CmdUntickAll, L"&Untick all\tCtrl+U", L"Untick all", FVIRTKEY | FCONTROL, 'U'},
+};
+constexpr TCommandInfo CopyCommand = {TGUITestRunner::CmdCopyResults, L"&Copy results\tCtrl+Shift+C",
+                                      L"Copy results", FVIRTKEY | FCONTROL | FSHIFT, 'C'};
+
+} // namespace
+
+TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
+    : FModel(Root), FSettingsPath(SettingsPath.empty() ? win32::DefaultSettingsPath() : std::move(SettingsPath))
+{
+    RegisterClasses();
+    static const bool Registered = [] {
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        Class.hInstance = ::GetModuleHandleW(nullptr);
+        Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+        Class.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        Class.lpfnWndProc = WindowProc;
+        Class.lpszClassName = RunnerClass;
+        Class.hIcon = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
+                                                      LR_DEFAULTSIZE | LR_SHARED));
+        Class.hIconSm = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                        ::GetSystemMetrics(SM_CXSMICON),
+                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        return ::RegisterClassExW(&Class) != 0;
+    }();
+    (void)Registered;
+    BuildMenus();
+    FWindow = ::CreateWindowExW(0, RunnerClass, Wide(Root.Name()).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, FMenus,
+                                ::GetModuleHandleW(nullptr), this);
+    FDpi = ::GetDpiForWindow(FWindow);
+    BuildViews();
+    ScaleForDpi();
+    FModel.ApplySettings(ParseSettings(win32::ReadSettingsFile(FSettingsPath)));
+    FModel.SetView(this);
+    TicksChanged();
+    SummaryChanged();
+    PlaceOnScreen();
+}
+
+TGUITestRunner::~TGUITestRunner()
+{
+    FModel.SetView(nullptr);
+    if (FWindow)
+        ::DestroyWindow(FWindow);
+    if (FKeys)
+        ::DestroyAcceleratorTable(FKeys);
+    if (FStateImages)
+        ::ImageList_Destroy(FStateImages);
+    if (FFont)
+        ::DeleteObject(FFont);
+}
+
+// The menus list every command with its shortcut; the toolbar repeats the
+// commands for the mouse.
+void TGUITestRunner::BuildMenus()
+{
+    std::vector<ACCEL> Keys;
+    auto Add = [&Keys](HMENU Menu, const TCommandInfo& Command) {
+        ::AppendMenuW(Menu, MF_STRING, Command.Id, Command.Menu);
+        Keys.push_back({Command.Modifiers, Command.Key, Command.Id});
+    };
+    const HMENU Run = ::CreatePopupMenu();
+    for (const TCommandInfo& Command : RunCommands)
+        Add(Run, Command);
+    ::AppendMenuW(Run, MF_SEPARATOR, 0, nullptr);
+    Add(Run, QuitCommand);
+    const HMENU Edit = ::CreatePopupMenu();
+    for (const TCommandInfo& Command : EditCommands)
+        Add(Edit, Command);
+    ::AppendMenuW(Edit, MF_SEPARATOR, 0, nullptr);
+    Add(Edit, CopyCommand);
+    FMenus = ::CreateMenu();
+    ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Run), L"&Run");
+    ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Edit), L"&Edit");
+    FKeys = ::CreateAcceleratorTableW(Keys.data(), static_cast<int>(Keys.size()));
+}
+
+void TGUITestRunner::BuildViews()
+{
+    const HINSTANCE Instance = ::GetModuleHandleW(nullptr);
+    auto Child = [&](DWORD ExStyle, const wchar_t* Class, const wchar_t* Name, DWORD Style, int Id) {
+        return ::CreateWindowExW(ExStyle, Class, Name, WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, FWindow,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), Instance, nullptr);
+    };
+
+    // Text only: every command is a word, as in the menus.
+    FToolbar = Child(0, TOOLBARCLASSNAMEW, L"Commands",
+                     TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER | TBSTYLE_WRAPABLE, 0);
+    ::SendMessageW(FToolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    ::SendMessageW(FToolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+    std::vector<TBBUTTON> Buttons;
+    auto AddButton = [&Buttons](int Id, BYTE Style, const wchar_t* Text) {
+        TBBUTTON Button{};
+        Button.iBitmap = I_IMAGENONE;
+        Button.idCommand = Id;
+        Button.fsState = TBSTATE_ENABLED;
+        Button.fsStyle = Style;
+        Button.iString = reinterpret_cast<INT_PTR>(Text);
+        Buttons.push_back(Button);
+    };
+    constexpr BYTE Word = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+    for (const TCommandInfo& Command : RunCommands)
+        AddButton(Command.Id, Word, Command.Button);
+    AddButton(0, BTNS_SEP, nullptr);
+    for (const TCommandInfo& Command : EditCommands)
+        AddButton(Command.Id, Word, Command.Button);
+    AddButton(CopyCommand.Id, Word, CopyCommand.Button);
+    ::SendMessageW(FToolbar, TB_ADDBUTTONSW, Buttons.size(), reinterpret_cast<LPARAM>(Buttons.data()));
+
+    FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Tests",
+                  WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0);
+    FItems.assign(FModel.Nodes().size(), nullptr);
+    AddItem(TVI_ROOT, 0);
+    for (HTREEITEM Item : FItems)
+        ::SendMessageW(FTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item));
+    ::SendMessageW(FTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FItems[0]));
+
+    FSplitters[0] = Child(0, SplitterClass, L"Between tests and results", WS_TABSTOP, 0);
+    FProgress = Child(0, PROGRESS_CLASSW, L"Progress", PBS_SMOOTH, 0);
+    ::SetWindowSubclass(FProgress, PaintProgress, 0, 0);
+    FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"Results",
+                     WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0);
+    ::SendMessageW(FResults, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    const wchar_t* Headers[] = {L"Test", L"Class", L"Message"};
+    for (int Column = 0; Column < 3; ++Column) {
+        LVCOLUMNW Header{};
+        Header.mask = LVCF_TEXT | LVCF_SUBITEM;
+        Header.pszText = const_cast<wchar_t*>(Headers[Column]);
+        Header.iSubItem = Column;
+        ::SendMessageW(FResults, LVM_INSERTCOLUMNW, Column, reinterpret_cast<LPARAM>(&Header));
+    }
+    FSplitters[1] = Child(0, SplitterClass, L"Between results and details", WS_TABSTOP, 1);
+    FDetails = Child(WS_EX_CLIENTEDGE, L"EDIT", L"",
+                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0);
+    FStatus = Child(0, STATUSCLASSNAMEW, L"", 0, 0);
+}
+
+void TGUITestRunner::AddItem(HTREEITEM Parent, std::size_t Node)
+{
+    const std::wstring Text = ItemText(Node);
+    TVINSERTSTRUCTW Insert{};
+    Insert.hParent = Parent;
+    Insert.hInsertAfter = TVI_LAST;
+    Insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
+    Insert.item.pszText = const_cast<wchar_t*>(Text.c_str());
+    Insert.item.lParam = static_cast<LPARAM>(Node);
+    Insert.item.stateMask = TVIS_STATEIMAGEMASK;
+    Insert.item.state = INDEXTOSTATEIMAGEMASK(StateImageOf(FModel.Nodes()[Node].Tick));
+    FItems[Node] = reinterpret_cast<HTREEITEM>(
+        ::SendMessageW(FTree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)));
+    for (const std::size_t Child : FModel.Nodes()[Node].Children)
+        AddItem(FItems[Node], Child);
+}
+
+// A case's row says its state; a suite's what its cases' states are.
+std::wstring TGUITestRunner::ItemText(std::size_t Node) const
+{
+    const TRunnerNode& Row = FModel.Nodes()[Node];
+    // Windows' fonts draw the plain symbols without falling back on another.
+    const std::string State = Row.Case ? LookOf(Row.State).Plain : FModel.SummaryOf(Node);
+    return Wide(Row.Test->Name() + " \u2014 " + State);
+}
+
+// Fonts, images and bars for the window's DPI.
+void TGUITestRunner::ScaleForDpi()
+{
+    NONCLIENTMETRICSW Metrics{};
+    Metrics.cbSize = sizeof Metrics;
+    if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0, FDpi)) {
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
+        Metrics.lfMessageFont.lfHeight =
+            ::MulDiv(Metrics.lfMessageFont.lfHeight, static_cast<int>(FDpi), static_cast<int>(::GetDpiForSystem()));
+    }
+    const HFONT Old = FFont;
+    FFont = ::CreateFontIndirectW(&Metrics.lfMessageFont);
+    for (HWND Control : {FToolbar, FTree, FResults, FDetails, FStatus})
+        ::SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
+    if (Old)
+        ::DeleteObject(Old);
+    MakeStateImages();
+    ::SendMessageW(FTree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(Scaled(12, FDpi), Scaled(6, FDpi)));
+    ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
+    const int Widths[] = {90, 80, 100, 90};
+    int Parts[PartCount];
+    int Right = 0;
+    for (int Part = 0; Part < PartMessage; ++Part)
+        Parts[Part] = Right += Scaled(Widths[Part], FDpi);
+    Parts[PartMessage] = -1;
+    ::SendMessageW(FStatus, SB_SETPARTS, PartCount, reinterpret_cast<LPARAM>(Parts));
+    const int ColumnWidths[] = {200, 130, 360};
+    for (int Column = 0; Column < 3; ++Column)
+        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, Scaled(ColumnWidths[Column], FDpi));
+    LayOut();
+}
+
+// Off, on and partly, drawn as the system draws its tick boxes.
+void TGUITestRunner::MakeStateImages()
+{
+    const int Size = ::GetSystemMetricsForDpi(SM_CXSMICON, FDpi);
+    constexpr COLORREF Key = RGB(255, 0, 255);
+    const HDC Screen = ::GetDC(nullptr);
+    const HDC Dc = ::CreateCompatibleDC(Screen);
+    const HBITMAP Strip = ::CreateCompatibleBitmap(Screen, 4 * Size, Size);
+    const HGDIOBJ Before = ::SelectObject(Dc, Strip);
+    const RECT All{0, 0, 4 * Size, Size};
+    const HBRUSH KeyBrush = ::CreateSolidBrush(Key);
+    ::FillRect(Dc, &All, KeyBrush);
+    ::DeleteObject(KeyBrush);
+    const UINT Looks[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTON3STATE | DFCS_CHECKED};
+    const int Inset = std::max(1, Size / 8);
+    for (int Image = 1; Image <= 3; ++Image) {
+        RECT Box{Image * Size + Inset, Inset, (Image + 1) * Size - Inset, Size - Inset};
+        ::DrawFrameControl(Dc, &Box, DFC_BUTTON, Looks[Image - 1] | DFCS_FLAT);
+    }
+    ::SelectObject(Dc, Before);
+    ::DeleteDC(Dc);
+    ::ReleaseDC(nullptr, Screen);
+    if (FStateImages)
+        ::ImageList_Destroy(FStateImages);
+    FStateImages = ::ImageList_Create(Size, Size, ILC_COLOR24 | ILC_MASK, 4, 0);
+    ::ImageList_AddMasked(FStateImages, Strip, Key);
+    ::DeleteObject(Strip);
+    ::SendMessageW(FTree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(FStateImages));
+}
+
+// Toolbar on top, status bar at the bottom, and the three panes between,
+// each taking its share of the height, none less than a line or two.
+void TGUITestRunner::LayOut()
+{
+    RECT Client{};
+    ::GetClientRect(FWindow, &Client);
+    ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
+    ::SendMessageW(FStatus, WM_SIZE, 0, 0);
+    RECT Bar{}, Status{};
+    ::GetWindowRect(FToolbar, &Bar);
+    ::GetWindowRect(FStatus, &Status);
+    const int Top = Bar.bottom - Bar.top;
+    const int Bottom = Client.bottom - (Status.bottom - Status.top);
+    const int Width = Client.right;
+    const int Thickness = Scaled(BarThickness, FDpi);
+    const int Progress = Scaled(ProgressHeight, FDpi);
+    const int Height = std::max(0, Bottom - Top - 2 * Thickness);
+    const int LeastTree = Scaled(40, FDpi), LeastResults = Progress + Scaled(40, FDpi), LeastDetails = Scaled(32, FDpi);
+    int Tree = std::max(LeastTree, static_cast<int>(std::lround(Height * FShares[0])));
+    int Results = std::max(LeastResults, static_cast<int>(std::lround(Height * FShares[1])));
+    // Short of room, the details give first, then the results, then the tests.
+    int Over = Tree + Results + LeastDetails - Height;
+    if (Over > 0) {
+        const int FromResults = std::min(Over, Results - LeastResults);
+        Results -= FromResults;
+        Tree -= std::min(Over - FromResults, Tree - LeastTree);
+    }
+    const int Details = std::max(0, Height - Tree - Results);
+    int Y = Top;
+    const HDWP Moves = ::BeginDeferWindowPos(6);
+    auto Put = [&](HWND Control, int H) {
+        ::DeferWindowPos(Moves, Control, nullptr, 0, Y, Width, std::max(0, H), SWP_NOZORDER | SWP_NOACTIVATE);
+        Y += H;
+    };
+    Put(FTree, Tree);
+    Put(FSplitters[0], Thickness);
+    Put(FProgress, Progress);
+    Put(FResults, Results - Progress);
+    Put(FSplitters[1], Thickness);
+    Put(FDetails, Details);
+    ::EndDeferWindowPos(Moves);
+}
+
+// Y is where the user wants the bar's top; the panes on its two sides
+// share what they had between them.
+void TGUITestRunner::MoveSplitter(int Index, int Y)
+{
+    RECT Above{}, Below{};
+    ::GetWindowRect(Index == 0 ? FTree : FProgress, &Above);
+    ::GetWindowRect(Index == 0 ? FResults : FDetails, &Below);
+    POINT Corners[2] = {{Above.left, Above.top}, {Below.right, Below.bottom}};
+    ::MapWindowPoints(nullptr, FWindow, Corners, 2);
+    const int Thickness = Scaled(BarThickness, FDpi);
+    const int Progress = Scaled(ProgressHeight, FDpi);
+    const int LeastAbove = Index == 0 ? Scaled(40, FDpi) : Progress + Scaled(40, FDpi);
+    const int LeastBelow = Index == 0 ? Progress + Scaled(40, FDpi) : Scaled(32, FDpi);
+    const int Both = Corners[1].y - Corners[0].y - Thickness;
+    if (Both < LeastAbove + LeastBelow)
+        return;
+    const int NewAbove = std::clamp(Y - static_cast<int>(Corners[0].y), LeastAbove, Both - LeastBelow);
+    RECT Client{}, Bar{}, Status{};
+    ::GetClientRect(FWindow, &Client);
+    ::GetWindowRect(FToolbar, &Bar);
+    ::GetWindowRect(FStatus, &Status);
+    const int Height = (Client.bottom - (Status.bottom - Status.top)) - (Bar.bottom - Bar.top) - 2 * Thickness;
+    if (Height <= 0)
+        return;
+    if (Index == 0) {
+        const double Pair = FShares[0] + FShares[1];
+        FShares[0] = static_cast<double>(NewAbove) / Height;
+        FShares[1] = std::max(0.0, Pair - FShares[0]);
+    } else {
+        FShares[1] = static_cast<double>(NewAbove) / Height;
+    }
+    LayOut();
+}
+
+void TGUITestRunner::Show()
+{
+    FShown = true;
+    ::ShowWindow(FWindow, FModel.Loaded().Place.Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    ::UpdateWindow(FWindow);
+    ::SetFocus(FTree);
+}
+
+void TGUITestRunner::RunLoop()
+{
+    MSG Message;
+    while (FWindow && ::GetMessageW(&Message, nullptr, 0, 0) > 0) {
+        if (PreTranslate(Message))
+            continue;
+        ::TranslateMessage(&Message);
+        ::DispatchMessageW(&Message);
+    }
+}
+
+bool TGUITestRunner::PreTranslate(MSG& Message)
+{
+    if (!FWindow || (Message.hwnd != FWindow && !::IsChild(FWindow, Message.hwnd)))
+        return false;
+    if (::TranslateAcceleratorW(FWindow, FKeys, &Message))
+        return true;
+    if (Message.message != WM_KEYDOWN || Message.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
+        ::GetKeyState(VK_MENU) < 0)
+        return false;
+    // The views in the order they stand on screen, each bar between its panes.
+    const HWND Order[] = {FTree, FSplitters[0], FResults, FSplitters[1], FDetails};
+    const HWND Focused = ::GetFocus();
+    const auto At = std::find(std::begin(Order), std::end(Order), Focused);
+    const int Count = static_cast<int>(std::size(Order));
+    int Index = At == std::end(Order) ? -1 : static_cast<int>(At - std::begin(Order));
+    const bool Back = ::GetKeyState(VK_SHIFT) < 0;
+    Index = Index < 0 ? (Back ? Count - 1 : 0) : (Index + (Back ? Count - 1 : 1)) % Count;
+    ::SetFocus(Order[Index]);
+    return true;
+}
+
+LRESULT CALLBACK TGUITestRunner::WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
+{
+    if (Message == WM_NCCREATE) {
+        auto* Runner = static_cast<TGUITestRunner*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
+        Runner->FWindow = Window;
+        ::SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Runner));
+    }
+    auto* Runner = reinterpret_cast<TGUITestRunner*>(::GetWindowLongPtrW(Window, GWLP_USERDATA));
+    if (Runner && Message == WM_NCDESTROY) {
+        ::SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        Runner->FWindow = nullptr;
+        // Wakes the loop, which ends with the window.
+        ::PostMessageW(nullptr, WM_NULL, 0, 0);
+    }
+    if (!Runner || !Runner->FWindow || !Runner->FStatus)
+        return ::DefWindowProcW(Window, Message, W, L);
+    return Runner->Handle(Message, W, L);
+}
+
+LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
+{
+    switch (Message) {
+    case WM_SIZE:
+        LayOut();
+        return 0;
+    case WM_GETMINMAXINFO:
+        reinterpret_cast<MINMAXINFO*>(L)->ptMinTrackSize = LeastOuterSize();
+        return 0;
+    case WM_DPICHANGED: {
+        FDpi = HIWORD(W);
+        const RECT& Suggested = *reinterpret_cast<const RECT*>(L);
+        ::SetWindowPos(FWindow, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
+                       Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        ScaleForDpi();
+        return 0;
+    }
+    case WM_SETFOCUS:
+        ::SetFocus(FLastFocus && ::IsWindow(FLastFocus) ? FLastFocus : FTree);
+        return 0;
+    case WM_COMMAND:
+        if (HIWORD(W) == 0 || HIWORD(W) == 1 || reinterpret_cast<HWND>(L) == FToolbar)
+            Command(LOWORD(W));
+        return 0;
+    case WM_NOTIFY:
+        return Notified(*reinterpret_cast<const NMHDR*>(L));
+    case SplitterMoved:
+        MoveSplitter(static_cast<int>(W), static_cast<int>(L));
+        return 0;
+    case WM_CLOSE:
+        // Not in the middle of a run: the window closes once it has ended.
+        if (FRunning) {
+            FCloseAfterRun = true;
+            return 0;
+        }
+        SaveSettings();
+        ::DestroyWindow(FWindow);
+        return 0;
+    case WM_ACTIVATE:
+        // The view that had the focus gets it back when the window does.
+        if (LOWORD(W) == WA_INACTIVE) {
+            const HWND Focused = ::GetFocus();
+            if (Focused && ::IsChild(FWindow, Focused))
+                FLastFocus = Focused;
+        }
+        break;
+    default:
+        break;
+    }
+    return ::DefWindowProcW(FWindow, Message, W, L);
+}
+
+LRESULT TGUITestRunner::Notified(const NMHDR& Header)
+{
+    if (Header.hwndFrom == FTree) {
+        switch (Header.code) {
+        case NM_CLICK: {
+            TVHITTESTINFO Hit{};
+            const DWORD At = ::GetMessagePos();
+            Hit.pt = {static_cast<short>(LOWORD(At)), static_cast<short>(HIWORD(At))};
+            ::ScreenToClient(FTree, &Hit.pt);
+            ::SendMessageW(FTree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit));
+            if (Hit.hItem && (Hit.flags & TVHT_ONITEMSTATEICON))
+                Toggle(Hit.hItem);
+            return 0;
+        }
+        case TVN_KEYDOWN:
+            if (reinterpret_cast<const NMTVKEYDOWN&>(Header).wVKey == VK_SPACE) {
+                Toggle(reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+                // Not a letter of the incremental search.
+                return TRUE;
+            }
+            return 0;
+        case NM_CUSTOMDRAW:
+            return DrawTreeItem(*reinterpret_cast<NMTVCUSTOMDRAW*>(const_cast<NMHDR*>(&Header)));
+        default:
+            return 0;
+        }
+    }
+    if (Header.hwndFrom == FResults) {
+        if (Header.code == LVN_ITEMCHANGED &&
+            (reinterpret_cast<const NMLISTVIEW&>(Header).uChanged & LVIF_STATE))
+            ShowDetails();
+        else if (Header.code == NM_CUSTOMDRAW)
+            return DrawResultRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&Header)));
+    }
+    return 0;
+}
+
+// Every row but a case not yet run is in the colour of its state.
+LRESULT TGUITestRunner::DrawTreeItem(NMTVCUSTOMDRAW& Draw) const
+{
+    if (Draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (Draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || (Draw.nmcd.uItemState & CDIS_SELECTED))
+        return CDRF_DODEFAULT;
+    const auto Node = static_cast<std::size_t>(Draw.nmcd.lItemlParam);
+    if (Node >= FModel.Nodes().size() || !FModel.Nodes()[Node].Case ||
+        FModel.Nodes()[Node].State == TCaseState::NotRun)
+        return CDRF_DODEFAULT;
+    Draw.clrText = ReadableOn(FModel.Nodes()[Node].State, COLOR_WINDOW);
+    return CDRF_NEWFONT;
+}
+
+LRESULT TGUITestRunner::DrawResultRow(NMLVCUSTOMDRAW& Draw) const
+{
+    if (Draw.nmcd.dwDrawStage == CDDS_PREPAINT)
+        return CDRF_NOTIFYITEMDRAW;
+    if (Draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || Draw.nmcd.dwItemSpec >= FModel.Rows().size())
+        return CDRF_DODEFAULT;
+    Draw.clrText = ReadableOn(FModel.Rows()[Draw.nmcd.dwItemSpec].State, COLOR_WINDOW);
+    return CDRF_NEWFONT;
+}
+
+void TGUITestRunner::Toggle(HTREEITEM Item)
+{
+    if (!Item)
+        return;
+    TVITEMW Row{};
+    Row.mask = TVIF_PARAM | TVIF_HANDLE;
+    Row.hItem = Item;
+    if (!::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
+        return;
+    const auto Node = static_cast<std::size_t>(Row.lParam);
+    // A click on a partly ticked suite ticks all of it.
+    FModel.SetTicked(Node, FModel.Nodes()[Node].Tick != TTick::On);
+}
+
+void TGUITestRunner::Command(WORD Id)
+{
+    switch (Id) {
+    case CmdRunTicked:
+        RunTicked();
+        break;
+    case CmdRunSelected:
+        RunSelected();
+        break;
+    case CmdRunFailed:
+        RunFailed();
+        break;
+    case CmdQuit:
+        ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        break;
+    case CmdTickAll:
+        TickAll();
+        break;
+    case CmdUntickAll:
+        UntickAll();
+        break;
+    case CmdCopyResults:
+        CopyResults();
+        break;
+    default:
+        break;
+    }
+}
+
+namespace {
+
+// Marks a run, and closes the window after it if that was asked meanwhile.
+class TRunning {
+public:
+    TRunning(bool& Running, bool& CloseAfter, HWND Window) : FRunning(Running), FCloseAfter(CloseAfter), FWindow(Window)
+    {
+        FRunning = true;
+    }
+    ~TRunning()
+    {
+        FRunning = false;
+        if (FCloseAfter) {
+            FCloseAfter = false;
+            ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        }
+    }
+    TRunning(const TRunning&) = delete;
+    TRunning& operator=(const TRunning&) = delete;
+
+private:
+    bool& FRunning;
+    bool& FCloseAfter;
+    HWND FWindow;
+};
+
+} // namespace
+
+void TGUITestRunner::RunTicked()
+{
+    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
+    FModel.RunTicked();
+}
+
+void TGUITestRunner::RunSelected()
+{
+    TVITEMW Row{};
+    Row.mask = TVIF_PARAM | TVIF_HANDLE;
+    Row.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (!Row.hItem || !::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
+        return;
+    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
+    FModel.RunSelected(static_cast<std::size_t>(Row.lParam));
+}
+
+void TGUITestRunner::RunFailed()
+{
+    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
+    FModel.RunFailed();
+}
+
+void TGUITestRunner::TickAll()
+{
+    FModel.TickAll();
+}
+
+void TGUITestRunner::UntickAll()
+{
+    FModel.UntickAll();
+}
+
+std::string TGUITestRunner::ReportText() const
+{
+    return FModel.ResultsText();
+}
+
+void TGUITestRunner::CopyResults()
+{
+    // Before any run there is nothing to copy, and the clipboard keeps what it holds.
+    if (!FModel.CanCopyResults() || !::OpenClipboard(FWindow))
+        return;
+    ::EmptyClipboard();
+    const std::wstring Text = WindowsLines(ReportText());
+    const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
+    if (const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes)) {
+        std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
+        ::GlobalUnlock(Memory);
+        if (!::SetClipboardData(CF_UNICODETEXT, Memory))
+            ::GlobalFree(Memory);
+    }
+    ::CloseClipboard();
+}
+
+void TGUITestRunner::TicksChanged()
+{
+    for (std::size_t Node = 0; Node < FItems.size(); ++Node) {
+        TVITEMW Row{};
+        Row.mask = TVIF_STATE | TVIF_HANDLE;
+        Row.hItem = FItems[Node];
+        Row.stateMask = TVIS_STATEIMAGEMASK;
+        Row.state = INDEXTOSTATEIMAGEMASK(StateImageOf(FModel.Nodes()[Node].Tick));
+        ::SendMessageW(FTree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&Row));
+    }
+}
+
+void TGUITestRunner::StateChanged(std::size_t Node)
+{
+    for (std::size_t Row = Node; Row != NoNode; Row = FModel.Nodes()[Row].Parent) {
+        const std::wstring Text = ItemText(Row);
+        TVITEMW Item{};
+        Item.mask = TVIF_TEXT | TVIF_HANDLE;
+        Item.hItem = FItems[Row];
+        Item.pszText = const_cast<wchar_t*>(Text.c_str());
+        ::SendMessageW(FTree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
+    }
+    // Keep the window drawn while long cases run.
+    if (FModel.Nodes()[Node].State == TCaseState::Running)
+        KeepPainting();
+}
+
+// Draws what needs drawing, and takes nothing the user does meanwhile: a
+// click or a key waits for the run to end.
+void TGUITestRunner::KeepPainting()
+{
+    if (!FShown)
+        return;
+    MSG Message;
+    while (::PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT))
+        ::DispatchMessageW(&Message);
+}
+
+void TGUITestRunner::ResultsChanged()
+{
+    const auto& Rows = FModel.Rows();
+    if (Rows.empty()) {
+        ::SendMessageW(FResults, LVM_DELETEALLITEMS, 0, 0);
+        ::SetWindowTextW(FDetails, L"");
+        return;
+    }
+    const TResultRow& Row = Rows.back();
+    const int Index = static_cast<int>(Rows.size() - 1);
+    const std::wstring Texts[] = {Wide(Row.Name), Wide(Row.ClassName), Wide(Row.Message)};
+    LVITEMW Item{};
+    Item.mask = LVIF_TEXT;
+    Item.iItem = Index;
+    Item.pszText = const_cast<wchar_t*>(Texts[0].c_str());
+    ::SendMessageW(FResults, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Item));
+    for (int Column = 1; Column < 3; ++Column) {
+        Item.iSubItem = Column;
+        Item.pszText = const_cast<wchar_t*>(Texts[Column].c_str());
+        ::SendMessageW(FResults, LVM_SETITEMTEXTW, Index, reinterpret_cast<LPARAM>(&Item));
+    }
+    // The name and class columns fit their text; the message takes the rest.
+    for (int Column = 0; Column < 2; ++Column)
+        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
+    if (Rows.size() == 1) {
+        LVITEMW Selected{};
+        Selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        Selected.state = LVIS_SELECTED | LVIS_FOCUSED;
+        ::SendMessageW(FResults, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&Selected));
+    }
+}
+
+void TGUITestRunner::SummaryChanged()
+{
+    const std::wstring Parts[] = {
+        L"Tests: " + std::to_wstring(FModel.TestCount()),
+        L"Run: " + std::to_wstring(FModel.RunCount()),
+        L"Failures: " + std::to_wstring(FModel.FailureCount()),
+        L"Errors: " + std::to_wstring(FModel.ErrorCount()),
+        Wide(FModel.Status()),
+    };
+    for (int Part = 0; Part < PartCount; ++Part)
+        ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Parts[Part].c_str()));
+    ::SendMessageW(FProgress, PBM_SETRANGE32, 0, std::max(FModel.PlannedCount(), 1));
+    ::SendMessageW(FProgress, PBM_SETPOS, static_cast<WPARAM>(FModel.RunCount()), 0);
+    const TCaseState Worst = FModel.Progress();
+    ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE)));
+    ::SetWindowLongPtrW(FProgress, GWLP_USERDATA, static_cast<LONG_PTR>(ReadableOn(Worst, COLOR_BTNFACE) | BarColourSet));
+    Enable(CmdRunFailed, FModel.CanRunFailed());
+    Enable(CmdCopyResults, FModel.CanCopyResults());
+}
+
+void TGUITestRunner::Enable(WORD Id, bool Enabled)
+{
+    ::EnableMenuItem(FMenus, Id, MF_BYCOMMAND | (Enabled ? MF_ENABLED : MF_GRAYED));
+    ::SendMessageW(FToolbar, TB_ENABLEBUTTON, Id, MAKELPARAM(Enabled ? TRUE : FALSE, 0));
+}
+
+void TGUITestRunner::ShowDetails()
+{
+    const auto Row = static_cast<int>(::SendMessageW(FResults, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (Row < 0 || static_cast<std::size_t>(Row) >= FModel.Rows().size()) {
+        ::SetWindowTextW(FDetails, L"");
+        return;
+    }
+    ::SetWindowTextW(FDetails, WindowsLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details).c_str());
+}
+
+namespace {
+
+// The window's frame around a client area, at Dpi.
+RECT Frame(HWND Window, UINT Dpi)
+{
+    RECT Insets{0, 0, 0, 0};
+    ::AdjustWindowRectExForDpi(&Insets, static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_STYLE)), TRUE,
+                               static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_EXSTYLE)), Dpi);
+    return Insets;
+}
+
+RECT WorkAreaAround(const RECT& Rect)
+{
+    MONITORINFO Info{};
+    Info.cbSize = sizeof Info;
+    ::GetMonitorInfoW(::MonitorFromRect(&Rect, MONITOR_DEFAULTTONEAREST), &Info);
+    return Info.rcWork;
+}
+
+} // namespace
+
+POINT TGUITestRunner::LeastOuterSize() const
+{
+    const RECT Insets = Frame(FWindow, FDpi);
+    return {Scaled(LeastSize.cx, FDpi) + Insets.right - Insets.left,
+            Scaled(LeastSize.cy, FDpi) + Insets.bottom - Insets.top};
+}
+
+// The first size, or the place kept, within the work area of the screen it
+// opens on; without a place the system chooses one.
+void TGUITestRunner::PlaceOnScreen()
+{
+    const TWindowPlace& Kept = FModel.Loaded().Place;
+    const RECT Insets = Frame(FWindow, FDpi);
+    RECT Outer{};
+    if (Kept.Known) {
+        Outer = {Kept.X + Insets.left, Kept.Y + Insets.top, Kept.X + Kept.Width + Insets.right,
+                 Kept.Y + Kept.Height + Insets.bottom};
+    } else {
+        RECT Chosen{};
+        ::GetWindowRect(FWindow, &Chosen);
+        Outer = {Chosen.left, Chosen.top,
+                 Chosen.left + Scaled(FirstSize.cx, FDpi) + Insets.right - Insets.left,
+                 Chosen.top + Scaled(FirstSize.cy, FDpi) + Insets.bottom - Insets.top};
+    }
+    // No smaller than the system lets it be, which FittedInto then keeps
+    // on the screen.
+    const POINT Least = LeastOuterSize();
+    Outer.right = std::max(Outer.right, Outer.left + Least.x);
+    Outer.bottom = std::max(Outer.bottom, Outer.top + Least.y);
+    const RECT Fitted = vcl::win32::FittedInto(Outer, WorkAreaAround(Outer));
+    ::SetWindowPos(FWindow, nullptr, Fitted.left, Fitted.top, Fitted.right - Fitted.left, Fitted.bottom - Fitted.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The normal client area on the screen, as on every platform.
+void TGUITestRunner::SaveSettings() const
+{
+    WINDOWPLACEMENT Placement{};
+    Placement.length = sizeof Placement;
+    ::GetWindowPlacement(FWindow, &Placement);
+    RECT Normal{};
+    if (::IsZoomed(FWindow) || ::IsIconic(FWindow)) {
+        // The normal place is in the work area's coordinates.
+        Normal = Placement.rcNormalPosition;
+        MONITORINFO Info{};
+        Info.cbSize = sizeof Info;
+        ::GetMonitorInfoW(::MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &Info);
+        ::OffsetRect(&Normal, Info.rcWork.left - Info.rcMonitor.left, Info.rcWork.top - Info.rcMonitor.top);
+    } else {
+        ::GetWindowRect(FWindow, &Normal);
+    }
+    const RECT Insets = Frame(FWindow, FDpi);
+    const TWindowPlace Place{true,
+                             static_cast<int>(Normal.left - Insets.left),
+                             static_cast<int>(Normal.top - Insets.top),
+                             static_cast<int>((Normal.right - Insets.right) - (Normal.left - Insets.left)),
+                             static_cast<int>((Normal.bottom - Insets.bottom) - (Normal.top - Insets.top)),
+                             ::IsZoomed(FWindow) != FALSE};
+    // A folder that cannot be written only means the settings are not kept.
+    win32::WriteSettingsFile(FSettingsPath, FormatSettings(FModel.Settings(Place)));
+}
+
+void GUITestRunner::RunRegisteredTests()
+{
+    TGUITestRunner Runner(RegisteredTests());
+    Runner.Show();
+    // The program's only window: the loop ends when it is closed.
+    Runner.RunLoop();
+}
+
+} // namespace dunit

@@ -1,0 +1,129 @@
+// The runner window on the standard Windows controls: draws a TRunnerModel
+// and hands it the user's commands.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <dunit/RunnerModel.h>
+
+namespace dunit {
+
+// The program's main window, a normal top-level window: Escape does not
+// close it; the close button, Alt+F4 and Quit (Ctrl+Q) do.
+class TGUITestRunner : private IRunnerView {
+public:
+    // The commands, as the menus and the toolbar send them.
+    enum TCommand : WORD {
+        CmdRunTicked = 101,
+        CmdRunSelected,
+        CmdRunFailed,
+        CmdQuit,
+        CmdTickAll,
+        CmdUntickAll,
+        CmdCopyResults,
+    };
+    // The status bar's parts, in order.
+    enum TStatusPart { PartTests, PartRun, PartFailures, PartErrors, PartMessage, PartCount };
+
+    // SettingsPath is the INI file that keeps the window's place and the
+    // ticks; empty means the one DefaultSettingsPath() gives.
+    explicit TGUITestRunner(ITest& Root, std::wstring SettingsPath = {});
+    ~TGUITestRunner() override;
+    TGUITestRunner(const TGUITestRunner&) = delete;
+    TGUITestRunner& operator=(const TGUITestRunner&) = delete;
+
+    // Shown as its settings say: in its place, maximised if it was.
+    void Show();
+    // Handles messages until the window is closed.
+    void RunLoop();
+    // What the loop does with one message before it is dispatched: the
+    // commands' keys and Tab through the views. True when it was used up.
+    bool PreTranslate(MSG& Message);
+
+    void RunTicked();
+    void RunSelected();
+    void RunFailed();
+    void TickAll();
+    void UntickAll();
+    void CopyResults();
+
+    // The plain-text report of the last run; empty before any run.
+    std::string ReportText() const;
+
+    const TRunnerModel& Model() const { return FModel; }
+
+    // The windows it is drawn with, for tests and automation.
+    HWND Window() const { return FWindow; }
+    HWND Tree() const { return FTree; }
+    HWND Results() const { return FResults; }
+    HWND Details() const { return FDetails; }
+    HWND Progress() const { return FProgress; }
+    HWND Toolbar() const { return FToolbar; }
+    HWND StatusBar() const { return FStatus; }
+    // The splitter bars: 0 between the tests and the results, 1 between
+    // the results and the details.
+    HWND Splitter(int Index) const { return FSplitters[Index]; }
+    // The tree item of a model row.
+    HTREEITEM Item(std::size_t Node) const { return FItems[Node]; }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L);
+    LRESULT Handle(UINT Message, WPARAM W, LPARAM L);
+    LRESULT Notified(const NMHDR& Header);
+    LRESULT DrawTreeItem(NMTVCUSTOMDRAW& Draw) const;
+    LRESULT DrawResultRow(NMLVCUSTOMDRAW& Draw) const;
+
+    void TicksChanged() override;
+    void StateChanged(std::size_t Node) override;
+    void ResultsChanged() override;
+    void SummaryChanged() override;
+
+    void BuildMenus();
+    void BuildViews();
+    void AddItem(HTREEITEM Parent, std::size_t Node);
+    std::wstring ItemText(std::size_t Node) const;
+    void Toggle(HTREEITEM Item);
+    void ShowDetails();
+    void Command(WORD Id);
+    void Enable(WORD Id, bool Enabled);
+    void ScaleForDpi();
+    void MakeStateImages();
+    void LayOut();
+    void MoveSplitter(int Index, int Y);
+    void PlaceOnScreen();
+    // The least client area with the frame around it.
+    POINT LeastOuterSize() const;
+    void SaveSettings() const;
+    void KeepPainting();
+
+    TRunnerModel FModel;
+    std::wstring FSettingsPath;
+    HWND FWindow = nullptr;
+    HMENU FMenus = nullptr;
+    HACCEL FKeys = nullptr;
+    HWND FToolbar = nullptr;
+    HWND FTree = nullptr;
+    HWND FProgress = nullptr;
+    HWND FResults = nullptr;
+    HWND FDetails = nullptr;
+    HWND FStatus = nullptr;
+    HWND FSplitters[2] = {};
+    HWND FLastFocus = nullptr;
+    HIMAGELIST FStateImages = nullptr;
+    HFONT FFont = nullptr;
+    UINT FDpi = USER_DEFAULT_SCREEN_DPI;
+    // The tests' and the results' panes' shares of the panes' height; the
+    // details take the rest.
+    double FShares[2] = {0.5, 1.0 / 3};
+    std::vector<HTREEITEM> FItems;
+    bool FRunning = false;
+    bool FCloseAfterRun = false;
+    bool FShown = false;
+};
+
+} // namespace dunit
