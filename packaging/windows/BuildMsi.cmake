@@ -1,18 +1,23 @@
-# cmake -DEXE= -DICO= -DWXS_IN= -DSTAGE= -DMSI= -DVERSION= -DPUBLISHER= -DDESCRIPTION= -DEPOCH= -DWIXL= -DFAKETIME=
-#       -P BuildMsi.cmake
-# Builds the MSI from the .exe and the icon, reproducibly: the product code
-# follows the version, the package code the .exe's bytes, and every time
-# recorded (the files' in the cabinet, the summary's) is EPOCH.
+# cmake -DEXE= -DTESTS_EXE= -DICO= -DWXS_IN= -DSTAGE= -DMSI= -DVERSION= -DPUBLISHER= -DDESCRIPTION=
+#       -DTESTS_DESCRIPTION= -DEPOCH= -DWIXL= -DFAKETIME= -P BuildMsi.cmake
+# Builds the MSI from the two programs and the icon, reproducibly: the
+# product code follows the version, the package code both .exe files'
+# bytes, and every time recorded (the files' in the cabinet, the summary's)
+# is EPOCH.
 set(namespace 2b8a7e4c-5d1f-4a3b-9c6e-7f8d9e0a1b2c)
 file(SHA256 ${EXE} exe_hash)
+file(SHA256 ${TESTS_EXE} tests_exe_hash)
 string(UUID PRODUCT_CODE NAMESPACE ${namespace} NAME "product ${VERSION}" TYPE SHA1 UPPER)
-string(UUID PACKAGE_CODE NAMESPACE ${namespace} NAME "package ${VERSION} ${exe_hash}" TYPE SHA1 UPPER)
+string(UUID PACKAGE_CODE NAMESPACE ${namespace} NAME "package ${VERSION} ${exe_hash} ${tests_exe_hash}" TYPE SHA1 UPPER)
 file(REMOVE_RECURSE ${STAGE})
 file(MAKE_DIRECTORY ${STAGE})
 file(COPY_FILE ${EXE} ${STAGE}/Radixmill.exe)
+file(COPY_FILE ${TESTS_EXE} ${STAGE}/RadixmillTests.exe)
 file(COPY_FILE ${ICO} ${STAGE}/Radixmill.ico)
-execute_process(COMMAND touch -d @${EPOCH} ${STAGE}/Radixmill.exe ${STAGE}/Radixmill.ico COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND touch -d @${EPOCH} ${STAGE}/Radixmill.exe ${STAGE}/RadixmillTests.exe ${STAGE}/Radixmill.ico
+    COMMAND_ERROR_IS_FATAL ANY)
 set(EXE Radixmill.exe)
+set(TESTS_EXE RadixmillTests.exe)
 set(ICO Radixmill.ico)
 configure_file(${WXS_IN} ${STAGE}/Radixmill.wxs @ONLY)
 # Names relative to the stage, so that no build folder is recorded. wixl
@@ -23,9 +28,9 @@ execute_process(COMMAND date -u -d @${EPOCH} "+%Y-%m-%d %H:%M:%S" OUTPUT_VARIABL
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC SOURCE_DATE_EPOCH=${EPOCH} FAKETIME_DONT_RESET=1
         ${FAKETIME} -f "@${at}" ${WIXL} -a x64 -o ${MSI} Radixmill.wxs
     WORKING_DIRECTORY ${STAGE} RESULT_VARIABLE status ERROR_VARIABLE warnings)
-# wixl says it ignores InstallPrivileges and RemoveFolder/@Directory: the
-# first is what InstallScope gives anyway, the second is Windows' default.
-string(REGEX REPLACE "[^\n]*(InstallPrivileges|RemoveFolder)[^\n]*\n?" "" warnings "${warnings}")
+# wixl says it ignores InstallPrivileges: that is what InstallScope gives
+# anyway.
+string(REGEX REPLACE "[^\n]*InstallPrivileges[^\n]*\n?" "" warnings "${warnings}")
 string(STRIP "${warnings}" warnings)
 if(warnings)
     message(WARNING "${warnings}")

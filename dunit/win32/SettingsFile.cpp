@@ -1,0 +1,357 @@
+#include "SettingsFile.h"
+
+#include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <system_error>
+#include <vector>
+
+#include <dunit/RunnerSettings.h>
+#include <vcl/SysUtils.h>
+#include <vcl/win32/Text.h>
+
+namespace dunit::win32 {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// How many letters stand in place of a temporary file's XXXXXX.
+constexpr std::size_t RandomLetters = 6;
+
+std::wstring RandomName(std::size_t Length)
+{
+    static constexpr wchar_t Letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device Device;
+    std::uniform_int_distribution<std::size_t> Pick(0, std::size(Letters) - 2);
+    std::wstring Name(Length, L'\0');
+    for (wchar_t& Letter : Name)
+        Letter = Letters[Pick(Device)];
+    return Name;
+}
+
+std::wstring FullPath(const std::wstring& Path)
+{
+    if (Path.empty())
+        return {};
+    const DWORD Need = ::GetFullPathNameW(Path.c_str(), 0, nullptr, nullptr);
+    if (Need == 0)
+        return {};
+    std::wstring Full(Need, L'\0');
+    const DWORD Got = ::GetFullPathNameW(Path.c_str(), Need, Full.data(), nullptr);
+    if (Got == 0 || Got >= Need)
+        return {};
+    Full.resize(Got);
+    return Full;
+}
+
+// One spelling for a folder however it was named: full, with links, short
+// names and case as the file system has them where it exists.
+std::wstring FolderKey(const std::wstring& Folder)
+{
+    std::wstring Path = FullPath(Folder);
+    if (Path.empty())
+        return {};
+    const HANDLE Handle = ::CreateFileW(Path.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (Handle != INVALID_HANDLE_VALUE) {
+        constexpr DWORD Flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+        const DWORD Need = ::GetFinalPathNameByHandleW(Handle, nullptr, 0, Flags);
+        std::wstring Final(Need, L'\0');
+        const DWORD Got = Need ? ::GetFinalPathNameByHandleW(Handle, Final.data(), Need, Flags) : 0;
+        if (Got > 0 && Got < Need) {
+            Final.resize(Got);
+            if (Final.starts_with(L"\\\\?\\UNC\\"))
+                Path = L"\\\\" + Final.substr(8);
+            else if (Final.starts_with(L"\\\\?\\"))
+                Path = Final.substr(4);
+            else
+                Path = Final;
+        }
+        ::CloseHandle(Handle);
+    }
+    while (Path.size() > 3 && (Path.back() == L'\\' || Path.back() == L'/'))
+        Path.pop_back();
+    return Path;
+}
+
+bool SameFolder(const std::wstring& A, const std::wstring& B)
+{
+    const std::wstring KeyA = FolderKey(A), KeyB = FolderKey(B);
+    return !KeyA.empty() && !KeyB.empty() &&
+           ::CompareStringOrdinal(KeyA.c_str(), static_cast<int>(KeyA.size()), KeyB.c_str(),
+                                  static_cast<int>(KeyB.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Whether this user may create files in Folder, found by creating one: an
+// access check would go by rights alone, and miss a read-only medium, a
+// share's own rules or Wine's file system, which has none of them. The file
+// goes when its handle closes, even if the program is killed.
+bool CanCreateFilesIn(const std::wstring& Folder)
+{
+    for (int Attempt = 0; Attempt < 4; ++Attempt) {
+        const std::wstring Probe = (fs::path(Folder) / (L"~" + RandomName(8) + L".tmp")).wstring();
+        const HANDLE Handle = ::CreateFileW(Probe.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                           nullptr);
+        if (Handle != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(Handle);
+            return true;
+        }
+        if (::GetLastError() != ERROR_FILE_EXISTS)
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+std::wstring SettingsPath(const std::wstring& ProgramDir, const std::wstring& InstalledDir,
+                          const std::wstring& FileName)
+{
+    const bool Installed = !InstalledDir.empty() && SameFolder(ProgramDir, InstalledDir);
+    if (!ProgramDir.empty() && !Installed && CanCreateFilesIn(ProgramDir))
+        return (fs::path(ProgramDir) / FileName).wstring();
+    const std::wstring ConfigFolder = vcl::win32::Wide(vcl::UserConfigFolder());
+    // No folder known: better no settings than a file in whatever folder is current.
+    if (ConfigFolder.empty())
+        return {};
+    return (fs::path(ConfigFolder) / FileName).wstring();
+}
+
+std::wstring InstalledFolder()
+{
+    PWSTR Folder = nullptr;
+    std::wstring Result;
+    // The installer names it as the local application data's Programs;
+    // that is FOLDERID_UserProgramFiles too, which Wine does not know.
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, KF_FLAG_DEFAULT, nullptr, &Folder)))
+        Result = std::wstring(Folder) + L"\\Programs\\Radixmill";
+    ::CoTaskMemFree(Folder);
+    return Result;
+}
+
+std::wstring SettingsFileName(const std::wstring& ProgramFileName)
+{
+    return fs::path(ProgramFileName).replace_extension(L".ini").wstring();
+}
+
+std::wstring DefaultSettingsPath()
+{
+    return SettingsPath(vcl::win32::Wide(vcl::ProgramFolder()), InstalledFolder(),
+                        SettingsFileName(vcl::win32::Wide(vcl::ProgramFileName())));
+}
+
+std::string ReadSettingsFile(const std::wstring& Path)
+{
+    if (Path.empty())
+        return {};
+    // Shared every way, so that a save may replace the file meanwhile. A
+    // pipe's server learns no more of this user than who it is.
+    const HANDLE Handle = ::CreateFileW(Path.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_SEQUENTIAL_SCAN | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                                       nullptr);
+    if (Handle == INVALID_HANDLE_VALUE)
+        return {};
+    std::string Text;
+    FILE_STANDARD_INFO Info{};
+    // Only a file on disk: a console, a device or a pipe could keep a read waiting.
+    if (::GetFileType(Handle) == FILE_TYPE_DISK &&
+        ::GetFileInformationByHandleEx(Handle, FileStandardInfo, &Info, sizeof Info) && !Info.Directory) {
+        Text.resize(MaxSettingsSize);
+        std::size_t Got = 0;
+        while (Got < MaxSettingsSize) {
+            DWORD Read = 0;
+            if (!::ReadFile(Handle, Text.data() + Got, static_cast<DWORD>(MaxSettingsSize - Got), &Read, nullptr) ||
+                Read == 0)
+                break;
+            Got += Read;
+        }
+        Text.resize(Got);
+        // A line cut at the limit is not read half.
+        if (Got == MaxSettingsSize && Info.EndOfFile.QuadPart > static_cast<LONGLONG>(MaxSettingsSize)) {
+            const auto LastLine = Text.rfind('\n');
+            Text.resize(LastLine == std::string::npos ? 0 : LastLine + 1);
+        }
+    }
+    ::CloseHandle(Handle);
+    return Text;
+}
+
+namespace {
+
+// A save's temporary file is hidden from its making until it is in place,
+// and held open all that time without letting anyone else write or delete
+// it. So a hidden "<FileName>.XXXXXX" file that can be opened for deleting
+// with no sharing belongs to no running save: a killed one left it. A copy
+// that a user made under such a name is not hidden, and stays.
+bool IsTemporaryOf(std::wstring_view Name, std::wstring_view FileName)
+{
+    if (Name.size() != FileName.size() + 1 + RandomLetters || Name[FileName.size()] != L'.' ||
+        ::CompareStringOrdinal(Name.data(), static_cast<int>(FileName.size()), FileName.data(),
+                               static_cast<int>(FileName.size()), TRUE) != CSTR_EQUAL)
+        return false;
+    for (const wchar_t C : Name.substr(FileName.size() + 1))
+        if (!((C >= L'a' && C <= L'z') || (C >= L'A' && C <= L'Z') || (C >= L'0' && C <= L'9')))
+            return false;
+    return true;
+}
+
+constexpr DWORD NotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+
+void RemoveIfUnheld(const std::wstring& Path)
+{
+    // The link itself, not what it points to; a directory does not open.
+    const HANDLE Handle = ::CreateFileW(Path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (Handle == INVALID_HANDLE_VALUE)
+        return; // held by a running save, or gone
+    FILE_ATTRIBUTE_TAG_INFO Tag{};
+    if (::GetFileType(Handle) == FILE_TYPE_DISK &&
+        ::GetFileInformationByHandleEx(Handle, FileAttributeTagInfo, &Tag, sizeof Tag) &&
+        !(Tag.FileAttributes & NotPlain) && (Tag.FileAttributes & FILE_ATTRIBUTE_HIDDEN)) {
+        FILE_DISPOSITION_INFO Disposition{};
+        Disposition.DeleteFile = TRUE;
+        ::SetFileInformationByHandle(Handle, FileDispositionInfo, &Disposition, sizeof Disposition);
+    }
+    ::CloseHandle(Handle);
+}
+
+void RemoveLeftovers(const fs::path& Folder, const std::wstring& FileName)
+{
+    WIN32_FIND_DATAW Found{};
+    const HANDLE Find = ::FindFirstFileExW((Folder / L"*").c_str(), FindExInfoBasic, &Found, FindExSearchNameMatch,
+                                          nullptr, 0);
+    if (Find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (IsTemporaryOf(Found.cFileName, FileName) && !(Found.dwFileAttributes & NotPlain) &&
+            (Found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
+            RemoveIfUnheld((Folder / Found.cFileName).wstring());
+    } while (::FindNextFileW(Find, &Found));
+    ::FindClose(Find);
+}
+
+// A new temporary file beside the settings file, made hidden and held;
+// INVALID_HANDLE_VALUE if none can be.
+HANDLE MakeTemporary(const fs::path& Folder, const std::wstring& FileName)
+{
+    for (int Attempt = 0; Attempt < 16; ++Attempt) {
+        const std::wstring Name = (Folder / (FileName + L"." + RandomName(RandomLetters))).wstring();
+        const HANDLE Handle = ::CreateFileW(Name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                           FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (Handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return Handle;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+bool WriteWhole(HANDLE Handle, std::string_view Text)
+{
+    while (!Text.empty()) {
+        DWORD Written = 0;
+        const auto Chunk = static_cast<DWORD>(std::min<std::size_t>(Text.size(), 1u << 20));
+        if (!::WriteFile(Handle, Text.data(), Chunk, &Written, nullptr) || Written == 0)
+            return false;
+        Text.remove_prefix(Written);
+    }
+    return ::FlushFileBuffers(Handle) != 0;
+}
+
+// Renamed through the handle that made it: between its making and its
+// arrival no other save's cleaning can take it, as it could in the moment
+// between closing it and moving it by name. A name is replaced, never
+// followed: a link there goes, its target stays as it was.
+bool RenameOver(HANDLE Handle, const std::wstring& Target)
+{
+    const std::size_t Bytes = Target.size() * sizeof(wchar_t);
+    // FileName's own element leaves room for the terminating zero.
+    std::vector<std::byte> Buffer(sizeof(FILE_RENAME_INFO) + Bytes);
+    auto* Info = reinterpret_cast<FILE_RENAME_INFO*>(Buffer.data());
+    Info->ReplaceIfExists = TRUE;
+    Info->RootDirectory = nullptr;
+    Info->FileNameLength = static_cast<DWORD>(Bytes);
+    std::memcpy(Buffer.data() + offsetof(FILE_RENAME_INFO, FileName), Target.c_str(), Bytes);
+    return ::SetFileInformationByHandle(Handle, FileRenameInfo, Info, static_cast<DWORD>(Buffer.size())) != 0;
+}
+
+void Unmark(HANDLE Handle)
+{
+    FILE_BASIC_INFO Basic{}; // zero times: left as they are
+    Basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    ::SetFileInformationByHandle(Handle, FileBasicInfo, &Basic, sizeof Basic);
+}
+
+void Discard(HANDLE Handle)
+{
+    FILE_DISPOSITION_INFO Disposition{};
+    Disposition.DeleteFile = TRUE;
+    ::SetFileInformationByHandle(Handle, FileDispositionInfo, &Disposition, sizeof Disposition);
+    ::CloseHandle(Handle);
+}
+
+// A directory is not replaced, and a file its user made read-only is kept
+// as it is (as a rename over it fails on Windows, and not on Wine).
+bool MayBeReplaced(const std::wstring& Path)
+{
+    const DWORD Attributes = ::GetFileAttributesW(Path.c_str());
+    return Attributes == INVALID_FILE_ATTRIBUTES ||
+           !(Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
+// A rename fails for a moment while a reader or another save has the file
+// open; one over a directory or a read-only file fails for good.
+bool WorthRetrying(DWORD Error, const std::wstring& Target)
+{
+    return (Error == ERROR_ACCESS_DENIED || Error == ERROR_SHARING_VIOLATION || Error == ERROR_LOCK_VIOLATION) &&
+           MayBeReplaced(Target);
+}
+
+} // namespace
+
+bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
+{
+    const std::wstring Full = FullPath(Path);
+    // A device's name is no file to save to.
+    if (Full.empty() || Full.starts_with(L"\\\\.\\"))
+        return false;
+    const fs::path Target(Full);
+    const fs::path Folder = Target.parent_path();
+    const std::wstring FileName = Target.filename().wstring();
+    if (FileName.empty() || !MayBeReplaced(Full))
+        return false;
+    std::error_code Error;
+    fs::create_directories(Folder, Error);
+    if (!fs::is_directory(Folder, Error))
+        return false;
+    RemoveLeftovers(Folder, FileName);
+    for (int Attempt = 0;; ++Attempt) {
+        const HANDLE Handle = MakeTemporary(Folder, FileName);
+        if (Handle == INVALID_HANDLE_VALUE)
+            return false;
+        if (!WriteWhole(Handle, Text)) {
+            Discard(Handle);
+            return false;
+        }
+        if (RenameOver(Handle, Full)) {
+            Unmark(Handle);
+            ::CloseHandle(Handle);
+            return true;
+        }
+        const DWORD Failure = ::GetLastError();
+        Discard(Handle);
+        if (Attempt == 4 || !WorthRetrying(Failure, Full))
+            return false;
+        ::Sleep(static_cast<DWORD>(10 << Attempt));
+    }
+}
+
+} // namespace dunit::win32

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# What Explorer, the taskbar and Windows' loader read from each program:
+# the icon's four sizes, a version resource naming the program itself with
+# the project's version, and a manifest that runs it as the user, with
+# visual-style controls and Per-Monitor V2 for a window program.
+# resources_check.sh VERSION PROGRAM:KIND...   KIND: gui or console
+# The toolchain's own binutils read the files: they come with the compiler.
+set -euo pipefail
+version=$1
+shift
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/checks.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The value of a version resource's string: the UTF-16 string after its key.
+version_value() { x86_64-w64-mingw32-strings -e l "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'; }
+
+for row in "$@"; do
+    exe=${row%:*}
+    kind=${row##*:}
+    name=$(basename "$exe" .exe)
+    wrestool -x -t 14 "$exe" >"$work/$name.ico"
+    expect "$name: icon sizes" "$(icotool -l "$work/$name.ico" | sed -E 's/.*--width=([0-9]+).*/\1/' | tr '\n' ' ')" \
+        "16 32 48 256 "
+    for field in "OriginalFilename:$name.exe" "InternalName:$name" "ProductName:Radixmill" \
+        "FileVersion:$version" "ProductVersion:$version" "CompanyName:Radixmill developers"; do
+        expect "$name: $field" "${field%%:*}:$(version_value "$exe" "${field%%:*}")" "$field"
+    done
+    description=$(version_value "$exe" FileDescription)
+    [[ $description == "$name: "?* ]] || fail "$name: FileDescription '$description' does not start with '$name: '"
+    manifest=$(wrestool -x --raw -t 24 "$exe")
+    expect "$name: manifest identity" \
+        "$(grep -o '<assemblyIdentity type="win32" name="[^"]*" version="[^"]*"' <<<"$manifest" | head -n 1)" \
+        "<assemblyIdentity type=\"win32\" name=\"$name\" version=\"$version.0\""
+    grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifest" || fail "$name: not asInvoker: $manifest"
+    if [ "$kind" = gui ]; then
+        grep -q '<dpiAwareness[^>]*>PerMonitorV2<' <<<"$manifest" || fail "$name: not Per-Monitor V2: $manifest"
+        grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" ||
+            fail "$name: no common controls 6: $manifest"
+        expected_subsystem="Windows GUI"
+    else
+        expected_subsystem="Windows CUI"
+    fi
+    expect "$name: subsystem" "$(x86_64-w64-mingw32-objdump -p "$exe" | sed -nE 's/^Subsystem.*\((.*)\)/\1/p')" \
+        "$expected_subsystem"
+done
