@@ -1,9 +1,10 @@
 // The floor for the check program's start-up on Windows: the least Win32
 // window with the runner window's controls and what they show before a run
 // (menus with their shortcuts, the toolbar's text buttons, the tree of two
-// suites of two cases with tick boxes, the progress bar, the counters, the
-// results list's headers, the details and the status line), in the
-// system's message font at the window's DPI. No command does anything.
+// suites of two cases with tick boxes, the progress bar, the results
+// list's headers, the details and the status bar with the counters), in
+// the system's message font at the window's DPI, 720x560 at 96 DPI. No
+// command does anything.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -35,13 +36,18 @@ constexpr TCommand EditCommands[] = {
     {L"&Copy results\tCtrl+Shift+C", L"Copy results", FVIRTKEY | FCONTROL | FSHIFT, 'C'},
 };
 
-constexpr const wchar_t* Suites[] = {L"TestTRadixmill", L"TestTRadixmill1"};
-constexpr const wchar_t* Cases[] = {L"TestToString", L"TestToNumber"};
+// Each row with its state, as the runner shows them before a run.
+constexpr const wchar_t* Root = L"RadixmillTests.exe \u2014 4 not run";
+constexpr const wchar_t* Suites[] = {L"TestTRadixmill \u2014 2 not run", L"TestTRadixmill1 \u2014 2 not run"};
+constexpr const wchar_t* Cases[] = {L"TestToString \u2014 \u25CB not run", L"TestToNumber \u2014 \u25CB not run"};
 constexpr const wchar_t* Columns[] = {L"Test", L"Class", L"Message"};
-constexpr const wchar_t* Counters[] = {L"Tests: 4", L"Run: 0", L"Failures: 0", L"Errors: 0"};
+constexpr int ColumnWidths[] = {200, 130, 360};
+// The counters, then the message, which takes the rest.
+constexpr const wchar_t* Parts[] = {L"Tests: 4", L"Run: 0", L"Failures: 0", L"Errors: 0", L""};
+constexpr int PartWidths[] = {90, 80, 100, 90};
 
 struct TWindow {
-    HWND Frame, Toolbar, Tree, Progress, Counter[4], Results, Details, Status;
+    HWND Frame, Toolbar, Tree, Progress, Results, Details, Status;
     UINT Dpi;
 };
 TWindow Window{};
@@ -97,10 +103,8 @@ void AddButtons()
     Add(RunCommands);
     Add(EditCommands);
     ::SendMessageW(Window.Toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    ::SendMessageW(Window.Toolbar, TB_SETEXTENDEDSTYLE, 0, TBSTYLE_EX_MIXEDBUTTONS);
     ::SendMessageW(Window.Toolbar, TB_SETBITMAPSIZE, 0, 0);
     ::SendMessageW(Window.Toolbar, TB_ADDBUTTONSW, static_cast<WPARAM>(Count), reinterpret_cast<LPARAM>(Buttons));
-    ::SendMessageW(Window.Toolbar, TB_AUTOSIZE, 0, 0);
 }
 
 HTREEITEM AddItem(HTREEITEM Parent, const wchar_t* Name)
@@ -118,26 +122,25 @@ HTREEITEM AddItem(HTREEITEM Parent, const wchar_t* Name)
 
 void FillTree()
 {
-    const HTREEITEM Root = AddItem(TVI_ROOT, L"RadixmillTests");
+    const HTREEITEM Top = AddItem(TVI_ROOT, Root);
     for (const wchar_t* Suite : Suites) {
-        const HTREEITEM Item = AddItem(Root, Suite);
+        const HTREEITEM Item = AddItem(Top, Suite);
         for (const wchar_t* Case : Cases)
             AddItem(Item, Case);
         ::SendMessageW(Window.Tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item));
     }
-    ::SendMessageW(Window.Tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Root));
-    ::SendMessageW(Window.Tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Root));
+    ::SendMessageW(Window.Tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Top));
+    ::SendMessageW(Window.Tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(Top));
 }
 
 void AddColumns()
 {
     ::SendMessageW(Window.Results, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    const int Widths[] = {160, 160, 360};
     for (int Column = 0; Column < static_cast<int>(std::size(Columns)); ++Column) {
         LVCOLUMNW Header{};
         Header.mask = LVCF_TEXT | LVCF_WIDTH;
         Header.pszText = const_cast<wchar_t*>(Columns[Column]);
-        Header.cx = Scaled(Widths[Column]);
+        Header.cx = Scaled(ColumnWidths[Column]);
         ::SendMessageW(Window.Results, LVM_INSERTCOLUMNW, static_cast<WPARAM>(Column),
                        reinterpret_cast<LPARAM>(&Header));
     }
@@ -151,31 +154,40 @@ HWND Child(DWORD ExStyle, const wchar_t* Class, const wchar_t* Text, DWORD Style
 
 void BuildControls()
 {
-    Window.Toolbar = Child(0, TOOLBARCLASSNAMEW, nullptr, TBSTYLE_FLAT | TBSTYLE_LIST | TBSTYLE_TOOLTIPS);
+    Window.Toolbar = Child(0, TOOLBARCLASSNAMEW, nullptr, TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER);
     AddButtons();
     Window.Tree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, nullptr,
                         WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS);
     // Set after creation, before the first item, as tick boxes need.
     ::SetWindowLongPtrW(Window.Tree, GWL_STYLE, ::GetWindowLongPtrW(Window.Tree, GWL_STYLE) | TVS_CHECKBOXES);
     FillTree();
-    Window.Progress = Child(0, PROGRESS_CLASSW, nullptr, 0);
+    Window.Progress = Child(0, PROGRESS_CLASSW, nullptr, PBS_SMOOTH);
     ::SendMessageW(Window.Progress, PBM_SETRANGE32, 0, 4);
-    for (int Counter = 0; Counter < 4; ++Counter)
-        Window.Counter[Counter] = Child(0, L"STATIC", Counters[Counter], SS_LEFT);
     Window.Results = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, nullptr,
-                           WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+                           WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER);
     AddColumns();
     Window.Details = Child(WS_EX_CLIENTEDGE, L"EDIT", nullptr,
                            WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL);
     Window.Status = Child(0, STATUSCLASSNAMEW, nullptr, 0);
 }
 
+void FillStatus()
+{
+    int Right[std::size(Parts)];
+    int X = 0;
+    for (std::size_t Part = 0; Part < std::size(PartWidths); ++Part)
+        Right[Part] = X += Scaled(PartWidths[Part]);
+    Right[std::size(Parts) - 1] = -1;
+    ::SendMessageW(Window.Status, SB_SETPARTS, std::size(Parts), reinterpret_cast<LPARAM>(Right));
+    for (std::size_t Part = 0; Part < std::size(Parts); ++Part)
+        ::SendMessageW(Window.Status, SB_SETTEXTW, Part, reinterpret_cast<LPARAM>(Parts[Part]));
+}
+
 void SetFont(HFONT Font)
 {
-    for (HWND Control : {Window.Toolbar, Window.Tree, Window.Progress, Window.Counter[0], Window.Counter[1],
-                         Window.Counter[2], Window.Counter[3], Window.Results, Window.Details, Window.Status})
+    for (HWND Control : {Window.Toolbar, Window.Tree, Window.Results, Window.Details, Window.Status})
         ::SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
-    ::SendMessageW(Window.Toolbar, TB_AUTOSIZE, 0, 0);
+    ::SendMessageW(Window.Toolbar, TB_SETPADDING, 0, MAKELPARAM(Scaled(12), Scaled(6)));
 }
 
 int Height(HWND Control)
@@ -185,28 +197,23 @@ int Height(HWND Control)
     return Bounds.bottom - Bounds.top;
 }
 
-// Bars at the edges; between them the tree, the progress with the
-// counters and the results, and the details, at 3 : 2 : 1.
+// Bars at the edges; between them the tree, the progress over the
+// results, and the details, at 3 : 2 : 1, a gap between each.
 void Arrange(int Width, int ClientHeight)
 {
     ::SendMessageW(Window.Toolbar, TB_AUTOSIZE, 0, 0);
     ::SendMessageW(Window.Status, WM_SIZE, 0, 0);
     const int Top = Height(Window.Toolbar), Bottom = ClientHeight - Height(Window.Status);
-    const int Line = Scaled(20), Gap = Scaled(4);
-    const int Panes = std::max(0, Bottom - Top - 2 * Line - 2 * Gap);
-    const int TreeHeight = Panes / 2, DetailsHeight = Panes / 6;
+    const int Progress = Scaled(14), Gap = Scaled(6);
+    const int Panes = std::max(0, Bottom - Top - 2 * Gap);
+    const int TreeHeight = Panes / 2, ResultsHeight = Panes / 3;
     int Y = Top;
     ::MoveWindow(Window.Tree, 0, Y, Width, TreeHeight, FALSE);
     Y += TreeHeight + Gap;
-    ::MoveWindow(Window.Progress, 0, Y, Width, Line, FALSE);
-    Y += Line;
-    for (int Counter = 0; Counter < 4; ++Counter)
-        ::MoveWindow(Window.Counter[Counter], Gap + Counter * Scaled(110), Y + Scaled(3), Scaled(106), Line - Scaled(3),
-                     FALSE);
-    Y += Line;
-    const int ResultsHeight = Bottom - Gap - DetailsHeight - Y;
-    ::MoveWindow(Window.Results, 0, Y, Width, ResultsHeight, FALSE);
-    ::MoveWindow(Window.Details, 0, Bottom - DetailsHeight, Width, DetailsHeight, FALSE);
+    ::MoveWindow(Window.Progress, 0, Y, Width, Progress, FALSE);
+    ::MoveWindow(Window.Results, 0, Y + Progress, Width, ResultsHeight - Progress, FALSE);
+    Y += ResultsHeight + Gap;
+    ::MoveWindow(Window.Details, 0, Y, Width, Bottom - Y, FALSE);
 }
 
 LRESULT CALLBACK Proc(HWND Frame, UINT Message, WPARAM W, LPARAM L)
@@ -243,11 +250,15 @@ int main()
     HACCEL Keys = nullptr;
     const HMENU Menus = BuildMenus(Keys);
     Window.Dpi = ::GetDpiForSystem();
-    Window.Frame = ::CreateWindowExW(0, L"MinimalRunnerWindow", L"RadixmillTests", WS_OVERLAPPEDWINDOW,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, Scaled(720), Scaled(560), nullptr, Menus, Instance,
+    RECT Outer{0, 0, Scaled(720), Scaled(560)};
+    ::AdjustWindowRectExForDpi(&Outer, WS_OVERLAPPEDWINDOW, TRUE, 0, Window.Dpi);
+    Window.Frame = ::CreateWindowExW(0, L"MinimalRunnerWindow", L"RadixmillTests.exe",
+                                     WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
+                                     Outer.right - Outer.left, Outer.bottom - Outer.top, nullptr, Menus, Instance,
                                      nullptr);
     Window.Dpi = ::GetDpiForWindow(Window.Frame);
     BuildControls();
+    FillStatus();
     NONCLIENTMETRICSW Metrics{};
     Metrics.cbSize = sizeof Metrics;
     ::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0, Window.Dpi);
