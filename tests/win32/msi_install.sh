@@ -70,7 +70,7 @@ ok "an installed-programs entry with version, publisher and icon ($icon)"
 wine_run "$program" >/dev/null 2>&1 &
 app=$!
 pids+=($app)
-win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1)
+win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1 || true)
 [ -n "$win" ] && ok "the installed program shows its window" || fail "no window"
 xdotool windowactivate --sync "$win"; sleep 0.5
 xdotool key alt+F4
@@ -79,16 +79,18 @@ kill -0 "$app" 2>/dev/null && fail "the installed program did not end"
 
 # The check program, started as a user starts it: from its shortcut. Its
 # settings belong in the user's roaming profile; the install folder is the
-# installer's, and goes with it.
+# installer's, and goes with it. Its window is titled after its registry's
+# root, the program's file name.
 settings=$profile/AppData/Roaming/RadixmillTests.ini
+title=RadixmillTests.exe
 rm -f "$settings"
 wine_run start /unix "$checks_shortcut" >/dev/null 2>&1 || fail "start RadixmillTests.lnk exited with $?"
-win=$(timeout 120 xdotool search --sync --onlyvisible --name '^RadixmillTests.exe$' | head -n 1)
-[ -n "$win" ] && ok "the installed check program shows its window" || fail "no RadixmillTests window"
+win=$(timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1 || true)
+[ -n "$win" ] && ok "the installed check program shows its window" || fail "no $title window"
 xdotool windowactivate --sync "$win"; sleep 0.5
 xdotool key alt+F4
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^RadixmillTests.exe$' >/dev/null 2>&1 || break; sleep 0.1; done
-xdotool search --onlyvisible --name '^RadixmillTests.exe$' >/dev/null 2>&1 && fail "the check program's window did not close"
+for _ in $(seq 100); do xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break; sleep 0.1; done
+xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "the check program's window did not close"
 WINEPREFIX="$prefix" timeout 30 wineserver -w || fail "the check program did not end"
 expect "the install folder after closing the check program" \
     "$(cd "$install_dir" && find . -mindepth 1 | sort | tr '\n' ' ')" "./Radixmill.exe ./RadixmillTests.exe "
