@@ -33,6 +33,10 @@ constexpr int SplitterStep = 8;
 // A splitter tells its parent where the user wants it: W its index, L the
 // bar's new top in the parent's client area.
 constexpr UINT SplitterMoved = WM_APP + 1;
+// Draws the ticks as the model has them again, once the tree has done with
+// a click or a key: a tree that toggles its tick boxes itself, whatever its
+// parent says, toggles them after telling it.
+constexpr UINT RedrawTicks = WM_APP + 2;
 
 constexpr wchar_t RunnerClass[] = L"DUnitRunner";
 constexpr wchar_t SplitterClass[] = L"DUnitSplitter";
@@ -345,6 +349,10 @@ void TGUITestRunner::BuildViews()
 
     FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Tests",
                   WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0);
+    // Tick boxes as the system knows them, so that a screen reader tells
+    // a row ticked or not; set once the tree is made, as the style asks.
+    // The images are the runner's own, with a third for "partly".
+    ::SetWindowLongPtrW(FTree, GWL_STYLE, ::GetWindowLongPtrW(FTree, GWL_STYLE) | TVS_CHECKBOXES);
     FItems.assign(FModel.Nodes().size(), nullptr);
     AddItem(TVI_ROOT, 0);
     for (HTREEITEM Item : FItems)
@@ -622,6 +630,9 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
         return 0;
     case WM_NOTIFY:
         return Notified(*reinterpret_cast<const NMHDR*>(L));
+    case RedrawTicks:
+        TicksChanged();
+        return 0;
     case SplitterMoved:
         MoveSplitter(static_cast<int>(W), static_cast<int>(L));
         return 0;
@@ -658,13 +669,21 @@ LRESULT TGUITestRunner::Notified(const NMHDR& Header)
             Hit.pt = {static_cast<short>(LOWORD(At)), static_cast<short>(HIWORD(At))};
             ::ScreenToClient(FTree, &Hit.pt);
             ::SendMessageW(FTree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit));
-            if (Hit.hItem && (Hit.flags & TVHT_ONITEMSTATEICON))
+            if (Hit.hItem && (Hit.flags & TVHT_ONITEMSTATEICON)) {
                 Toggle(Hit.hItem);
+                ::PostMessageW(FWindow, RedrawTicks, 0, 0);
+            }
             return 0;
+        }
+        case TVN_ITEMCHANGINGW: {
+            // The tree's own toggling of a tick box is the model's to do.
+            const auto& Change = reinterpret_cast<const NMTVITEMCHANGE&>(Header);
+            return !FDrawingTicks && ((Change.uStateNew ^ Change.uStateOld) & TVIS_STATEIMAGEMASK) ? TRUE : FALSE;
         }
         case TVN_KEYDOWN:
             if (reinterpret_cast<const NMTVKEYDOWN&>(Header).wVKey == VK_SPACE) {
                 Toggle(reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
+                ::PostMessageW(FWindow, RedrawTicks, 0, 0);
                 // Not a letter of the incremental search.
                 return TRUE;
             }
@@ -838,6 +857,7 @@ void TGUITestRunner::CopyResults()
 
 void TGUITestRunner::TicksChanged()
 {
+    FDrawingTicks = true;
     for (std::size_t Node = 0; Node < FItems.size(); ++Node) {
         TVITEMW Row{};
         Row.mask = TVIF_STATE | TVIF_HANDLE;
@@ -846,6 +866,7 @@ void TGUITestRunner::TicksChanged()
         Row.state = INDEXTOSTATEIMAGEMASK(StateImageOf(FModel.Nodes()[Node].Tick));
         ::SendMessageW(FTree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&Row));
     }
+    FDrawingTicks = false;
 }
 
 void TGUITestRunner::StateChanged(std::size_t Node)

@@ -122,6 +122,7 @@ private:
     double FShares[2] = {0.5, 1.0 / 3};
     std::vector<HTREEITEM> FItems;
     bool FRunning = false;
+    bool FDrawingTicks = false;
     bool FCloseAfterRun = false;
     bool FShown = false;
 };

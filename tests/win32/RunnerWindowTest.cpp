@@ -293,6 +293,8 @@ TEST_F(RunnerWindow, ShowsTheTreeAllTickedAndRunsNothingBeforeAsked)
         EXPECT_EQ(ItemText(Node(std::string("TSpy/") + Case)), std::string(Case) + " \u2014 \u25CB not run");
         EXPECT_EQ(Tick(std::string("TSpy/") + Case), 2) << Case;
     }
+    // Tick boxes the system knows as such, as a screen reader reads them.
+    EXPECT_TRUE(::GetWindowLongPtrW(Runner->Tree(), GWL_STYLE) & TVS_CHECKBOXES);
     // The tree opens with every row in view, below the root.
     EXPECT_EQ(::SendMessageW(Runner->Tree(), TVM_GETNEXTITEM, TVGN_CARET, 0),
               reinterpret_cast<LRESULT>(Runner->Item(0)));
