@@ -40,6 +40,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "HostileGeometries.h"
 #include "SpyFixture.h"
 
 QT_BEGIN_NAMESPACE
@@ -760,13 +761,6 @@ TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
     EXPECT_EQ(Window->geometry(), Normal);
 }
 
-struct HostileGeometry {
-    const char* Name;
-    const char* Line;
-};
-
-void PrintTo(const HostileGeometry& Row, std::ostream* Out) { *Out << Row.Name; }
-
 class HostileGeometries : public RunnerWindow, public ::testing::WithParamInterface<HostileGeometry> {};
 
 // A size and place from the file are clamped to the screen the window opens
@@ -785,14 +779,7 @@ TEST_P(HostileGeometries, AreClampedToTheScreenAndSavedAsShown)
     EXPECT_TRUE(FreeArea().contains(Again)) << testing::PrintToString(Again);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnScreen, HostileGeometries,
-                         ::testing::Values(HostileGeometry{"Huge", "0,0,2000000000,2000000000"},
-                                           HostileGeometry{"Negative", "-5000,-3000,400,300"},
-                                           HostileGeometry{"FarRightAndDown", "100000,90000,400,300"},
-                                           HostileGeometry{"Overflowing", "2147483647,2147483647,2147483647,1"},
-                                           HostileGeometry{"NotNumbers", "a,b,c,d"},
-                                           HostileGeometry{"ZeroSize", "10,10,0,0"},
-                                           HostileGeometry{"TooFewParts", "10,10,300"}),
+INSTANTIATE_TEST_SUITE_P(OnScreen, HostileGeometries, ::testing::ValuesIn(HostileGeometryRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 // Whatever stands where the settings file should be, the window opens

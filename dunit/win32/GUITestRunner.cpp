@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iterator>
 #include <string>
 
@@ -841,18 +840,8 @@ std::string TGUITestRunner::ReportText() const
 void TGUITestRunner::CopyResults()
 {
     // Before any run there is nothing to copy, and the clipboard keeps what it holds.
-    if (!FModel.CanCopyResults() || !::OpenClipboard(FWindow))
-        return;
-    ::EmptyClipboard();
-    const std::wstring Text = WindowsLines(ReportText());
-    const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
-    if (const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes)) {
-        std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
-        ::GlobalUnlock(Memory);
-        if (!::SetClipboardData(CF_UNICODETEXT, Memory))
-            ::GlobalFree(Memory);
-    }
-    ::CloseClipboard();
+    if (FModel.CanCopyResults())
+        vcl::win32::SetClipboardText(FWindow, WindowsLines(ReportText()));
 }
 
 void TGUITestRunner::TicksChanged()

@@ -18,6 +18,7 @@
 #include <vcl/win32/Win32.h>
 
 #include "ErrorBoxWatcher.h"
+#include "FontHeight.h"
 #include "main.h"
 
 namespace {
@@ -60,17 +61,6 @@ RECT OuterAround(HWND Window, int Left, int Top, int Width, int Height)
             Top + Height + (Outer.bottom - Outer.top) - Client.bottom};
 }
 
-int FontHeight(HWND Window)
-{
-    const HDC Context = ::GetDC(Window);
-    const HGDIOBJ Before = ::SelectObject(Context, reinterpret_cast<HFONT>(::SendMessageW(Window, WM_GETFONT, 0, 0)));
-    TEXTMETRICW Metrics{};
-    ::GetTextMetricsW(Context, &Metrics);
-    ::SelectObject(Context, Before);
-    ::ReleaseDC(Window, Context);
-    return Metrics.tmHeight;
-}
-
 class ConverterWindow : public ::testing::Test {
 protected:
     void SetUp() override
@@ -102,17 +92,7 @@ protected:
     }
 
     // Text in the clipboard, as another program copies it.
-    void Copy(const std::wstring& Text) const
-    {
-        ASSERT_TRUE(::OpenClipboard(Form()));
-        ::EmptyClipboard();
-        const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
-        const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes);
-        std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
-        ::GlobalUnlock(Memory);
-        EXPECT_TRUE(::SetClipboardData(CF_UNICODETEXT, Memory));
-        ::CloseClipboard();
-    }
+    void Copy(const std::wstring& Text) const { ASSERT_TRUE(vcl::win32::SetClipboardText(Form(), Text)); }
 
     // Pastes the clipboard into Edit over its selection Start..End, by
     // Ctrl+V or by the message a context menu sends; the box it showed.

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "FontHeight.h"
+#include "HostileGeometries.h"
 #include "SpyFixture.h"
 
 // Readable failure messages.
@@ -64,17 +66,6 @@ RECT PlaceIn(HWND Parent, HWND Child)
     return Rect;
 }
 
-int FontHeight(HWND Window)
-{
-    const HDC Context = ::GetDC(Window);
-    const HGDIOBJ Before = ::SelectObject(Context, reinterpret_cast<HFONT>(::SendMessageW(Window, WM_GETFONT, 0, 0)));
-    TEXTMETRICW Metrics{};
-    ::GetTextMetricsW(Context, &Metrics);
-    ::SelectObject(Context, Before);
-    ::ReleaseDC(Window, Context);
-    return Metrics.tmHeight;
-}
-
 std::string Clipboard()
 {
     std::string Text;
@@ -86,18 +77,6 @@ std::string Clipboard()
     }
     ::CloseClipboard();
     return Text;
-}
-
-void SetClipboard(const std::wstring& Text)
-{
-    ASSERT_TRUE(::OpenClipboard(nullptr));
-    ::EmptyClipboard();
-    const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes);
-    std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
-    ::GlobalUnlock(Memory);
-    ::SetClipboardData(CF_UNICODETEXT, Memory);
-    ::CloseClipboard();
 }
 
 class RunnerWindow : public ::testing::Test {
@@ -451,7 +430,7 @@ TEST_F(RunnerWindow, TicksFollowTheTickBoxAndSpaceAndShowInTheirSuite)
 
 TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboardAndOnlyAfterARun)
 {
-    SetClipboard(L"kept");
+    ASSERT_TRUE(vcl::win32::SetClipboardText(nullptr, L"kept"));
     Press('C', true, true);
     EXPECT_EQ(Clipboard(), "kept");
     Press(VK_F9);
@@ -575,13 +554,6 @@ TEST_F(RunnerWindow, ItsFirstSizeFitsTheWorkArea)
     EXPECT_EQ(Client.right, ::MulDiv(720, Dpi, 96));
 }
 
-struct HostileGeometry {
-    const char* Name;
-    const char* Line;
-};
-
-void PrintTo(const HostileGeometry& Row, std::ostream* Out) { *Out << Row.Name; }
-
 class HostileGeometries : public RunnerWindow, public ::testing::WithParamInterface<HostileGeometry> {};
 
 // A size and place from the file are clamped to the work area the window
@@ -602,13 +574,7 @@ TEST_P(HostileGeometries, AreClampedToTheWorkAreaAndSavedAsShown)
     EXPECT_TRUE(Contains(Work, Again)) << testing::PrintToString(Again);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnScreen, HostileGeometries,
-                         ::testing::Values(HostileGeometry{"Huge", "0,0,2000000000,2000000000"},
-                                           HostileGeometry{"Negative", "-5000,-3000,400,300"},
-                                           HostileGeometry{"FarRightAndDown", "100000,90000,400,300"},
-                                           HostileGeometry{"Overflowing", "2147483647,2147483647,2147483647,1"},
-                                           HostileGeometry{"NotNumbers", "a,b,c,d"},
-                                           HostileGeometry{"ZeroSize", "10,10,0,0"}),
+INSTANTIATE_TEST_SUITE_P(OnScreen, HostileGeometries, ::testing::ValuesIn(HostileGeometryRows),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct DpiCase {

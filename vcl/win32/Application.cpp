@@ -72,20 +72,7 @@ struct TBoxCopy {
         return ::CallNextHookEx(Hook, Code, W, L);
     }
 
-    static void Copy(HWND Box)
-    {
-        if (!::OpenClipboard(Box))
-            return;
-        ::EmptyClipboard();
-        const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
-        if (const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes)) {
-            std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
-            ::GlobalUnlock(Memory);
-            if (!::SetClipboardData(CF_UNICODETEXT, Memory))
-                ::GlobalFree(Memory);
-        }
-        ::CloseClipboard();
-    }
+    static void Copy(HWND Box) { win32::SetClipboardText(Box, Text); }
 };
 
 // Centres the next box this thread shows on its owner, kept on the
@@ -134,6 +121,24 @@ HWND BoxOwner(const TApplication& Application)
 }
 
 } // namespace
+
+bool win32::SetClipboardText(HWND Owner, const std::wstring& Text)
+{
+    if (!::OpenClipboard(Owner))
+        return false;
+    ::EmptyClipboard();
+    const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);
+    bool Set = false;
+    if (const HGLOBAL Memory = ::GlobalAlloc(GMEM_MOVEABLE, Bytes)) {
+        std::memcpy(::GlobalLock(Memory), Text.c_str(), Bytes);
+        ::GlobalUnlock(Memory);
+        Set = ::SetClipboardData(CF_UNICODETEXT, Memory) != nullptr;
+        if (!Set)
+            ::GlobalFree(Memory);
+    }
+    ::CloseClipboard();
+    return Set;
+}
 
 int win32::ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags)
 {

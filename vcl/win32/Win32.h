@@ -35,6 +35,10 @@ bool PreTranslate(MSG& Message);
 // Handles every message waiting, as the loop would, and returns.
 void ProcessMessages();
 
+// Puts Text on the clipboard, owned by Owner, as the one format programs
+// read text in; false when the clipboard could not be had.
+bool SetClipboardText(HWND Owner, const std::wstring& Text);
+
 // A window's text as the system's (UTF-8).
 std::string WindowText(HWND Window);
 
