@@ -547,7 +547,24 @@ void TGUITestRunner::MoveSplitter(int Index, int Y)
 void TGUITestRunner::Show()
 {
     FShown = true;
-    ::ShowWindow(FWindow, FModel.Loaded().Place.Maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+    if (FModel.Loaded().Place.Maximized) {
+        // Maximised with the normal place it had, which restoring brings back;
+        // the placement's rectangle is in the work area's coordinates.
+        WINDOWPLACEMENT Placement{};
+        Placement.length = sizeof Placement;
+        ::GetWindowPlacement(FWindow, &Placement);
+        RECT Normal{};
+        ::GetWindowRect(FWindow, &Normal);
+        MONITORINFO Info{};
+        Info.cbSize = sizeof Info;
+        ::GetMonitorInfoW(::MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &Info);
+        ::OffsetRect(&Normal, Info.rcMonitor.left - Info.rcWork.left, Info.rcMonitor.top - Info.rcWork.top);
+        Placement.rcNormalPosition = Normal;
+        Placement.showCmd = SW_SHOWMAXIMIZED;
+        ::SetWindowPlacement(FWindow, &Placement);
+    } else {
+        ::ShowWindow(FWindow, SW_SHOWNORMAL);
+    }
     ::UpdateWindow(FWindow);
     ::SetFocus(FTree);
 }

@@ -84,6 +84,18 @@ expect "the window's place and size come back" "$(place)" "$before"
 xdotool key F9; sleep 1
 expect "the ticks come back" "$(status)" \
     "Tests: 4|Run: 2|Failures: 0|Errors: 0|Tests: 4, Run: 2, Failures: 0, Errors: 0"
+
+# Maximised by the window manager, it opens maximised the next time, and
+# goes back to its normal size when the user restores it. Where it goes is
+# openbox's choice for a window mapped maximised: a frame's width off.
+maximised() { xprop -id "$win" _NET_WM_STATE | grep -q '_NET_WM_STATE_MAXIMIZED_VERT.*_NET_WM_STATE_MAXIMIZED_HORZ\|_NET_WM_STATE_MAXIMIZED_HORZ.*_NET_WM_STATE_MAXIMIZED_VERT'; }
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz; sleep 1
+close_runner
+grep -q '^Maximized=1' "$settings" && echo "ok maximised is kept" || fail "maximised not saved: $(cat "$settings")"
+start_runner
+maximised && echo "ok it opens maximised" || fail "it opened unmaximised: $(xprop -id "$win" _NET_WM_STATE)"
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz; sleep 1
+expect "restored, it has its normal size" "$(place | cut -d' ' -f3,4)" "$(cut -d' ' -f3,4 <<<"$before")"
 close_runner
 end_wine
 
