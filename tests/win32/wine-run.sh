@@ -16,13 +16,17 @@ if [ -z "${WINE_RUN_PREFIX:-}" ] && [ -s "$build/wine-display" ]; then
     DISPLAY=$(cat "$build/wine-display")
     export DISPLAY
 fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+# Made once the prefix's first start has ended. Not system.reg: wineboot
+# writes that early, and a program started on the half-made prefix hangs.
+ready=$WINEPREFIX/.made
+if [ ! -f "$ready" ]; then
     # Tests start in parallel: one of them makes the prefix, the rest wait.
     (
         flock 9
-        if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        if [ ! -f "$ready" ]; then
             DISPLAY= wineboot -i >/dev/null 2>&1
             wineserver -w
+            touch "$ready"
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
