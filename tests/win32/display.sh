@@ -12,8 +12,7 @@ stop() {
         kill "$(cat "$pidfile")" 2>/dev/null || true
     fi
     rm -f "$pidfile" "$build/wine-display"
-    # The prefix's server ends once its last program has.
-    WINEPREFIX="$build/wineprefix" timeout 30 wineserver -w 2>/dev/null || true
+    WINEPREFIX="$build/wineprefix" timeout 30 wineserver -k 2>/dev/null || true
 }
 case $1 in
     start)
@@ -26,6 +25,15 @@ case $1 in
         rm -f "$fifo"
         echo ":$display" >"$build/wine-display"
         echo "Xvfb on :$display, process $(cat "$pidfile")"
+        # The shared prefix made, and its server and desktop up on this
+        # display, before any test starts: tests that started them together
+        # on a new prefix hung at their end.
+        export WINEPREFIX="$build/wineprefix"
+        "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
+        wineserver -w
+        wineserver -p </dev/null >/dev/null 2>&1
+        "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
+        echo "Wine's server for $WINEPREFIX up until the tests end"
         ;;
     stop) stop ;;
     *) echo "display.sh start|stop BUILD" >&2; exit 2 ;;
