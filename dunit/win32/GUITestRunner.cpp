@@ -155,9 +155,6 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
     return ::DefWindowProcW(Bar, Message, W, L);
 }
 
-// The bar's colour, once given, in the progress bar's user data.
-constexpr LONG_PTR BarColourSet = LONG_PTR(1) << 24;
-
 // Draws the progress bar in the colour of the worst result so far: themes
 // (Wine's own among them) draw it in theirs, whatever colour it is given.
 LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR)
@@ -175,14 +172,13 @@ LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_
         PBRANGE Range{};
         ::SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
         const auto Position = static_cast<int>(::SendMessageW(Bar, PBM_GETPOS, 0, 0));
-        const LONG_PTR Set = ::GetWindowLongPtrW(Bar, GWLP_USERDATA);
+        const auto Given = static_cast<COLORREF>(::SendMessageW(Bar, PBM_GETBARCOLOR, 0, 0));
         RECT Done = Whole;
         ::InflateRect(&Done, -1, -1);
         if (Range.iHigh > Range.iLow && Position > Range.iLow && Done.right > Done.left) {
             Done.right = Done.left + ::MulDiv(Done.right - Done.left, std::min(Position, Range.iHigh) - Range.iLow,
                                               Range.iHigh - Range.iLow);
-            const HBRUSH Fill = ::CreateSolidBrush((Set & BarColourSet) ? static_cast<COLORREF>(Set & 0xFFFFFF)
-                                                                        : ::GetSysColor(COLOR_HIGHLIGHT));
+            const HBRUSH Fill = ::CreateSolidBrush(Given == CLR_DEFAULT ? ::GetSysColor(COLOR_HIGHLIGHT) : Given);
             ::FillRect(Dc, &Done, Fill);
             ::DeleteObject(Fill);
         }
@@ -198,23 +194,32 @@ LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_
     return ::DefSubclassProc(Bar, Message, W, L);
 }
 
-void RegisterClasses()
+// The common controls the runner uses, its splitter bars and its window.
+void RegisterClasses(WNDPROC RunnerProc)
 {
-    static const bool Registered = [] {
+    static const bool Registered = [RunnerProc] {
         const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX),
                                             ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
                                                 ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&Controls);
-        const HINSTANCE Instance = ::GetModuleHandleW(nullptr);
         WNDCLASSEXW Class{};
         Class.cbSize = sizeof Class;
-        Class.hInstance = Instance;
+        Class.hInstance = ::GetModuleHandleW(nullptr);
         Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         Class.style = CS_HREDRAW | CS_VREDRAW;
         Class.lpfnWndProc = SplitterProc;
         Class.lpszClassName = SplitterClass;
         ::RegisterClassExW(&Class);
-        return true;
+        Class.style = 0;
+        Class.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
+        Class.lpfnWndProc = RunnerProc;
+        Class.lpszClassName = RunnerClass;
+        Class.hIcon = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
+                                                      LR_DEFAULTSIZE | LR_SHARED));
+        Class.hIconSm = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                                        ::GetSystemMetrics(SM_CXSMICON),
+                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        return ::RegisterClassExW(&Class) != 0;
     }();
     (void)Registered;
 }
@@ -245,23 +250,7 @@ constexpr TCommandInfo CopyCommand = {TGUITestRunner::CmdCopyResults, L"&Copy re
 TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
     : FModel(Root), FSettingsPath(SettingsPath.empty() ? win32::DefaultSettingsPath() : std::move(SettingsPath))
 {
-    RegisterClasses();
-    static const bool Registered = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.hInstance = ::GetModuleHandleW(nullptr);
-        Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        Class.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        Class.lpfnWndProc = WindowProc;
-        Class.lpszClassName = RunnerClass;
-        Class.hIcon = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
-                                                      LR_DEFAULTSIZE | LR_SHARED));
-        Class.hIconSm = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                        ::GetSystemMetrics(SM_CXSMICON),
-                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-        return ::RegisterClassExW(&Class) != 0;
-    }();
-    (void)Registered;
+    RegisterClasses(WindowProc);
     BuildMenus();
     FWindow = ::CreateWindowExW(0, RunnerClass, Wide(Root.Name()).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, FMenus,
@@ -948,7 +937,6 @@ void TGUITestRunner::SummaryChanged()
     ::SendMessageW(FProgress, PBM_SETPOS, static_cast<WPARAM>(FModel.RunCount()), 0);
     const TCaseState Worst = FModel.Progress();
     ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE)));
-    ::SetWindowLongPtrW(FProgress, GWLP_USERDATA, static_cast<LONG_PTR>(ReadableOn(Worst, COLOR_BTNFACE) | BarColourSet));
     Enable(CmdRunFailed, FModel.CanRunFailed());
     Enable(CmdCopyResults, FModel.CanCopyResults());
 }
