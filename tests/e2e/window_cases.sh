@@ -1,7 +1,8 @@
 # Sourced by the converter window's end-to-end tests, on Linux and under
-# Wine: run_window_cases answers every case of window_cases.txt through
-# the test's own base, number, text, to_string, to_number, type_into,
-# read_back, expect and fail.
+# Wine, after xsession.sh: driving the window's fields with the keyboard
+# and reading them back, and run_window_cases, which answers every case of
+# window_cases.txt. The test gives base, number, text, to_string and
+# to_number (each clicks that control) and sets win to the window's id.
 
 # Types TEXT into the focused field. A character outside the keyboard's
 # map is pasted instead: xdotool maps one on the fly, which a loaded X
@@ -12,13 +13,62 @@ type_text() {
     elif LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
         xdotool type --delay 20 -- "$1"
     else
-        printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
-        sleep 0.2
+        clipboard_set "$1"
         xdotool key ctrl+v
     fi
 }
+type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; }
+
+# The focused field's text, through the clipboard. A letter typed at its
+# end before the copy, and taken back after it, makes every copy copy
+# something, even of an empty field: once it arrives, the window has
+# handled every key and click sent before it.
+copy_focused() {
+    clipboard_clear
+    xdotool key End; xdotool type q; xdotool key ctrl+a ctrl+c
+    local copied
+    copied=$(wait_for 30 "a copy of the focused field" copied_with_q) || { xdotool key End BackSpace; return 1; }
+    xdotool key End BackSpace
+    printf '%s' "${copied%q}"
+}
+copied_with_q() { local c; c=$(clipboard); [ "${c%q}" != "$c" ] && printf '%s' "$c"; }
+read_back() { "$1"; copy_focused; }
+
+# The window's error box: a second window of its title, active.
+box_id() {
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Radixmill$' 2>/dev/null); do
+        [ "$id" != "$win" ] && is_active "$id" && { echo "$id"; return 0; }
+    done
+    return 1
+}
+# The open box's text through Ctrl+C, asked again until it comes.
+box_text() {
+    xdotool key ctrl+c
+    local c
+    c=$(clipboard)
+    [ -n "$c" ] && printf '%s' "$c"
+}
+# box_expect WHAT EXPECTED: a box shows whose text holds the caption and
+# EXPECTED; Enter closes it, and the window is active again.
+box_expect() {
+    local what=$1 expected=$2 text
+    if ! wait_for 30 "$what: the error box to show" box_id >/dev/null; then
+        return 1
+    fi
+    clipboard_clear
+    text=$(wait_for 30 "$what: the box's text to copy" box_text) || text=
+    case $text in
+        *Radixmill*"$expected"*) ok "$what" ;;
+        *) fail "$what: expected a box with '$expected', received '$text'" ;;
+    esac
+    xdotool key Return
+    wait_for 30 "$what: the box to close" windows_titled_are Radixmill 1 >/dev/null || return 1
+    activate "$win"
+}
+
 run_window_cases() {
-    local line base_in number_in text_in button field expected box
+    local line base_in number_in text_in button field expected
     while IFS= read -r line; do
         case $line in '#'* | '') continue ;; esac
         IFS='|' read -r base_in number_in text_in button field expected <<<"$line"
@@ -30,29 +80,7 @@ run_window_cases() {
             expect "$line" "$(read_back "$field")" "$expected"
             continue
         fi
-        # The box is a second window of the program's title; on a loaded
-        # machine it takes a while.
-        local _
-        for _ in $(seq 100); do
-            [ "$(xdotool search --onlyvisible --name '^Radixmill$' 2>/dev/null | wc -l)" -ge 2 ] && break
-            sleep 0.1
-        done
-        sleep 0.3
-        # Emptied first, so that no box leaves no text.
-        xclip -selection clipboard </dev/null >/dev/null 2>&1
-        box=
-        for _ in 1 2 3; do
-            xdotool key ctrl+c
-            sleep 0.3
-            box=$(xclip -o -selection clipboard 2>/dev/null || true)
-            [ -z "$box" ] || break
-        done
-        case $box in
-            *Radixmill*"$expected"*) echo "ok $line" ;;
-            *) fail "$line: expected a box with '$expected', received '$box'" ;;
-        esac
-        xdotool key Return
-        sleep 0.3
+        box_expect "$line" "$expected" || continue
         expect "$line: Base unchanged" "$(read_back base)" "$base_in"
         expect "$line: Number unchanged" "$(read_back number)" "$number_in"
         expect "$line: Text unchanged" "$(read_back text)" "$text_in"

@@ -11,15 +11,13 @@ set -euo pipefail
 app=$1
 . "$2"
 . "$(dirname "$0")/xsession.sh"
-. "$(dirname "$0")/checks.sh"
 . "$(dirname "$0")/window_cases.sh"
 xsession_start 1024x768
 
-"$app" >/dev/null 2>&1 &
+"$app" >"$work/app.log" 2>&1 &
 pids+=($!)
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1)
-xdotool windowactivate --sync "$win"
-sleep 0.5
+win=$(wait_window 30 Radixmill $!) || exit 1
+activate "$win"
 
 # The client area's place and size in X, Y, WIDTH and HEIGHT. xwininfo,
 # because xdotool adds the frame to a reparented window's place.
@@ -36,53 +34,55 @@ outer() {
     echo "$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
 }
 client_size() { client; echo "${WIDTH}x${HEIGHT}"; }
-reactivate() {
-    xdotool windowactivate --sync "$other"; sleep 0.3
-    xdotool windowactivate --sync "$win"; sleep 0.5
+size_is_not() { [ "$(client_size)" != "$1" ]; }
+reactivate() { activate "$other"; activate "$win"; }
+# Sizes the window through the window manager and waits until it has its
+# new size (what the window manager makes of it: its least size, say).
+resize() {
+    local before
+    before=$(client_size)
+    xdotool windowsize "$win" "$1" "$2"
+    [ "$before" = "$1x$2" ] || wait_for 30 "the window to take a size of $1x$2" size_is_not "$before" >/dev/null
 }
 
 expect "title" "$(xdotool getwindowname "$win")" Radixmill
 # The design's client area, the window manager's frame around it.
 read -r _ _ design_width design_height <<<"$MainLayout_Client"
-expect "opens at its place" "$(outer | cut -d' ' -f1)" "$(printf '%d,%d' $MainLayout_DesignPosition)"
+expect_soon "opens at its place" "$(printf '%d,%d' $MainLayout_DesignPosition)" eval 'outer | cut -d" " -f1'
 expect "opens with the design's client area" "$(client_size)" "${design_width}x${design_height}"
 first=$(client_size)
 
 # A second window to switch to and back from.
 xmessage -geometry +600+400 other >/dev/null 2>&1 &
 pids+=($!)
-other=$(timeout 20 xdotool search --sync --onlyvisible --name '^xmessage$' | head -n 1)
+other=$(wait_window 30 xmessage $!) || exit 1
 
-xdotool windowsize --sync "$win" 520 240; sleep 0.3
+resize 520 240
 given=$(client_size)
 reactivate
 expect "keeps the size it was given after re-activation" "$(client_size)" "$given"
 
-wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz; sleep 0.5
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+wait_for 30 "the window to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT
+wait_for 30 "the maximised window to grow" size_is_not "$given" >/dev/null
 maximised=$(client_size)
 reactivate
 expect "stays maximised after re-activation" "$(xprop -id "$win" _NET_WM_STATE | grep -c MAXIMIZED_HORZ)" 1
 expect "keeps its maximised size" "$(client_size)" "$maximised"
-wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz; sleep 0.5
-xdotool windowsize --sync "$win" "${first%x*}" "${first#*x}"; sleep 0.3
-xdotool windowactivate --sync "$win"; sleep 0.3
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+wait_for 30 "the window to be maximised no more" lacks_state "$win" MAXIMIZED_HORZ
+resize "${first%x*}" "${first#*x}"
+activate "$win"
 client
 
 # Clicks the middle of a control given by its design place and size.
-click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.1; }
+click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
 # Each control's "X Y WIDTH HEIGHT", unquoted, are click's four arguments.
 base() { click $MainLayout_leBase; }
 number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
 to_string() { click $MainLayout_BtnToString; }
 to_number() { click $MainLayout_btnToNumber; }
-type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; }
-# The clipboard emptied first: an empty field copies nothing.
-copy_focused() {
-    xclip -selection clipboard </dev/null >/dev/null 2>&1
-    xdotool key ctrl+a ctrl+c; sleep 0.2; xclip -o -selection clipboard 2>/dev/null || true
-}
-read_back() { "$1"; copy_focused; }
 
 # The focus starts in Base: typing at once goes there.
 xdotool type --delay 10 7
@@ -96,31 +96,19 @@ expect "FF in base 16 to number" "$(read_back number)" 255
 
 # Keyboard only: Tab from the Text field to "To String", Enter converts.
 type_into number 255; type_into text ""
-text; xdotool key Tab Return; sleep 0.3
+text; xdotool key Tab Return
 expect "Enter on the focused button converts" "$(read_back text)" FF
 
 # A paste keeps its first line, so no line break reaches the conversion.
-echo 255 | xclip -selection clipboard -quiet >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.3
+clipboard_set $'255\n'
 type_into base 16; type_into text ""; type_into number ""; xdotool key ctrl+v; to_string
-sleep 0.5
-expect "a pasted line ending shows no box" "$(xdotool search --onlyvisible --name '^Radixmill$' | wc -l)" 1
-expect "a pasted line ending converts" "$(read_back text)" FF
+converted=$(read_back text)
+# Read back, the window had handled the click: a box would have been open by then.
+expect "a pasted line ending shows no box" "$(windows_titled Radixmill)" 1
+expect "a pasted line ending converts" "$converted" FF
 
 type_into base ""; to_string
-sleep 0.5
-xdotool key ctrl+c; sleep 0.2
-box=$(xclip -o -selection clipboard)
-case "$box" in
-    *"'' is not a valid integer value."*) echo "ok error box text" ;;
-    *) fail "error box: received '$box'" ;;
-esac
-case "$box" in
-    *Radixmill*) echo "ok error box caption" ;;
-    *) fail "error box caption: received '$box'" ;;
-esac
-xdotool key Return; sleep 0.3
+box_expect "error box text and caption" "'' is not a valid integer value."
 
 # Still usable after the box.
 type_into base 36; type_into number 2147483647; to_string
@@ -133,21 +121,28 @@ run_window_cases
 # is on the screen, and its client area is the design's at that scale.
 xsession_start 1024x600
 expect "the small screen" "$(xwininfo -root | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p')" 1024x600
-for scale in 2 1.75; do
-    QT_SCALE_FACTOR=$scale "$app" >/dev/null 2>&1 &
-    scaled=$!
-    pids+=($scaled)
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1)
-    xdotool windowactivate --sync "$win"
-    sleep 1.5
+# All of the frame on the 1024x600 screen, and the frame known.
+on_small_screen() {
+    local place size left top width height
+    xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '=' || return 1
     read -r place size < <(outer)
     IFS=, read -r left top <<<"$place"
     IFS=x read -r width height <<<"$size"
-    inside=$(( left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 600 ))
-    expect "on 1024x600 at ${scale}x all of it is on the screen ($place $size)" "$inside" 1
+    echo "$place $size"
+    ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 600))
+}
+for scale in 2 1.75; do
+    QT_SCALE_FACTOR=$scale "$app" >>"$work/app.log" 2>&1 &
+    scaled=$!
+    pids+=($scaled)
+    win=$(wait_window 30 Radixmill $scaled) || exit 1
+    activate "$win"
+    if where=$(wait_for 30 "on 1024x600 at ${scale}x all of it is on the screen" on_small_screen); then
+        ok "on 1024x600 at ${scale}x all of it is on the screen ($where)"
+    fi
     # At 1.75x the design's client area is not a whole number of pixels.
-    [ "$scale" != 2 ] || expect "on 1024x600 at 2x the client area is the design's" "$(client_size)" \
-        "$((2 * design_width))x$((2 * design_height))"
+    [ "$scale" != 2 ] || expect_soon "on 1024x600 at 2x the client area is the design's" \
+        "$((2 * design_width))x$((2 * design_height))" client_size
     kill "$scaled"
     wait "$scaled" 2>/dev/null || true
 done

@@ -1,35 +1,82 @@
 # Sourced by the end-to-end tests: starts an Xvfb display and a window
 # manager on it, and ends both (and every process added to pids) on exit,
-# each by its own id.
+# each by its own id; and the waits for what happens on that display.
 #   xsession_start [WxH]   sets DISPLAY; the window manager is openbox;
 #                          again for a further display
 #   pids+=($!)             for every further process the test starts
-work=$(mktemp -d)
+. "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 pids=()
 xsession_cleanup() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
 }
-trap xsession_cleanup EXIT
+at_exit xsession_cleanup
 
 xsession_start() {
     local size=${1:-1024x768}
     # Not the display number an earlier call read.
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     pids+=($!)
-    local _
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    wait_for 60 "Xvfb ($size) to give its display" xsession_has_display || exit 1
     export DISPLAY=":$(cat "$work/display")"
     # A private configuration folder, so that no user's openbox settings apply.
-    XDG_CONFIG_HOME="$work/config" openbox --sm-disable >/dev/null 2>&1 &
+    XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     # The window manager is up once it owns the screen's selection.
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-        sleep 0.1
-    done
-    echo "FAIL the window manager did not start"; exit 1
+    wait_for 60 "the window manager on $DISPLAY to start" xsession_wm_up || exit 1
 }
+# Each says what it saw when not yet.
+xsession_has_display() { test -s "$work/display" || { tail -n 3 "$work/xvfb.log"; return 1; }; }
+xsession_wm_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { tail -n 3 "$work/openbox.log"; return 1; }
+}
+
+# The first visible window titled exactly TITLE (an extended regular
+# expression's text), of process PID if given.
+window_titled() {
+    local found
+    found=$(xdotool search --onlyvisible ${2:+--pid "$2"} --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && echo "$found"
+}
+# How many visible windows are titled TITLE.
+windows_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc -l; }
+windows_titled_are() { [ "$(windows_titled "$1")" -eq "$2" ]; }
+# wait_window SECONDS TITLE [PID]: prints the window's id once it shows.
+wait_window() { wait_for "$1" "a window titled '$2'${3:+ of process $3} to show" window_titled "$2" "${3:-}"; }
+is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# activate WINDOW: asks the window manager to activate it and waits until
+# it has; ends the test if it never does.
+activate() {
+    xdotool windowactivate "$1" 2>/dev/null || true
+    checks_poll 10 is_active "$1" && return 0
+    # Asked again: a window manager drops a request for a window it has not yet managed.
+    xdotool windowactivate "$1" 2>/dev/null || true
+    wait_for 30 "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) to be active" is_active "$1" || exit 1
+}
+# The window's _NET_WM_STATE has every STATE given (MAXIMIZED_HORZ, ...).
+has_state() {
+    local states
+    states=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null) || return 1
+    shift
+    local state
+    for state in "$@"; do grep -q "_NET_WM_STATE_$state" <<<"$states" || return 1; done
+}
+lacks_state() {
+    local states
+    states=$(xprop -id "$1" _NET_WM_STATE 2>/dev/null) || return 1
+    ! grep -q "_NET_WM_STATE_$2" <<<"$states"
+}
+
+# The clipboard's text; empty when nobody holds it.
+clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true; }
+# Compared as $(...) reads both, trailing line ends dropped.
+clipboard_is() { [ "$(clipboard)" = "$(printf '%s' "$1")" ]; }
+# clipboard_set TEXT: xclip holds TEXT, once it answers with it.
+clipboard_set() {
+    printf '%s' "$1" | xclip -selection clipboard >/dev/null 2>&1
+    wait_for 30 "the clipboard to hold '$1'" clipboard_is "$1" >/dev/null || exit 1
+}
+# Empties it, so that a copy that copies nothing leaves nothing.
+clipboard_clear() { clipboard_set ""; }
