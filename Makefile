@@ -166,3 +166,12 @@ windows: deps
 
 windows-test: windows
 	cd $(WINDOWS_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+
+# The end-to-end tests of both builds twice in a row while stress-ng keeps
+# every core busy, with an empty HOME that must stay empty; then each test
+# that drives a window with xdotool must fail, naming its step, when
+# xdotool does.
+.PHONY: test-under-load
+test-under-load: DEPS = build test windows
+test-under-load: build windows
+	tests/under_load.sh $(BUILD_DIR) $(WINDOWS_DIR)

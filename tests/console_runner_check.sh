@@ -16,12 +16,9 @@ shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/e2e/checks.sh"
 
-raw=$(mktemp)
-trap 'rm -f "$raw"' EXIT
-set +e
-"$@" "$program" >"$raw" </dev/null
-status=$?
-set -e
+raw=$work/report
+status=0
+"$@" "$program" >"$raw" 2>"$work/stderr" </dev/null || status=$?
 
 lines=$(wc -l <"$raw")
 crlf=$(grep -c $'\r$' "$raw" || true)
@@ -36,7 +33,8 @@ expect "the report is plain ASCII" "$(LC_ALL=C grep -c '[^ -~]' <<<"$out" || tru
 # The root suite is named after the program.
 root=$(basename "$program")
 root=${root%.exe}
-[[ $(head -n 1 <<<"$out") =~ ^[A-Z]+\ ($root(\.exe)?)/ ]] || fail "first line names no root $root: $out"
+[[ $(head -n 1 <<<"$out") =~ ^[A-Z]+\ ($root(\.exe)?)/ ]] ||
+    die "first line names no root $root (status $status): $out$(tail -n 3 "$work/stderr")"
 root=${BASH_REMATCH[1]}
 cases=(TestTRadixmill/TestToString TestTRadixmill/TestToNumber TestTRadixmill1/TestToString
     TestTRadixmill1/TestToNumber)
@@ -52,14 +50,16 @@ case $outcome in
         messages=("Expect '10', receive '10 '" "Expect 10, receive -10" "Expect '1011', receive '1011 '"
             "Expect 11, receive -11")
         units=(Test/TestConvertor.cpp Test/TestConvertor.cpp Test/TestConvertor1.cpp Test/TestConvertor1.cpp)
+        wrong=0
         for i in 0 1 2 3; do
             line=$(sed -n "$((i + 1))p" <<<"$out")
             prefix="ERROR $root/${cases[$i]} EAssertionFailed: ${messages[$i]} (${units[$i]}, line "
-            [[ $line == "$prefix"[0-9]*")" ]] || fail "line $((i + 1)): expected '$prefix<N>)', received '$line'"
+            [[ $line == "$prefix"[0-9]*")" ]] ||
+                { fail "line $((i + 1)): expected '$prefix<N>)', received '$line'"; wrong=1; }
         done
-        echo "ok four errors, each naming the received value and its check's place"
+        [ "$wrong" = 1 ] || ok "four errors, each naming the received value and its check's place"
         expect "the counts" "$(sed -n 5p <<<"$out")" "Tests: 4, Run: 4, Failures: 0, Errors: 4"
         expect "line count" "$(wc -l <<<"$out")" 5
         ;;
-    *) fail "unknown outcome $outcome" ;;
+    *) die "unknown outcome $outcome" ;;
 esac

@@ -14,7 +14,8 @@
 # out of it says so and where, before CTest would kill it silently.
 #
 #   at_exit COMMAND    run on exit, the last added first; the exit status stays
-#   work               a folder of the test's own, removed on exit
+#   work               a folder of the test's own, removed on exit, which
+#                      holds the XDG folders of everything the test starts
 [ -z "${checks_loaded:-}" ] || return 0
 checks_loaded=1
 set -E
@@ -24,6 +25,9 @@ checks_log=$work/.checks
 checks_start=$SECONDS
 checks_seconds=${CHECKS_SECONDS:-270}
 checks_hooks=()
+# What the programs and tools a test starts write of settings, caches and
+# logs stays in the test's folder, not in the user's home.
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
 # ok and FAIL lines go to the test's output even from inside $(...).
 exec {checks_out}>&1
 

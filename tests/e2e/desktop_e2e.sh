@@ -8,30 +8,29 @@
 set -euo pipefail
 build=$1
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
-. "$here/checks.sh"
+. "$here/xsession.sh"
 
-
-cmake --install "$build" --prefix "$work/usr" >/dev/null
+run "installing the build" cmake --install "$build" --prefix "$work/usr"
 xsession_start 1024x768
 
+window_of() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1 | grep .; }
 entries=("$work"/usr/share/applications/*.desktop)
-[ -e "${entries[0]}" ] || fail "no desktop entry installed"
+[ -e "${entries[0]}" ] || die "no desktop entry installed"
 for entry in "${entries[@]}"; do
     key() { sed -n "s/^$1=//p" "$entry"; }
     name=$(basename "$entry")
     program=$(key Exec)
     icon=$(key Icon)
-    [ -x "$work/usr/bin/$program" ] || fail "$name: Exec=$program is not an installed program"
+    [ -x "$work/usr/bin/$program" ] || { fail "$name: Exec=$program is not an installed program"; continue; }
     # The sizes the theme has the entry's icon in, smallest first.
     themed=$(find "$work/usr/share/icons/hicolor" -path "*/apps/$icon.png" | sed 's:.*/hicolor/\([0-9]*x[0-9]*\)/.*:\1:' |
         sort -t x -k 1n | tr '\n' ' ')
     [ -n "$themed" ] || fail "$name: no hicolor image of Icon=$icon"
 
-    "$work/usr/bin/$program" >/dev/null 2>&1 &
+    "$work/usr/bin/$program" >"$work/$program.log" 2>&1 &
     pid=$!
     pids+=("$pid")
-    win=$(timeout 20 xdotool search --sync --onlyvisible --pid "$pid" | head -n 1)
+    win=$(wait_for 30 "$name: a window of $program to show" window_of "$pid") || continue
     # WM_CLASS is "instance", "class".
     class=$(xprop -id "$win" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')
     expect "$name: window class is StartupWMClass" "$class" "$(key StartupWMClass)"
@@ -39,4 +38,5 @@ for entry in "${entries[@]}"; do
         sort -t x -k 1n | tr '\n' ' ')
     expect "$name: window icon sizes are the hicolor sizes" "$sizes" "$themed"
     kill "$pid"
+    wait "$pid" 2>/dev/null || true
 done

@@ -17,16 +17,13 @@ set -euo pipefail
 deb=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() { echo "FAIL installed: $*"; exit 1; }
-ok() { echo "ok   installed: $*"; }
-
-[ "$(id -u)" -eq 0 ] || fail "needs root to make the Debian root and install the package there"
+[ "$(id -u)" -eq 0 ] || { echo "FAIL installed: needs root to make the Debian root and install the package there"; exit 1; }
 # Every mount of this check is made in a mount namespace of its own, so none
 # outlives it, whatever ends it.
 if [ -z "${RADIXMILL_OWN_MOUNTS:-}" ]; then
     RADIXMILL_OWN_MOUNTS=1 exec unshare --mount --propagation private -- "$0" "$@"
 fi
-source "$here/xsession.sh"
+. "$here/xsession.sh"
 
 name=$(dpkg-deb -f "$deb" Package)
 # What this machine has of the package, before and after.
@@ -48,12 +45,9 @@ teardown() {
     # Unmounted first, and removed without crossing into any mount left.
     umount -R "$root/proc" "$root/dev/shm" 2>/dev/null || true
     rm -rf --one-file-system "$root"
-    xsession_cleanup
 }
-trap teardown EXIT
-# Ended by a signal, it still tears down.
-trap 'exit 143' TERM
-trap 'exit 130' INT
+# After the X session's end, since at_exit runs the last added first.
+at_exit teardown
 
 . /etc/os-release
 # The machine's own package sources, so the root gets what this machine reaches.
@@ -63,7 +57,7 @@ for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/source
 done
 started=$SECONDS
 mmdebstrap --variant=apt --skip=cleanup/apt/lists "$VERSION_CODENAME" "$root" "${sources[@]}" \
-    >"$work/mmdebstrap.txt" 2>&1 || fail "mmdebstrap: $(tail -n 3 "$work/mmdebstrap.txt")"
+    >"$work/mmdebstrap.txt" 2>&1 || die "mmdebstrap: $(tail -n 3 "$work/mmdebstrap.txt")"
 mount -t proc proc "$root/proc"
 mount -t tmpfs tmpfs "$root/dev/shm"
 # Packages start no service in the root.
@@ -76,7 +70,7 @@ ok "a fresh Debian $VERSION_CODENAME in $((SECONDS - started)) s"
 cp "$deb" "$root/tmp/"
 started=$SECONDS
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "/tmp/$(basename "$deb")" \
-    >"$work/apt.txt" 2>&1 || fail "apt-get install: $(tail -n 3 "$work/apt.txt")"
+    >"$work/apt.txt" 2>&1 || die "apt-get install: $(tail -n 3 "$work/apt.txt")"
 ok "apt-get install ./$(basename "$deb") in $((SECONDS - started)) s: $(grep -E '^[0-9]+ upgraded' "$work/apt.txt")"
 
 # An ordinary user, nobody, and root, each with a home of its own for this check.
@@ -90,7 +84,7 @@ as_user() {
 
 # With Recommends, as apt installs by default, the Wayland plugin comes too.
 plugin=$(in_root dpkg-query -W -f='${db:Status-Abbrev}' qt6-wayland 2>/dev/null || true)
-[ "$plugin" = "ii " ] || fail "qt6-wayland did not come with the package: '$plugin'"
+[ "$plugin" = "ii " ] || die "qt6-wayland did not come with the package: '$plugin'"
 ok "qt6-wayland, Qt's Wayland plugin, came with it"
 
 # Started with no display, each program says so in one line and ends with
@@ -100,29 +94,28 @@ for program in Radixmill RadixmillTests; do
     status=0
     out=$(as_user "/usr/bin/$program" 2>&1 </dev/null) || status=$?
     [ $status -eq 1 ] && [ "$(wc -l <<<"$out")" -eq 1 ] && [[ $out == "$program: "* ]] ||
-        fail "$program with no display: status $status (1 expected), output: $(head -c 300 <<<"$out")"
+        die "$program with no display: status $status (1 expected), output: $(head -c 300 <<<"$out")"
 done
 ok "with no display, each program says so in one line and ends with status 1"
 
 xsession_start 1024x768
 # Started by the user, found by its title, ended with the keyboard.
+ended() { ! kill -0 "$1" 2>/dev/null; }
 run_window() {
     local title=$1 program=$2 win pid
     shift 2
     as_user "$program" >"$work/$title.out" 2>&1 &
     pid=$!
     pids+=("$pid")
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1) ||
-        fail "$program showed no window titled $title: $(head -c 300 "$work/$title.out")"
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-    sleep 0.5
+    win=$(wait_window 60 "$title") || die "$program showed no window titled $title: $(head -c 300 "$work/$title.out")"
+    activate "$win"
+    # In order: each key is handled after the one before.
     for keys in "$@"; do
         xdotool key $keys
-        sleep 0.3
     done
-    for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$pid" 2>/dev/null && fail "$program did not end when its window was closed"
-    wait "$pid" || fail "$program ended with status $?: $(head -c 300 "$work/$title.out")"
+    wait_for 60 "$program to end when its window was closed" ended "$pid" ||
+        die "$program did not end when its window was closed"
+    wait "$pid" || die "$program ended with status $?: $(head -c 300 "$work/$title.out")"
     ok "$program ran as $user and closed from the keyboard"
 }
 
@@ -133,27 +126,27 @@ for user in nobody root; do
     # The runner: run every case, then close, which saves its settings.
     run_window RadixmillTests /usr/bin/RadixmillTests F9 ctrl+q
     settings=$root/home/$user/.config/RadixmillTests.ini
-    [ -f "$settings" ] || fail "no settings at ~/.config/RadixmillTests.ini for $user; the home holds: $(cd "$root/home/$user" && find . | tr '\n' ' ')"
+    [ -f "$settings" ] || die "no settings at ~/.config/RadixmillTests.ini for $user; the home holds: $(cd "$root/home/$user" && find . | tr '\n' ' ')"
     owner=$(in_root stat -c %U "/home/$user/.config/RadixmillTests.ini")
-    [ "$owner" = "$user" ] || fail "$user's settings file belongs to $owner"
-    grep -q '^Geometry=' "$settings" || fail "$user's settings file holds no geometry: $(head -c 300 "$settings")"
+    [ "$owner" = "$user" ] || die "$user's settings file belongs to $owner"
+    grep -q '^Geometry=' "$settings" || die "$user's settings file holds no geometry: $(head -c 300 "$settings")"
     ok "the runner kept $user's settings in ~/.config/RadixmillTests.ini"
 done
 stray=$(find "$root/usr/bin" -maxdepth 1 -name 'Radixmill*.ini')
-[ -z "$stray" ] || fail "settings written beside the installed program: ${stray//$root/}"
+[ -z "$stray" ] || die "settings written beside the installed program: ${stray//$root/}"
 ok "nothing written beside the installed programs"
 
 mapfile -t files < <(in_root dpkg-query -L "$name")
-in_root dpkg --purge "$name" >"$work/purge.txt" 2>&1 || fail "dpkg --purge: $(tail -n 3 "$work/purge.txt")"
+in_root dpkg --purge "$name" >"$work/purge.txt" 2>&1 || die "dpkg --purge: $(tail -n 3 "$work/purge.txt")"
 left=()
 for f in "${files[@]}"; do
     if [ -f "$root$f" ] || [ -L "$root$f" ]; then left+=("$f"); fi
 done
-[ ${#left[@]} -eq 0 ] || fail "left after the purge: ${left[*]}"
+[ ${#left[@]} -eq 0 ] || die "left after the purge: ${left[*]}"
 ok "dpkg --purge leaves none of its files"
 
 host_after=$(host_state)
 one_line() { paste -s -d ';' <<<"$1" | sed 's/;/; /g'; }
 [ "$host_after" = "$host_before" ] ||
-    fail "this machine's $name changed: before: $(one_line "$host_before"); after: $(one_line "$host_after")"
+    die "this machine's $name changed: before: $(one_line "$host_before"); after: $(one_line "$host_after")"
 ok "this machine's own $name as it was ($(one_line "$(head -n 2 <<<"$host_after")"))"

@@ -9,8 +9,7 @@ program=$1
 # The runner window's tests, run here again under GTK's dark theme.
 window_tests=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/xsession.sh"
-. "$here/checks.sh"
+. "$here/xsession.sh"
 
 # A copy of the program in a folder of its own, so that its settings land there.
 mkdir -p "$work/app"
@@ -18,12 +17,11 @@ cp "$program" "$work/app/RadixmillTests"
 settings=$work/app/RadixmillTests.ini
 
 start_runner() {
-    "$work/app/RadixmillTests" >/dev/null 2>&1 &
+    "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
     runner=$!
     pids+=("$runner")
-    win=$(timeout 20 xdotool search --sync --onlyvisible --name '^RadixmillTests$' | head -n 1)
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-    sleep 0.5
+    win=$(wait_window 30 RadixmillTests "$runner") || exit 1
+    activate "$win"
 }
 # The outer place and size of the window, frame included: left top right bottom.
 frame_box() {
@@ -38,24 +36,48 @@ frame_box() {
     echo $((x - fl)) $((y - ft)) $((x + w + fr)) $((y + h + fb))
 }
 # expect_on_screen WIDTH HEIGHT WHAT: the whole frame lies on the screen.
-expect_on_screen() {
+on_screen() {
     local left top right bottom
+    xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '=' || { echo "no frame yet"; return 1; }
     read -r left top right bottom <<<"$(frame_box)"
-    if [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$1" ] && [ "$bottom" -le "$2" ]; then
-        echo "ok $3 fits the ${1}x$2 screen ($left,$top to $right,$bottom)"
-    else
-        fail "$3 outside the ${1}x$2 screen: $left,$top to $right,$bottom"
-    fi
+    echo "$left,$top to $right,$bottom"
+    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$1" ] && [ "$bottom" -le "$2" ]
 }
-clipboard() { xclip -o -selection clipboard 2>/dev/null || true; }
+# expect_on_screen WIDTH HEIGHT WHAT: the whole frame comes to lie on the screen.
+expect_on_screen() {
+    local where
+    where=$(wait_for 30 "$3 on the ${1}x$2 screen" on_screen "$1" "$2") && ok "$3 fits the ${1}x$2 screen ($where)"
+}
+# The runner has handled every key sent before: Alt+E, which it answers
+# with its Edit menu, a second window of its own, and Escape, which closes it.
+runner_windows() { xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l; }
+runner_windows_are() { [ "$(runner_windows)" -eq "$1" ]; }
+runner_answers() {
+    xdotool key alt+e
+    wait_for 30 "the runner to open its Edit menu on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+    xdotool key Escape
+    wait_for 30 "the runner to close its Edit menu on Escape" runner_windows_are 1 >/dev/null || exit 1
+}
+# Copy results into an emptied clipboard: what it holds once the runner
+# has handled the copy, "" for nothing copied.
+copy_results() {
+    clipboard_clear
+    xdotool key ctrl+shift+c
+    runner_answers
+    clipboard
+}
+running() { kill -0 "$runner" 2>/dev/null; }
+ended() { ! running; }
 close_runner() {
-    xdotool windowactivate --sync "$win" 2>/dev/null || true
-    # Escape is no way out of the main window; Quit is.
-    xdotool key Escape; sleep 0.3
-    kill -0 "$runner" 2>/dev/null || fail "Escape closed the runner"
+    activate "$win"
+    # Escape is no way out of the main window; Quit is. Escape, then a copy
+    # that must come: the runner has had the Escape by then.
+    xdotool key Escape
+    runner_answers
+    running || fail "Escape closed the runner"
     xdotool key ctrl+q
-    for _ in $(seq 50); do kill -0 "$runner" 2>/dev/null || return 0; sleep 0.1; done
-    fail "the runner did not close"
+    wait_for 30 "the runner to close on Ctrl+Q" ended || exit 1
+    wait "$runner" 2>/dev/null || true
 }
 
 # What a killed save left beside the settings, and a file of the user's
@@ -68,47 +90,49 @@ chmod 644 "$settings.backup"
 xsession_start 1024x768
 start_runner
 expect "title reads once" "$(xdotool getwindowname "$win")" RadixmillTests
-xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)' && echo "ok program icon" || fail "no 32x32 window icon"
+# Qt may set it a moment after the window shows.
+has_icon() { xprop -id "$win" _NET_WM_ICON | grep -q 'Icon (32 x 32)'; }
+wait_for 30 "a 32x32 window icon" has_icon && ok "program icon"
 
 # Copy results before a run leaves the clipboard alone.
-printf kept | xclip -quiet -selection clipboard >/dev/null 2>&1 &
-pids+=($!)
-sleep 0.3
-xdotool key ctrl+shift+c; sleep 0.3
+clipboard_set kept
+xdotool key ctrl+shift+c
+runner_answers
 expect "copy before a run keeps the clipboard" "$(clipboard)" kept
 
 # Run everything with F9, then copy the report.
-xdotool key F9; sleep 0.5
-xdotool key ctrl+shift+c; sleep 0.3
-report=$(clipboard)
+xdotool key F9
 expected="PASS RadixmillTests/TestTRadixmill/TestToString
 PASS RadixmillTests/TestTRadixmill/TestToNumber
 PASS RadixmillTests/TestTRadixmill1/TestToString
 PASS RadixmillTests/TestTRadixmill1/TestToNumber
 Tests: 4, Run: 4, Failures: 0, Errors: 0"
-expect "report of a run of all four cases" "$report" "$expected"
+expect "report of a run of all four cases" "$(copy_results)" "$expected"
 
 # The menus are reached from the keyboard: Alt+E, then Untick all.
-xdotool key alt+e; sleep 0.3
-xdotool key u; sleep 0.3
-xdotool key F9; sleep 0.3
-xdotool key ctrl+shift+c; sleep 0.3
-expect "a run with nothing ticked keeps the last report" "$(clipboard)" "$expected"
+xdotool key alt+e
+wait_for 30 "the Edit menu to open on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+xdotool key u
+wait_for 30 "the Edit menu to close on U" runner_windows_are 1 >/dev/null || exit 1
+xdotool key F9
+expect "a run with nothing ticked keeps the last report" "$(copy_results)" "$expected"
 
 close_runner
-[ -f "$settings" ] || fail "no settings file beside the program"
-grep -q '^TestTRadixmill/TestToString=0$' "$settings" && echo "ok ticks kept beside the program" \
-    || fail "ticks not saved: $(cat "$settings")"
-[ ! -e "$settings.Stale1" ] && echo "ok a killed save's leftover removed" \
-    || fail "a killed save's leftover is still there"
+if [ -f "$settings" ]; then
+    grep -q '^TestTRadixmill/TestToString=0$' "$settings" && ok "ticks kept beside the program" ||
+        fail "ticks not saved: $(cat "$settings")"
+else
+    fail "no settings file beside the program: $(ls -A "$work/app" | tr '\n' ' ')"
+fi
+[ ! -e "$settings.Stale1" ] && ok "a killed save's leftover removed" ||
+    fail "a killed save's leftover is still there"
 expect "the user's own file kept" "$(cat "$settings.backup")" mine
 
 # Back again with nothing ticked: F9 runs nothing, so there is nothing to
 # copy (the clipboard went with the runner that owned it).
 start_runner
-xdotool key F9; sleep 0.3
-xdotool key ctrl+shift+c; sleep 0.3
-expect "restored ticks run nothing" "$(clipboard)" ""
+xdotool key F9
+expect "restored ticks run nothing" "$(copy_results)" ""
 close_runner
 
 # At 2x on a 1280x800 screen, with no settings: the whole frame is on screen.
@@ -130,12 +154,12 @@ read -r least_w least_h <<<"$(xprop -id "$win" WM_NORMAL_HINTS |
     sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
 IFS=, read -r fl fr ft fb <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
 if [ -n "$least_w" ] && [ $((least_w + fl + fr)) -le 1024 ] && [ $((least_h + ft + fb)) -le 600 ]; then
-    echo "ok least size ${least_w}x${least_h} fits 1024x600 with its frame"
+    ok "least size ${least_w}x${least_h} fits 1024x600 with its frame"
 else
     fail "least size '${least_w}x${least_h}' with frame $fl,$fr,$ft,$fb does not fit 1024x600"
 fi
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-sleep 1
+wait_for 30 "the 2x window to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT || exit 1
 expect_on_screen 1024 600 "maximised 2x window"
 close_runner
 
@@ -145,6 +169,6 @@ if [ -n "$window_tests" ]; then
     unset QT_SCALE_FACTOR
     QT_QPA_PLATFORM=xcb QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark \
         "$window_tests" --gtest_filter='RunnerWindow.TickBoxFrames*' >"$work/gtk-dark.log" 2>&1 \
-        && echo "ok tick boxes stand out under GTK's dark theme" \
+        && ok "tick boxes stand out under GTK's dark theme" \
         || fail "tick boxes under GTK's dark theme: $(grep -A3 Failure "$work/gtk-dark.log")"
 fi

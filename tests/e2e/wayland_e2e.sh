@@ -20,9 +20,8 @@ build=$1
 
 # Its work folder, and every process in pids ended on exit; no X server.
 . "$(dirname "$0")/xsession.sh"
-. "$(dirname "$0")/checks.sh"
 
-cmake --install "$build" --prefix "$work/usr" >/dev/null
+run "installing the build" cmake --install "$build" --prefix "$work/usr"
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -30,12 +29,12 @@ export WAYLAND_DISPLAY=radixmill-e2e
 weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
     --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] && break; sleep 0.1; done
-[ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || fail "weston did not start: $(cat "$work/weston.log")"
+weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/weston.log"; return 1; }; }
+wait_for 60 "weston to open its socket" weston_up || exit 1
 
 # Assistive technology on, as a screen reader turns it on.
-gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>' >/dev/null
+run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
 a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress |
     sed -e "s/^('//" -e "s/',)$//")
 
@@ -45,12 +44,11 @@ start() {
     env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DEBUG=client "$work/usr/bin/$1" >/dev/null 2>"$work/$1.wayland" &
     started=$!
     pids+=("$started")
-    local _
-    for _ in $(seq 200); do
-        grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/$1.wayland" && return 0
-        sleep 0.1
-    done
-    fail "$1 showed no window on Wayland: $(grep -v '^\[' "$work/$1.wayland" | head -n 5)"
+    wait_for 60 "$1 to show a window on Wayland" attached "$1" || exit 1
+}
+# A buffer attached to a surface; else what the program said, protocol aside.
+attached() {
+    grep -q 'wl_surface@[0-9]*\.attach(wl_buffer' "$work/$1.wayland" || { grep -v '^\[' "$work/$1.wayland" | head -n 5; return 1; }
 }
 # The arguments PROGRAM last sent with the request xdg_OBJECT.REQUEST.
 sent() { sed -n "s/.*-> xdg_$2@[0-9]*\.$3(\(.*\))$/\1/p" "$work/$1.wayland" | tail -n 1; }
@@ -74,16 +72,15 @@ objects() {
 # Sets app to the application on the accessibility bus that a screen
 # reader knows as NAME.
 find_application() {
-    local _
-    for _ in $(seq 100); do
-        for app in $(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path $root \
-            --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'"); do
-            [ "$(call $root org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null |
-                string)" = "$1" ] && return 0
-        done
-        sleep 0.1
+    wait_for 60 "an application named $1 on the accessibility bus" application_named "$1" >/dev/null || exit 1
+}
+application_named() {
+    for app in $(gdbus call --address "$a11y_bus" --dest org.a11y.atspi.Registry --object-path $root \
+        --method org.a11y.atspi.Accessible.GetChildren | grep -o "':[0-9.]*'" | tr -d "'"); do
+        [ "$(call $root org.freedesktop.DBus.Properties.Get org.a11y.atspi.Accessible Name 2>/dev/null |
+            string)" = "$1" ] && return 0
     done
-    fail "no application named $1 on the accessibility bus"
+    return 1
 }
 root=/org/a11y/atspi/accessible/root
 app=""
@@ -96,14 +93,14 @@ for entry in "$work"/usr/share/applications/*.desktop; do
     start "$program"
     expect "$program: app id names its desktop entry" "$(sent "$program" toplevel set_app_id)" "\"$name\""
     find_application "$program"
-    echo "ok $program: a screen reader gets its name"
+    ok "$program: a screen reader gets its name"
     if [ "$program" = Radixmill ]; then
         radixmill=$started
     else
         kill "$started"; wait "$started" 2>/dev/null || true
     fi
 done
-[ -n "${radixmill:-}" ] || fail "no desktop entry starts Radixmill"
+[ -n "${radixmill:-}" ] || die "no desktop entry starts Radixmill"
 find_application Radixmill
 
 # --- The converter's window.
@@ -113,13 +110,13 @@ tree=$(objects $root)
 # around it, in the window's geometry.
 read -r _ _ width height <<<"$MainLayout_Client"
 window=$(awk -F '\t' '$2 == "frame" { print $1; exit }' <<<"$tree")
-[ -n "$window" ] || fail "no frame in the tree: $tree"
+[ -n "$window" ] || die "no frame in the tree: $tree"
 expect "opens with the design's client area" \
     "$(call "$window" org.a11y.atspi.Component.GetExtents 1 | grep -o '[0-9]*, [0-9]*)' | tr -d ')')" \
     "$width, $height"
 read -r _ _ outer_width outer_height <<<"$(sent Radixmill surface set_window_geometry | tr -d ,)"
 [ "$outer_width" -ge "$width" ] && [ "$outer_height" -ge "$height" ] &&
-    echo "ok its decoration goes around the client area" ||
+    ok "its decoration goes around the client area" ||
     fail "window geometry ${outer_width}x$outer_height is smaller than the client area ${width}x$height"
 # The path of the first object of ROLE and NAME in TREE.
 find_object() { awk -F '\t' -v role="$2" -v name="$3" '$2 == role && $3 == name { print $1; exit }' <<<"$1"; }
@@ -129,20 +126,13 @@ text=$(find_object "$tree" text Text)
 to_string=$(find_object "$tree" "push button" "To String")
 to_number=$(find_object "$tree" "push button" "To Number")
 for control in base number text to_string to_number; do
-    [ -n "${!control}" ] || fail "no $control in the window: $tree"
+    [ -n "${!control}" ] || die "no $control in the window: $tree"
 done
 
 put() { call "$1" org.a11y.atspi.EditableText.SetTextContents "$2" >/dev/null; }
 read_field() { call "$1" org.a11y.atspi.Text.GetText 0 -- -1 | string; }
 # A press clicks a moment later, as a button pressed from the keyboard does.
 press() { call "$1" org.a11y.atspi.Action.DoAction 0 >/dev/null; }
-# Waits up to five seconds for what COMMAND prints to be VALUE, then expects it.
-expect_soon() {
-    local what=$1 value=$2 _
-    shift 2
-    for _ in $(seq 50); do [ "$("$@")" = "$value" ] && break; sleep 0.1; done
-    expect "$what" "$("$@")" "$value"
-}
 # The error box the program shows, if any.
 alert() { objects $root | awk -F '\t' '$2 == "alert message" { print $1; exit }'; }
 alert_shown() { [ -n "$(alert)" ] && echo shown || echo none; }
@@ -156,7 +146,7 @@ put "$base" ""; press "$to_string"
 expect_soon "an empty base shows an error box" shown alert_shown
 box_tree=$(objects "$(alert)")
 case "$box_tree" in
-    *"'' is not a valid integer value."*) echo "ok error box text" ;;
+    *"'' is not a valid integer value."*) ok "error box text" ;;
     *) fail "error box: $box_tree" ;;
 esac
 expect "error box caption" "$(head -n 1 <<<"$box_tree" | cut -f 3)" Radixmill

@@ -21,8 +21,8 @@ xsession_start() {
     pids+=($!)
     wait_for 60 "Xvfb ($size) to give its display" xsession_has_display || exit 1
     export DISPLAY=":$(cat "$work/display")"
-    # A private configuration folder, so that no user's openbox settings apply.
-    XDG_CONFIG_HOME="$work/config" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    # The test's own configuration folder, so that no user's openbox settings apply.
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
     pids+=($!)
     # The window manager is up once it owns the screen's selection.
     wait_for 60 "the window manager on $DISPLAY to start" xsession_wm_up || exit 1
