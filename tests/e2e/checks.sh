@@ -43,8 +43,8 @@ expect() {
 # The seconds left of the test's own time.
 checks_left() { echo $((checks_seconds - (SECONDS - checks_start))); }
 
-# checks_poll SECONDS COMMAND [ARG...]: runs COMMAND every tenth of a second
-# until it succeeds, at most SECONDS (or what is left of the test's time);
+# checks_poll SECONDS COMMAND [ARG...]: runs COMMAND again and again until it
+# succeeds, at most SECONDS (or what is left of the test's time);
 # its last output is in $checks_polled.
 checks_poll() {
     local seconds=$1 left
@@ -53,10 +53,12 @@ checks_poll() {
     [ "$seconds" -le "$left" ] || seconds=$left
     local deadline=$((SECONDS + seconds))
     checks_polled=$work/.poll.$BASHPID
+    local tries=0
     while :; do
         "$@" >"$checks_polled" 2>&1 && return 0
         [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
+        # Often at once, then every tenth of a second.
+        if ((++tries < 25)); then sleep 0.02; else sleep 0.1; fi
     done
 }
 # What the deadline was, for a FAIL line.

@@ -11,7 +11,7 @@ type_text() {
     if [ -z "$1" ]; then
         return
     elif LC_ALL=C grep -q '^[ -~]*$' <<<"$1"; then
-        xdotool type --delay 20 -- "$1"
+        xdotool type --delay 8 -- "$1"
     else
         clipboard_set "$1"
         xdotool key ctrl+v

@@ -76,7 +76,7 @@ activate "$win"
 client
 
 # Clicks the middle of a control given by its design place and size.
-click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
+click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click --delay 0 1; }
 # Each control's "X Y WIDTH HEIGHT", unquoted, are click's four arguments.
 base() { click $MainLayout_leBase; }
 number() { click $MainLayout_leNumber; }
