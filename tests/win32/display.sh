@@ -30,6 +30,11 @@ case $1 in
         # on a new prefix hung at their end.
         export WINEPREFIX="$build/wineprefix"
         "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
+        # No window manager runs here: Wine, managing its windows, would
+        # wait for one to answer at every window's map and unmap, a second
+        # or two for each error box.
+        "$(dirname "$0")/wine-run.sh" "$build" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+            >/dev/null 2>&1
         wineserver -w
         wineserver -p </dev/null >/dev/null 2>&1
         "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
