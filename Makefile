@@ -52,8 +52,11 @@ run: build
 run-tests: build
 	$(BUILD_DIR)/Test/RadixmillTests
 
+# Each test run with an empty HOME, which it must leave empty.
+IN_EMPTY_HOME = $(CURDIR)/tests/in_empty_home.sh
+
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	cd $(BUILD_DIR) && $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 # Pinned to one core (BENCH_CPU), each benchmark repeated; a run's ratios
 # use the median of the repetitions. BENCH_RUNS runs, each a process with
@@ -116,7 +119,7 @@ fuzz: deps
 sanitize: deps
 	cmake --preset sanitize -B $(SANITIZE_DIR) $(WERROR_ARG)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure --timeout 900 -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 900 -j $(JOBS)
 
 # The converter, vcl/SysUtils and dunit's core with their window-free tests
 # built for each of CROSS_ARCHS (cmake/toolchain-ARCH.cmake: arm64, and
@@ -130,7 +133,7 @@ cross-test: deps
 	set -e; for arch in $(CROSS_ARCHS); do \
 	    echo "== $$arch"; \
 	    $(call cross_build,$$arch); \
-	    (cd $(CROSS_DIR)/$$arch && ctest --output-on-failure --timeout 600 -j $(JOBS)); \
+	    (cd $(CROSS_DIR)/$$arch && $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 600 -j $(JOBS)); \
 	done
 
 # The exhaustive round trip on CROSS_ARCH (s390x) under qemu, with the
@@ -165,7 +168,7 @@ windows: deps
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 windows-test: windows
-	cd $(WINDOWS_DIR) && ctest --output-on-failure --timeout 600 -j $(JOBS)
+	cd $(WINDOWS_DIR) && $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 600 -j $(JOBS)
 
 # The end-to-end tests of both builds twice in a row while stress-ng keeps
 # every core busy, with an empty HOME that must stay empty; then each test

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tests/under_load.sh BUILD [BUILD...]
 # The end-to-end tests (CTest label e2e) of each build, twice in a row,
-# while stress-ng keeps every core busy, with HOME an empty folder that
-# must stay empty; then, with an xdotool that fails, every test that
+# while stress-ng keeps every core busy, each with HOME an empty folder
+# that must stay empty; then, with an xdotool that fails, every test that
 # drives a window with xdotool (label xdotool) must fail with a FAIL line
 # that names its step, not by CTest's timeout and not silently.
 set -euo pipefail
@@ -22,12 +22,12 @@ stressing() { kill -0 "$stress" 2>/dev/null && [ "$(pgrep -c -P "$stress")" -ge 
 wait_for 60 "stress-ng to load all $cores cores" stressing >/dev/null || exit 1
 ok "stress-ng keeps all $cores cores busy"
 
-home=$(mktemp -d)
-at_exit "rm -rf '$home'"
+# Each run as a fresh user's session has it: an empty home that must stay so.
+as_a_user() { "$here/in_empty_home.sh" "$@"; }
 for round in 1 2; do
     for build in "${builds[@]}"; do
         log=$work/round$round.$(basename "$build").log
-        if (cd "$build" && HOME=$home ctest -L e2e --output-on-failure -j "$cores") >"$log" 2>&1; then
+        if (cd "$build" && as_a_user ctest -L e2e --output-on-failure -j "$cores") >"$log" 2>&1; then
             ok "round $round under load: $(basename "$build"): $(grep -E 'tests passed' "$log")"
         else
             cat "$log"
@@ -35,8 +35,6 @@ for round in 1 2; do
         fi
     done
 done
-left=$(cd "$home" && find . -mindepth 1 | head -n 20 | tr '\n' ' ')
-expect "the tests left the empty HOME empty" "$left" ""
 
 kill "$stress"
 wait "$stress" 2>/dev/null || true
@@ -47,7 +45,7 @@ printf '#!/bin/sh\nexit 1\n' >"$work/bin/xdotool"
 chmod +x "$work/bin/xdotool"
 for build in "${builds[@]}"; do
     log=$work/faults.$(basename "$build").log
-    (cd "$build" && PATH=$work/bin:$PATH HOME=$home ctest -L xdotool --output-on-failure -j "$cores") >"$log" 2>&1 || true
+    (cd "$build" && PATH=$work/bin:$PATH as_a_user ctest -L xdotool --output-on-failure -j "$cores") >"$log" 2>&1 || true
     # Each test's status line, then its output up to the next test's.
     verdicts=$(awk '
         function verdict() {

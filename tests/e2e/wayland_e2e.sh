@@ -10,9 +10,16 @@
 # its place is not checked.
 # wayland_e2e.sh BUILD LAYOUT: LAYOUT is the build's MainLayout.sh.
 set -euo pipefail
-# A session bus of its own, which takes the accessibility bus with it.
+# A session bus of its own, which takes the accessibility bus with it. The
+# services it starts (the accessibility bus, dconf) keep their caches and
+# settings in a folder of its own, not in the user's home.
 if [ "${WAYLAND_E2E_BUS:-}" != own ]; then
-    exec dbus-run-session -- env WAYLAND_E2E_BUS=own bash "$0" "$@"
+    bus_home=$(mktemp -d)
+    status=0
+    XDG_CONFIG_HOME=$bus_home/config XDG_CACHE_HOME=$bus_home/cache XDG_DATA_HOME=$bus_home/data \
+        XDG_STATE_HOME=$bus_home/state dbus-run-session -- env WAYLAND_E2E_BUS=own bash "$0" "$@" || status=$?
+    rm -rf "$bus_home"
+    exit "$status"
 fi
 build=$1
 . "$2"
