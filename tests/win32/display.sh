@@ -4,42 +4,67 @@
 # display written to BUILD/wine-display and its process id beside it, and
 # ended by that id. Started twice, the first is ended first.
 set -euo pipefail
-build=$2
+[ $# -ge 2 ] || { echo "display.sh start|stop BUILD [WxH]" >&2; exit 2; }
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/checks.sh"
+build=$(cd "$2" && pwd)
 size=${3:-1280x800}
 pidfile=$build/wine-display.pid
+xlog=$build/wine-display.log
+export WINEPREFIX="$build/wineprefix"
+
+# What outlives this script holds none of its output open: CTest would wait
+# for it to close.
+detached() { "$@" {checks_out}>&- </dev/null; }
+xvfb_alive() { [ "$(cat "/proc/$1/comm" 2>/dev/null)" = Xvfb ]; }
+xvfb_gone() { ! xvfb_alive "$1"; }
+has_display() { test -s "$work/display" || { tail -n 3 "$xlog"; return 1; }; }
+server_ends() {
+    local status=0
+    timeout 30 wineserver -k >"$work/kill.log" 2>&1 || status=$?
+    # 1: there was no server to end.
+    [ "$status" -le 1 ] ||
+        fail "ending Wine's server for $WINEPREFIX: 'wineserver -k' exited with status $status:" \
+            "$(tail -n 3 "$work/kill.log" | tr '\n' ' ')"
+}
+
 stop() {
+    local pid
     if [ -s "$pidfile" ]; then
-        kill "$(cat "$pidfile")" 2>/dev/null || true
+        pid=$(cat "$pidfile")
+        # By its id, and only if that is still the X server it was.
+        if xvfb_alive "$pid"; then
+            kill "$pid" 2>/dev/null || true
+            wait_for 30 "the X server (process $pid) to end" xvfb_gone "$pid" >/dev/null &&
+                ok "the X server of $(cat "$build/wine-display" 2>/dev/null) ended"
+        fi
     fi
     rm -f "$pidfile" "$build/wine-display"
-    WINEPREFIX="$build/wineprefix" timeout 30 wineserver -k 2>/dev/null || true
+    server_ends
 }
+
 case $1 in
     start)
         stop
-        fifo=$(mktemp -u)
-        mkfifo "$fifo"
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+        # Started itself, not in a subshell: its id is the X server's.
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$xlog" 2>&1 </dev/null \
+            {checks_out}>&- &
         echo $! >"$pidfile"
-        read -r -t 20 display <"$fifo"
-        rm -f "$fifo"
-        echo ":$display" >"$build/wine-display"
-        echo "Xvfb on :$display, process $(cat "$pidfile")"
+        wait_for 30 "Xvfb ($size) to give its display" has_display >/dev/null || exit 1
+        echo ":$(cat "$work/display")" >"$build/wine-display"
+        ok "Xvfb on $(cat "$build/wine-display"), process $(cat "$pidfile")"
         # The shared prefix made, and its server and desktop up on this
         # display, before any test starts: tests that started them together
-        # on a new prefix hung at their end.
-        export WINEPREFIX="$build/wineprefix"
-        "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
-        # No window manager runs here: Wine, managing its windows, would
-        # wait for one to answer at every window's map and unmap, a second
-        # or two for each error box.
-        "$(dirname "$0")/wine-run.sh" "$build" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
-            >/dev/null 2>&1
-        wineserver -w
-        wineserver -p </dev/null >/dev/null 2>&1
-        "$(dirname "$0")/wine-run.sh" "$build" cmd /c exit >/dev/null 2>&1
-        echo "Wine's server for $WINEPREFIX up until the tests end"
+        # on a new prefix hung at their end. No window manager runs here:
+        # Wine, told one does, waits 2 s for it at every window hidden.
+        run "making the shared Wine prefix, its windows unmanaged" detached timeout 200 \
+            "$here/wine-run.sh" "$build" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f
+        run "Wine's server for the new shared prefix to end" detached timeout 60 wineserver -w
+        run "starting Wine's server for the tests" detached timeout 60 wineserver -p
+        run "starting Wine's desktop on $(cat "$build/wine-display")" \
+            detached timeout 60 "$here/wine-run.sh" "$build" cmd /c exit
+        ok "Wine's server for $WINEPREFIX up until the tests end"
         ;;
     stop) stop ;;
-    *) echo "display.sh start|stop BUILD" >&2; exit 2 ;;
+    *) die "display.sh start|stop BUILD [WxH]: no '$1'" ;;
 esac
