@@ -13,69 +13,78 @@ build=$2
 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
-. "$here/../e2e/checks.sh"
+. "$here/wine_session.sh"
 xsession_start 1024x768
-export WINE_RUN_PREFIX=wineprefix-msi
-prefix=$build/$WINE_RUN_PREFIX
-end_wine() { WINEPREFIX="$prefix" timeout 30 wineserver -k 2>/dev/null || true; }
-trap 'end_wine; xsession_cleanup' EXIT
-wine_run() { "$here/wine-run.sh" "$build" "$@"; }
+wine_prefix wineprefix-msi
+log=$work/programs.log
+# What reg prints of a key and what is below it, or nothing for a key that is not there.
+reg_query() {
+    timeout "$(wine_seconds 60)" "$here/wine-run.sh" "$build" reg query "$1" /s 2>/dev/null | tr -d '\r' || true
+}
+reg_has() { timeout "$(wine_seconds 60)" "$here/wine-run.sh" "$build" reg query "$1" >/dev/null 2>&1; }
 
-ok() { echo "ok $*"; }
 windows_msi="Z:${msi//\//\\}"
 
-wine_run msiexec /i "$windows_msi" /qn || fail "msiexec /i exited with $?"
-user_dir=$(ls -d "$prefix"/drive_c/users/*/AppData/Local | grep -v /Public/ | head -n 1)
-[ -n "$user_dir" ] || fail "no user profile in the prefix"
+wine_do "installing for the user" msiexec /i "$windows_msi" /qn >/dev/null
+users=$prefix/drive_c/users
+user_dir=$(find "$users" -mindepth 3 -maxdepth 3 -path '*/AppData/Local' ! -path '*/Public/*' | head -n 1)
+[ -n "$user_dir" ] || die "no user profile in the prefix: $(cd "$users" && find . -maxdepth 2 | tr '\n' ' ')"
 profile=${user_dir%/AppData/Local}
 install_dir=$user_dir/Programs/Radixmill
 program=$install_dir/Radixmill.exe
-checks=$install_dir/RadixmillTests.exe
 menu="$profile/AppData/Roaming/Microsoft/Windows/Start Menu/Programs"
 shortcut="$menu/Radixmill.lnk"
 checks_shortcut="$menu/RadixmillTests.lnk"
-expect "the files installed into the user's AppData\\Local\\Programs\\Radixmill" \
-    "$(cd "$install_dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' ')" "./Radixmill.exe ./RadixmillTests.exe "
+installed() { cd "$install_dir" 2>/dev/null && find . -mindepth 1 | sort | tr '\n' ' '; }
+expect "the files installed into the user's AppData\\Local\\Programs\\Radixmill" "$(installed)" \
+    "./Radixmill.exe ./RadixmillTests.exe "
 # Each shortcut starts its own program from the install folder: its target
 # is stored as a list of the path's names, one UTF-16 string each.
 for link in "$shortcut:Radixmill.exe" "$checks_shortcut:RadixmillTests.exe"; do
     file=${link%:*}
-    [ -f "$file" ] || fail "no Start menu shortcut $(basename "$file")"
+    target=${link##*:}
+    if [ ! -f "$file" ]; then
+        fail "a Start menu shortcut $(basename "$file"): none in $(cd "$menu" 2>/dev/null && ls | tr '\n' ' ')"
+        continue
+    fi
     names=$(x86_64-w64-mingw32-strings -e l "$file" | tr '\n' '/')
-    [[ $names == */Local/Programs/Radixmill/${link##*:}/* ]] ||
-        fail "$(basename "$file") does not name ${link##*:} in the install folder: $names"
+    if [[ $names == */Local/Programs/Radixmill/$target/* ]]; then
+        ok "the Start menu shortcut $(basename "$file") starts $target in the install folder"
+    else
+        fail "the Start menu shortcut $(basename "$file") names no $target in the install folder: $names"
+    fi
 done
-ok "a Start menu shortcut for each program"
 # Nothing went where only an administrator may write.
-[ ! -e "$prefix/drive_c/Program Files/Radixmill" ] || fail "installed into Program Files"
-uninstall=$(wine_run reg query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
-    tr -d '\r' || true)
-uninstall+=$(wine_run reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall' /s 2>/dev/null |
-    tr -d '\r' || true)
+[ ! -e "$prefix/drive_c/Program Files/Radixmill" ] && ok "nothing installed into Program Files" ||
+    fail "installed into Program Files: $(find "$prefix/drive_c/Program Files/Radixmill" | tr '\n' ' ')"
+uninstall=$(reg_query 'HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall')
+uninstall+=$(reg_query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall')
 entry=$(awk '/^HKEY/ { key = $0 } /DisplayName.*Radixmill/ { print key }' <<<"$uninstall" | head -n 1)
-[ -n "$entry" ] || fail "no entry in the installed-programs list"
-details=$(awk -v key="$entry" '$0 == key { on = 1; next } /^HKEY/ { on = 0 } on' <<<"$uninstall")
-for field in "DisplayVersion.*$version" "Publisher.*Radixmill developers"; do
-    grep -q "$field" <<<"$details" || fail "the entry has no ${field%%.*}: $details"
-done
+if [ -z "$entry" ]; then
+    fail "an entry in the installed-programs list: none among $(grep -c '^HKEY' <<<"$uninstall" || true) keys"
+else
+    details=$(awk -v key="$entry" '$0 == key { on = 1; next } /^HKEY/ { on = 0 } on' <<<"$uninstall")
+    for field in "DisplayVersion.*$version" "Publisher.*Radixmill developers"; do
+        grep -q "$field" <<<"$details" && ok "the installed-programs entry has its ${field%%.*}" ||
+            fail "the installed-programs entry has no ${field%%.*} matching '$field': $details"
+    done
+fi
 # The list takes an installed product's icon from its registration.
-products=$(wine_run reg query 'HKCU\Software\Microsoft\Installer\Products' /s 2>/dev/null | tr -d '\r' || true)
-products+=$(wine_run reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | tr -d '\r' || true)
+products=$(reg_query 'HKCU\Software\Microsoft\Installer\Products')
+products+=$(reg_query 'HKLM\Software\Classes\Installer\Products')
 icon=$(awk '/^HKEY/ { key = $0 } /ProductName.*Radixmill/ { found[key] = 1 } /ProductIcon/ { icon[key] = $NF }
     END { for (k in found) if (k in icon) print icon[k] }' <<<"$products")
-[ -n "$icon" ] || fail "no icon registered for the product: $products"
-ok "an installed-programs entry with version, publisher and icon ($icon)"
+[ -n "$icon" ] && ok "an icon registered for the product ($icon)" ||
+    fail "an icon registered for the product: none in $products"
 
 # The installed program, run from where it was installed.
-wine_run "$program" >/dev/null 2>&1 &
-app=$!
-pids+=($app)
-win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1 || true)
-[ -n "$win" ] && ok "the installed program shows its window" || fail "no window"
-xdotool windowactivate --sync "$win"; sleep 0.5
+wine_start "$log" "$program"
+app=$wine_pid
+win=$(wine_window Radixmill "$log" "$app") || exit 1
+ok "the installed program shows its window"
+activate "$win"
 xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "the installed program did not end"
+wine_ended "$app" "Alt+F4 ends the installed program"
 
 # The check program, started as a user starts it: from its shortcut. Its
 # settings belong in the user's roaming profile; the install folder is the
@@ -84,25 +93,31 @@ kill -0 "$app" 2>/dev/null && fail "the installed program did not end"
 settings=$profile/AppData/Roaming/RadixmillTests.ini
 title=RadixmillTests.exe
 rm -f "$settings"
-wine_run start /unix "$checks_shortcut" >/dev/null 2>&1 || fail "start RadixmillTests.lnk exited with $?"
-win=$(timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1 || true)
-[ -n "$win" ] && ok "the installed check program shows its window" || fail "no $title window"
-xdotool windowactivate --sync "$win"; sleep 0.5
+wine_do "starting RadixmillTests.lnk" start /unix "$checks_shortcut" >/dev/null
+win=$(wine_window "$title" "$log") || exit 1
+ok "the installed check program shows its window"
+activate "$win"
 xdotool key alt+F4
-for _ in $(seq 100); do xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 || break; sleep 0.1; done
-xdotool search --onlyvisible --name "^$title\$" >/dev/null 2>&1 && fail "the check program's window did not close"
-WINEPREFIX="$prefix" timeout 30 wineserver -w || fail "the check program did not end"
-expect "the install folder after closing the check program" \
-    "$(cd "$install_dir" && find . -mindepth 1 | sort | tr '\n' ' ')" "./Radixmill.exe ./RadixmillTests.exe "
+wait_for 30 "the check program's window to close on Alt+F4" windows_titled_are "$title" 0 >/dev/null &&
+    ok "Alt+F4 closes the check program's window"
+# Not this test's child: ended once the prefix's last program has.
+if WINEPREFIX=$prefix timeout "$(wine_seconds 60)" wineserver -w; then
+    ok "the check program ends"
+else
+    fail "the check program ends: Wine's server for its prefix still up ('wineserver -w' status $?)"
+fi
+expect "the install folder after closing the check program" "$(installed)" "./Radixmill.exe ./RadixmillTests.exe "
 [ -f "$settings" ] && ok "the check program's settings in the user's %APPDATA%\\RadixmillTests.ini" ||
-    fail "no settings in %APPDATA%\\RadixmillTests.ini: $(cd "$profile" && find . -iname '*RadixmillTests*')"
+    fail "no settings in %APPDATA%\\RadixmillTests.ini:" \
+        "$(cd "$profile" && find . -iname '*RadixmillTests*' | tr '\n' ' ')"
 
-wine_run msiexec /x "$windows_msi" /qn || fail "msiexec /x exited with $?"
-[ ! -e "$install_dir" ] || fail "left behind: $(find "$install_dir")"
+wine_do "uninstalling" msiexec /x "$windows_msi" /qn >/dev/null
+left=()
+[ ! -e "$install_dir" ] || left+=("$(find "$install_dir")")
 # The Programs folder was made by the installer, and nothing else is in it.
-[ ! -e "$user_dir/Programs" ] || fail "left behind: $(find "$user_dir/Programs")"
+[ ! -e "$user_dir/Programs" ] || left+=("$(find "$user_dir/Programs")")
 for file in "$shortcut" "$checks_shortcut"; do
-    [ ! -e "$file" ] || fail "the shortcut $(basename "$file") is left behind"
+    [ ! -e "$file" ] || left+=("the shortcut $(basename "$file")")
 done
-wine_run reg query "$entry" >/dev/null 2>&1 && fail "the installed-programs entry is left behind"
-ok "uninstalled: no file, shortcut, folder or entry left"
+[ -z "$entry" ] || ! reg_has "$entry" || left+=("the installed-programs entry $entry")
+expect "uninstalled: no file, shortcut, folder or entry left" "${left[*]}" ""

@@ -10,40 +10,30 @@ build=$2
 . "$3"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
-. "$here/../e2e/checks.sh"
 . "$here/../e2e/window_cases.sh"
+. "$here/wine_session.sh"
 xsession_start 1024x768
-export WINE_RUN_PREFIX=wineprefix-e2e
-end_wine() { WINEPREFIX="$build/$WINE_RUN_PREFIX" timeout 30 wineserver -k 2>/dev/null || true; }
-trap 'end_wine; xsession_cleanup' EXIT
+wine_prefix wineprefix-e2e
 
-"$here/wine-run.sh" "$build" "$app" >/dev/null 2>&1 &
-app_pid=$!
-pids+=($app_pid)
-win=$(timeout 120 xdotool search --sync --onlyvisible --name '^Radixmill$' | head -n 1)
-xdotool windowactivate --sync "$win"
-sleep 1
+log=$work/app.log
+wine_start "$log" "$app"
+app_pid=$wine_pid
+win=$(wine_window Radixmill "$log" "$app_pid") || exit 1
+activate "$win"
 
 client() {
     eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
         -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p')"
 }
 client
-# Wine's window is its client area: the controls stand at their design places.
-click() { xdotool mousemove --sync $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; sleep 0.2; }
+# Wine's window is its client area: the controls stand at their design
+# places. No wait after a click: the keys after it come after it.
+click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
 base() { click $MainLayout_leBase; }
 number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
 to_string() { click $MainLayout_BtnToString; }
 to_number() { click $MainLayout_btnToNumber; }
-type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; sleep 0.1; }
-# The clipboard emptied first: an empty field copies nothing.
-copy_focused() {
-    xclip -selection clipboard </dev/null >/dev/null 2>&1
-    xdotool key ctrl+a ctrl+c; sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null || true
-}
-read_back() { "$1"; copy_focused; }
 
 expect "title" "$(xdotool getwindowname "$win")" Radixmill
 
@@ -52,14 +42,14 @@ xdotool type --delay 20 7
 expect "typing first goes to Base" "$(copy_focused)" 7
 
 # Keyboard only: Tab through the fields to "To String", Enter converts;
-# Enter in an edit clicks nothing.
+# Enter in an edit clicks nothing. Each read back comes after every key
+# before it was handled.
 type_into base 2; type_into number 5; type_into text ""
-base; xdotool key Tab Tab Return; sleep 0.3
+base; xdotool key Tab Tab Return
 expect "Enter in an edit clicks nothing" "$(read_back text)" ""
-base; xdotool key Tab Tab Tab Return; sleep 0.3
+base; xdotool key Tab Tab Tab Return
 expect "Tab to To String, Enter converts" "$(read_back text)" 101
-text; xdotool key Tab Tab space; sleep 0.3
-type_into text 11; text; xdotool key Tab Tab space; sleep 0.3
+type_into text 11; text; xdotool key Tab Tab space
 expect "Tab to To Number, Space converts" "$(read_back number)" 3
 # A field reached by Tab is selected whole, as in a dialog: typing replaces it.
 text; xdotool key shift+Tab shift+Tab; xdotool type --delay 20 x
@@ -68,8 +58,6 @@ expect "Shift+Tab goes back to Base, selected" "$(copy_focused)" x
 run_window_cases
 
 # Alt+F4 closes the window and ends the program.
-xdotool windowactivate --sync "$win"; sleep 0.3
+activate "$win"
 xdotool key alt+F4
-for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app_pid" 2>/dev/null && fail "Alt+F4 did not end the program"
-echo "ok Alt+F4 ends the program"
+wine_ended "$app_pid" "Alt+F4 ends the program"
