@@ -10,17 +10,19 @@ version=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/checks.sh"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # The value of a version resource's string: the UTF-16 string after its key.
 version_value() { x86_64-w64-mingw32-strings -e l "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'; }
+# in_manifest WHAT PATTERN: of the manifest of the program named name.
+in_manifest() { grep -q "$2" <<<"$manifest" && ok "$name: $1" || fail "$name: $1: not in its manifest: $manifest"; }
 
 for row in "$@"; do
     exe=${row%:*}
     kind=${row##*:}
     name=$(basename "$exe" .exe)
-    wrestool -x -t 14 "$exe" >"$work/$name.ico"
+    if ! wrestool -x -t 14 "$exe" >"$work/$name.ico" 2>"$work/wrestool.err" || [ ! -s "$work/$name.ico" ]; then
+        fail "$name: no icon group read from $exe: $(tail -n 3 "$work/wrestool.err" | tr '\n' ' ')"
+    fi
     expect "$name: icon sizes" "$(icotool -l "$work/$name.ico" | sed -E 's/.*--width=([0-9]+).*/\1/' | tr '\n' ' ')" \
         "16 32 48 256 "
     for field in "OriginalFilename:$name.exe" "InternalName:$name" "ProductName:Radixmill" \
@@ -28,16 +30,17 @@ for row in "$@"; do
         expect "$name: $field" "${field%%:*}:$(version_value "$exe" "${field%%:*}")" "$field"
     done
     description=$(version_value "$exe" FileDescription)
-    [[ $description == "$name: "?* ]] || fail "$name: FileDescription '$description' does not start with '$name: '"
-    manifest=$(wrestool -x --raw -t 24 "$exe")
+    [[ $description == "$name: "?* ]] && ok "$name: FileDescription '$description'" ||
+        fail "$name: FileDescription '$description' does not start with '$name: '"
+    manifest=$(wrestool -x --raw -t 24 "$exe" 2>"$work/wrestool.err") ||
+        fail "$name: no manifest read from $exe: $(tail -n 3 "$work/wrestool.err" | tr '\n' ' ')"
     expect "$name: manifest identity" \
         "$(grep -o '<assemblyIdentity type="win32" name="[^"]*" version="[^"]*"' <<<"$manifest" | head -n 1)" \
         "<assemblyIdentity type=\"win32\" name=\"$name\" version=\"$version.0\""
-    grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$manifest" || fail "$name: not asInvoker: $manifest"
+    in_manifest "runs as its user (asInvoker)" 'requestedExecutionLevel level="asInvoker"'
     if [ "$kind" = gui ]; then
-        grep -q '<dpiAwareness[^>]*>PerMonitorV2<' <<<"$manifest" || fail "$name: not Per-Monitor V2: $manifest"
-        grep -q 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"' <<<"$manifest" ||
-            fail "$name: no common controls 6: $manifest"
+        in_manifest "Per-Monitor V2" '<dpiAwareness[^>]*>PerMonitorV2<'
+        in_manifest "common controls 6" 'name="Microsoft.Windows.Common-Controls" version="6.0.0.0"'
         expected_subsystem="Windows GUI"
     else
         expected_subsystem="Windows CUI"
