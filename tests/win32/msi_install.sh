@@ -25,7 +25,7 @@ reg_has() { timeout "$(wine_seconds 60)" "$here/wine-run.sh" "$build" reg query 
 
 windows_msi="Z:${msi//\//\\}"
 
-wine_do "installing for the user" msiexec /i "$windows_msi" /qn >/dev/null
+wine_do "installing for the user" msiexec /i "$windows_msi" /qn
 users=$prefix/drive_c/users
 user_dir=$(find "$users" -mindepth 3 -maxdepth 3 -path '*/AppData/Local' ! -path '*/Public/*' | head -n 1)
 [ -n "$user_dir" ] || die "no user profile in the prefix: $(cd "$users" && find . -maxdepth 2 | tr '\n' ' ')"
@@ -93,7 +93,7 @@ wine_ended "$app" "Alt+F4 ends the installed program"
 settings=$profile/AppData/Roaming/RadixmillTests.ini
 title=RadixmillTests.exe
 rm -f "$settings"
-wine_do "starting RadixmillTests.lnk" start /unix "$checks_shortcut" >/dev/null
+wine_do "starting RadixmillTests.lnk" start /unix "$checks_shortcut"
 win=$(wine_window "$title" "$log") || exit 1
 ok "the installed check program shows its window"
 activate "$win"
@@ -111,7 +111,7 @@ expect "the install folder after closing the check program" "$(installed)" "./Ra
     fail "no settings in %APPDATA%\\RadixmillTests.ini:" \
         "$(cd "$profile" && find . -iname '*RadixmillTests*' | tr '\n' ' ')"
 
-wine_do "uninstalling" msiexec /x "$windows_msi" /qn >/dev/null
+wine_do "uninstalling" msiexec /x "$windows_msi" /qn
 left=()
 [ ! -e "$install_dir" ] || left+=("$(find "$install_dir")")
 # The Programs folder was made by the installer, and nothing else is in it.

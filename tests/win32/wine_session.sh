@@ -11,8 +11,7 @@
 #                             ends the test, with LOG's last lines, if it
 #                             never does or PID ends first
 #   wine_do WHAT PROGRAM [ARGUMENT...]
-#                             a program that must end well, and soon; its
-#                             output is printed
+#                             a program that must end well, and soon
 #   wine_ended PID WHAT       ok once the process has ended, else FAIL
 #   wine_end                  ends the prefix's server and its programs
 #   wine_dpi DPI              the prefix's DPI from its server's next start
@@ -64,14 +63,14 @@ wine_seconds() {
     if [ "$1" -le "$left" ]; then echo "$1"; else echo "$left"; fi
 }
 wine_do() {
-    local what=$1 seconds status=0 out=$work/.wine_do.out err=$work/.wine_do.err
+    local what=$1 seconds status=0 out=$work/.wine_do
     shift
     seconds=$(wine_seconds 120)
-    timeout "$seconds" "$wine_here/wine-run.sh" "$build" "$@" >"$out" 2>"$err" || status=$?
+    timeout "$seconds" "$wine_here/wine-run.sh" "$build" "$@" >"$out" 2>&1 || status=$?
     case $status in
-        0) cat "$out"; return 0 ;;
-        124) die "$what: '$*' did not end within $seconds s: $(wine_log_tail "$out") $(wine_log_tail "$err")" ;;
-        *) die "$what: '$*' exited with status $status: $(wine_log_tail "$out") $(wine_log_tail "$err")" ;;
+        0) return 0 ;;
+        124) die "$what: '$*' did not end within $seconds s: $(wine_log_tail "$out")" ;;
+        *) die "$what: '$*' exited with status $status: $(wine_log_tail "$out")" ;;
     esac
 }
 
@@ -91,7 +90,7 @@ wine_end() {
 wine_dpi() {
     local seconds status=0
     wine_do "setting $1 DPI in $WINE_RUN_PREFIX" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
-        /d "$1" /f >/dev/null
+        /d "$1" /f
     seconds=$(wine_seconds 60)
     WINEPREFIX=$prefix timeout "$seconds" wineserver -w || status=$?
     [ "$status" -eq 0 ] ||
