@@ -28,7 +28,7 @@ client() {
 client
 # Wine's window is its client area: the controls stand at their design
 # places. No wait after a click: the keys after it come after it.
-click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click 1; }
+click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click --delay 0 1; }
 base() { click $MainLayout_leBase; }
 number() { click $MainLayout_leNumber; }
 text() { click $MainLayout_leText; }
