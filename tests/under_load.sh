@@ -45,7 +45,8 @@ printf '#!/bin/sh\nexit 1\n' >"$work/bin/xdotool"
 chmod +x "$work/bin/xdotool"
 for build in "${builds[@]}"; do
     log=$work/faults.$(basename "$build").log
-    (cd "$build" && PATH=$work/bin:$PATH as_a_user ctest -L xdotool --output-on-failure -j "$cores") >"$log" 2>&1 || true
+    # Each only waits for a window that never comes: all at once, whatever the cores.
+    (cd "$build" && PATH=$work/bin:$PATH as_a_user ctest -L xdotool --output-on-failure -j 16) >"$log" 2>&1 || true
     # Each test's status line, then its output up to the next test's.
     verdicts=$(awk '
         function verdict() {
