@@ -65,7 +65,7 @@ done
 # The installed package's check spends most of its minute fetching
 # packages, so it runs beside the others; its lines come at the end.
 if [ "$(id -u)" -eq 0 ]; then
-    "$src/tests/e2e/installed_e2e.sh" "$deb" >"$work/installed.txt" 2>&1 &
+    CHECKS_SECONDS=1500 "$src/tests/e2e/installed_e2e.sh" "$deb" >"$work/installed.txt" 2>&1 &
     installed_pid=$!
 fi
 

@@ -143,3 +143,35 @@ checks_exit() {
 trap checks_exit EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
+
+# Under CTest (CHECKS_SECONDS set), a command that still runs when the
+# test's time is out is ended, and said: CTest, ending the whole test a
+# little later, would say nothing of what hung. The test's own lines then
+# name the step it was in.
+# The processes below PID, each after its parent, all but the watchdog's own.
+checks_below() {
+    local child
+    for child in $(pgrep -P "$1"); do
+        [ "$child" = "${checks_watchdog:-}" ] || [ "$child" = "$BASHPID" ] && continue
+        echo "$child"
+        checks_below "$child"
+    done
+}
+if [ -n "${CHECKS_SECONDS:-}" ]; then
+    checks_shell=$$
+    (
+        trap - ERR
+        sleep "$checks_seconds" &
+        wait $!
+        below=$(checks_below "$checks_shell")
+        # What hung is at the bottom of the tree: processes with no child.
+        hung=$(for pid in $below; do [ -n "$(pgrep -P "$pid")" ] || ps -o args= -p "$pid"; done | head -n 5 |
+            cut -c 1-120 | paste -sd ';' || true)
+        echo "FAIL the test's $checks_seconds s ran out; ending what still ran: ${hung:-nothing}" |
+            tee -a "$checks_log" >&"$checks_out"
+        # shellcheck disable=SC2086
+        [ -z "$below" ] || kill $below 2>/dev/null || true
+    ) &
+    checks_watchdog=$!
+    at_exit "pkill -P $checks_watchdog; kill $checks_watchdog"
+fi

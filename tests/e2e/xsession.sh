@@ -69,8 +69,9 @@ lacks_state() {
     ! grep -q "_NET_WM_STATE_$2" <<<"$states"
 }
 
-# The clipboard's text; empty when nobody holds it.
-clipboard() { xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true; }
+# The clipboard's text; empty when nobody holds it. Bounded: xclip waits
+# for the holder's answer without end, and a busy Wine program may give none.
+clipboard() { timeout 10 xclip -o -selection clipboard 2>/dev/null | tr -d '\r' || true; }
 # Compared as $(...) reads both, trailing line ends dropped.
 clipboard_is() { [ "$(clipboard)" = "$(printf '%s' "$1")" ]; }
 # clipboard_set TEXT: xclip holds TEXT, once it answers with it.
