@@ -64,6 +64,16 @@ make_template() {
         must "making the Wine prefix $template" env DISPLAY= WINEPREFIX="$template" wineboot -i
         must "waiting for the Wine server of the new prefix $template to end" \
             env WINEPREFIX="$template" wineserver -w
+        # Wine links the user's Desktop, Documents and the like to the HOME
+        # it was booted under, which a test's is not for long: folders of the
+        # prefix's own instead. The shell, making a shortcut, fails on a
+        # Desktop that is gone.
+        for link in "$template"/drive_c/users/*/*; do
+            if [ -L "$link" ]; then
+                rm -f "$link"
+                mkdir "$link"
+            fi
+        done
         touch "$template/.made"
         rm -f "$log"
     fi

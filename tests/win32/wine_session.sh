@@ -1,8 +1,8 @@
 # Sourced by the Windows build's end-to-end tests after xsession.sh, with
 # build set to the build folder: Windows programs started under Wine
 # (wine-run.sh) in prefixes of the test's own, and the waits for them.
-#   wine_prefix NAME          later programs run in BUILD/NAME, whose Wine
-#                             server is ended on exit
+#   wine_prefix NAME          later programs run in BUILD/NAME, made anew,
+#                             whose Wine server is ended on exit
 #   wine_start LOG PROGRAM [ARGUMENT...]
 #                             in the background, its output added to LOG;
 #                             its process id in wine_pid, and in pids
@@ -25,6 +25,10 @@ wine_log_tail() {
 wine_prefix() {
     export WINE_RUN_PREFIX=$1
     prefix=$build/$1
+    # A fresh copy of the booted one each run: what an earlier run
+    # installed or set there (the MSI, a DPI) would change this one.
+    WINEPREFIX=$prefix timeout 30 wineserver -k >/dev/null 2>&1 || true
+    rm -rf "$prefix"
     at_exit "WINEPREFIX='$prefix' timeout 30 wineserver -k"
 }
 
