@@ -95,4 +95,9 @@ if [ ! -f "$ready" ]; then
     fi
     exec 9>&-
 fi
-exec wine "$@"
+# Not exec'd: Wine's own errors are off (WINEDEBUG), and a program that
+# Wine could not start or that crashed would end with a status alone.
+status=0
+wine "$@" || status=$?
+[ "$status" -eq 0 ] || say "'$*' exited with status $status"
+exit "$status"
