@@ -13,10 +13,6 @@ WERROR_ARG = -DRADIXMILL_WERROR=$(RADIXMILL_WERROR)
 FUZZ_SECONDS ?= 60
 FUZZ_DIR ?= $(call preset_dir,fuzz)
 SANITIZE_DIR ?= $(call preset_dir,sanitize)
-# LeakSanitizer on; a finding of either sanitizer fails the run.
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
 # The sections of packages.txt each target installs: building and running
 # the programs needs only [build].
@@ -54,9 +50,15 @@ run-tests: build
 
 # Each test run with an empty HOME, which it must leave empty.
 IN_EMPTY_HOME = $(CURDIR)/tests/in_empty_home.sh
+# The tests of the test preset $(1) (CMakePresets.json: its timeout, output
+# and environment), built in folder $(2). CTest takes the folder from the
+# preset alone, so it must be the preset's.
+run_tests = $(if $(filter-out $(abspath $(call preset_dir,$(1))),$(abspath $(2))),\
+	$(error $(2) is not the build folder of the test preset $(1); run its tests with ctest there),)\
+	$(IN_EMPTY_HOME) ctest --preset $(1) -j $(JOBS)
 
 test: build
-	cd $(BUILD_DIR) && $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 600 -j $(JOBS)
+	$(call run_tests,release,$(BUILD_DIR))
 
 # Pinned to one core (BENCH_CPU), each benchmark repeated; a run's ratios
 # use the median of the repetitions. BENCH_RUNS runs, each a process with
@@ -115,35 +117,38 @@ fuzz: deps
 	done
 
 # The whole project and all its tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, LeakSanitizer on; a finding of either fails
+# the run (the sanitize test preset's environment).
 sanitize: deps
 	cmake --preset sanitize -B $(SANITIZE_DIR) $(WERROR_ARG)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 900 -j $(JOBS)
+	$(call run_tests,sanitize,$(SANITIZE_DIR))
 
 # The converter, vcl/SysUtils and dunit's core with their window-free tests
-# built for each of CROSS_ARCHS (cmake/toolchain-ARCH.cmake: arm64, and
-# s390x, which is big-endian) and run under qemu, each in CROSS_DIR/ARCH.
+# built for each of CROSS_ARCHS (the presets cross-ARCH, with
+# cmake/toolchain-ARCH.cmake: arm64, and s390x, which is big-endian) and
+# run under qemu, each in its preset's folder.
 .PHONY: cross-test cross-roundtrip
 CROSS_ARCHS = aarch64 s390x
-CROSS_DIR ?= build-cross
-cross_build = cmake -S . -B $(CROSS_DIR)/$(1) --toolchain cmake/toolchain-$(1).cmake -DCMAKE_BUILD_TYPE=Release \
-	-DRADIXMILL_BUILD_PROGRAMS=OFF $(WERROR_ARG); cmake --build $(CROSS_DIR)/$(1) -j $(JOBS) $(2)
+cross_dir = $(call preset_dir,cross-$(1))
+cross_build = cmake --preset cross-$(1) $(WERROR_ARG) && cmake --build --preset cross-$(1) -j $(JOBS) $(2)
+define cross_test_one
+	@echo "== $(1)"
+	$(call cross_build,$(1))
+	$(call run_tests,cross-$(1),$(call cross_dir,$(1)))
+
+endef
 cross-test: deps
-	set -e; for arch in $(CROSS_ARCHS); do \
-	    echo "== $$arch"; \
-	    $(call cross_build,$$arch); \
-	    (cd $(CROSS_DIR)/$$arch && $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 600 -j $(JOBS)); \
-	done
+	$(foreach arch,$(CROSS_ARCHS),$(call cross_test_one,$(arch)))
 
 # The exhaustive round trip on CROSS_ARCH (s390x) under qemu, with the
 # emulator its build was configured with, e.g.
 # make cross-roundtrip ROUNDTRIP_ARGS=--base=10
 CROSS_ARCH ?= s390x
 cross-roundtrip: deps
-	set -e; $(call cross_build,$(CROSS_ARCH),--target RoundTrip)
-	$$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' $(CROSS_DIR)/$(CROSS_ARCH)/CMakeCache.txt | tr ';' ' ') \
-	    $(CROSS_DIR)/$(CROSS_ARCH)/bench/RoundTrip $(ROUNDTRIP_ARGS)
+	$(call cross_build,$(CROSS_ARCH),--target RoundTrip)
+	$$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' $(call cross_dir,$(CROSS_ARCH))/CMakeCache.txt | tr ';' ' ') \
+	    $(call cross_dir,$(CROSS_ARCH))/bench/RoundTrip $(ROUNDTRIP_ARGS)
 
 # The Debian packages (debian/, built by dpkg-buildpackage in a copy of the
 # tree) left in $(BUILD_DIR), then every check of tests/package_check.sh on
@@ -155,7 +160,7 @@ package: deps
 	tests/package_check.sh . $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(CROSS_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(SANITIZE_DIR) $(foreach arch,$(CROSS_ARCHS),$(call cross_dir,$(arch))) $(WINDOWS_DIR)
 
 # Radixmill.exe for 64-bit Windows, cross-built with MinGW-w64 into
 # WINDOWS_DIR, with its installer; its tests run under Wine on an X server
@@ -168,7 +173,7 @@ windows: deps
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 windows-test: windows
-	cd $(WINDOWS_DIR) && $(IN_EMPTY_HOME) ctest --output-on-failure --timeout 600 -j $(JOBS)
+	$(call run_tests,windows,$(WINDOWS_DIR))
 
 # The end-to-end tests of both builds twice in a row while stress-ng keeps
 # every core busy, with an empty HOME that must stay empty; then each test

@@ -17,15 +17,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QProgressBar>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -36,9 +33,7 @@
 #include <initializer_list>
 #include <ostream>
 
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "HostileGeometries.h"
 #include "SpyFixture.h"
@@ -853,235 +848,6 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [](const QString& Path, const QString&) { EXPECT_NE(ReadAll(Path).indexOf("[Ticks]"), -1); }}),
     [](const auto& Info) { return std::string(Info.param.Name); });
-
-TEST(RunnerSettingsFile, ReadsOnlyItsFirst64KiB)
-{
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("Runner.ini");
-    QByteArray Text = "[Ticks]\nA/Early=0\n";
-    Text += QByteArray(dunit::MaxSettingsSize, '#') + "\nA/Late=0\n";
-    WriteAll(Path, Text);
-    const auto Ticks = dunit::ParseSettings(dunit::ReadSettingsFile(Path)).Ticks;
-    EXPECT_EQ(Ticks, (std::vector<std::pair<std::string, bool>>{{"A/Early", false}}));
-}
-
-// A folder for the settings, with the two long texts that the writer
-// process saves over and over in turn.
-class SettingsWriting : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(Folder.isValid());
-        WriteAll(Folder.filePath("a"), Texts[0]);
-        WriteAll(Folder.filePath("b"), Texts[1]);
-    }
-    // Started, and once it has saved for the first time.
-    void StartWriter(QProcess& Writer)
-    {
-        Writer.start(SETTINGS_WRITER, {Path, Folder.filePath("a"), Folder.filePath("b")});
-        ASSERT_TRUE(Writer.waitForStarted());
-        while (!QFile::exists(Path))
-            QTest::qWait(1);
-    }
-
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("Runner.ini");
-    const QByteArray Texts[2] = {"[Ticks]\n" + QByteArray(40000, 'a') + "=1\n",
-                                 "[Ticks]\n" + QByteArray(50000, 'b') + "=0\n"};
-};
-
-// A kill at any moment of a save leaves the old file or the new one, whole;
-// what else it leaves, the next save removes.
-TEST_F(SettingsWriting, AKillLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoLeftover)
-{
-    QRandomGenerator Random(2024);
-    for (int Round = 0; Round < 20; ++Round) {
-        QProcess Writer;
-        ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
-        QTest::qWait(static_cast<int>(Random.bounded(1, 15)));
-        ::kill(static_cast<pid_t>(Writer.processId()), SIGKILL);
-        Writer.waitForFinished();
-        const QByteArray Left = ReadAll(Path);
-        EXPECT_TRUE(Left == Texts[0] || Left == Texts[1]) << "round " << Round << ": " << Left.size() << " bytes";
-        ASSERT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
-        EXPECT_EQ(FilesBelow(Folder.path()), (QStringList{"Runner.ini", "a", "b"})) << "round " << Round;
-        // The next round waits for the writer's first file.
-        QFile::remove(Path);
-    }
-}
-
-// What a save removes beside its file: only what killed saves leave, the
-// "<name>.XXXXXX" files of its user, made as a save makes them, that no
-// running save holds locked.
-TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
-{
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("Runner.ini");
-    const QString Outside = Folder.filePath("outside");
-    WriteAll(Outside, "kept");
-    QFile Held(Folder.filePath("Runner.ini.Held01"));
-    const bool Root = ::geteuid() == 0;
-    // As a save makes its file: readable and writable by its user only.
-    auto Stale = [](const QString& P) {
-        WriteAll(P, "stale");
-        ASSERT_EQ(::chmod(QFile::encodeName(P).constData(), 0600), 0);
-    };
-    const struct {
-        const char* Name;
-        std::function<void(const QString&)> Make;
-        bool Removed;
-    } Planted[] = {
-        {"Runner.ini.Ab3xY9", Stale, true},
-        {"Runner.ini.ZZZZZZ", Stale, true},
-        {"Runner.ini.000000", Stale, true},
-        {"Runner.ini.Ab3xY", Stale, false},
-        {"Runner.ini.Ab3xY9Z", Stale, false},
-        {"Runner.ini.Ab-xY9", Stale, false},
-        {"Other.ini.Ab3xY9", Stale, false},
-        {"Runner.iniAb3xY9", Stale, false},
-        // Of the name, but made otherwise than a save makes its file: a copy
-        // the user made, say.
-        {"Runner.ini.backup",
-         [](const QString& P) {
-             WriteAll(P, "the user's");
-             ASSERT_EQ(::chmod(QFile::encodeName(P).constData(), 0644), 0);
-         },
-         false},
-        // A running save holds its file locked until it is in place.
-        {"Runner.ini.Held01",
-         [&](const QString& P) {
-             Stale(P);
-             ASSERT_TRUE(Held.open(QIODevice::ReadOnly)) << P.toStdString();
-             ASSERT_EQ(::flock(Held.handle(), LOCK_EX | LOCK_NB), 0);
-         },
-         false},
-        // Root can be given another user's file; anyone else keeps their own.
-        {"Runner.ini.Other1",
-         [&](const QString& P) {
-             Stale(P);
-             if (Root) {
-                 ASSERT_EQ(::chown(QFile::encodeName(P).constData(), 65534, 65534), 0);
-             }
-         },
-         !Root},
-        {"Runner.ini.Link01", [&](const QString& P) { ASSERT_TRUE(QFile::link(Outside, P)); }, false},
-        {"Runner.ini.Fold01", [](const QString& P) { ASSERT_TRUE(QDir().mkpath(P)); }, false},
-        {"Runner.ini.Fifo01",
-         [](const QString& P) { ASSERT_EQ(::mkfifo(QFile::encodeName(P).constData(), 0600), 0); }, false},
-    };
-    for (const auto& File : Planted)
-        File.Make(Folder.filePath(File.Name));
-    ASSERT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
-    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
-    for (const auto& File : Planted)
-        EXPECT_EQ(QFileInfo(Folder.filePath(File.Name)).exists() || QFileInfo(Folder.filePath(File.Name)).isSymLink(),
-                  !File.Removed)
-            << File.Name;
-    EXPECT_EQ(ReadAll(Outside), "kept");
-    // Once the save that held it is gone, its file is a leftover too.
-    Held.close();
-    ASSERT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
-    EXPECT_FALSE(QFileInfo::exists(Held.fileName()));
-}
-
-// A save running while another cleans up is left to finish: the stopped
-// writer's file is locked, so it stays, and the writer goes on saving.
-TEST_F(SettingsWriting, ASaveLeavesTheFileOfARunningSaveAlone)
-{
-    QProcess Writer;
-    ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
-    const auto Pid = static_cast<pid_t>(Writer.processId());
-    auto Stopped = [&] {
-        QFile Stat(QString("/proc/%1/stat").arg(Pid));
-        const QByteArray Line = Stat.open(QIODevice::ReadOnly) ? Stat.readAll() : QByteArray();
-        const auto State = Line.lastIndexOf(") ");
-        return State >= 0 && Line.mid(State + 2, 1) == "T";
-    };
-    QRandomGenerator Random(7);
-    int CaughtMidSave = 0;
-    for (int Round = 0; Round < 40; ++Round) {
-        ::kill(Pid, SIGSTOP);
-        for (int Wait = 0; Wait < 10000 && !Stopped(); ++Wait)
-            QThread::usleep(100);
-        ASSERT_TRUE(Stopped()) << "round " << Round << ": the writer did not stop, or ended";
-        const bool MidSave = !FilesBelow(Folder.path()).filter(QRegularExpression("^Runner\\.ini\\.")).isEmpty();
-        CaughtMidSave += MidSave;
-        EXPECT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n")) << "round " << Round;
-        EXPECT_EQ(ReadAll(Path), "[Ticks]\n") << "round " << Round;
-        ::kill(Pid, SIGCONT);
-        QTest::qWait(static_cast<int>(Random.bounded(1, 5)));
-        ASSERT_EQ(Writer.state(), QProcess::Running)
-            << "a save failed after round " << Round << (MidSave ? ", caught mid-save" : "");
-    }
-    ::kill(Pid, SIGKILL);
-    Writer.waitForFinished();
-    const QByteArray Left = ReadAll(Path);
-    EXPECT_TRUE(Left == Texts[0] || Left == Texts[1] || Left == "[Ticks]\n") << Left.size() << " bytes";
-    EXPECT_GT(CaughtMidSave, 0) << "the writer was never stopped while it saved";
-    RecordProperty("StoppedMidSave", CaughtMidSave);
-}
-
-struct SettingsPlace {
-    const char* Name;
-    bool Installed;      // the program's folder is the bin folder it was built for
-    bool Writable;       // its user may write there
-    const char* Xdg;     // XDG_CONFIG_HOME, nullptr for unset
-    const char* Expected; // relative to the test's folder
-};
-
-void PrintTo(const SettingsPlace& Row, std::ostream* Out) { *Out << Row.Name; }
-
-class SettingsPlaces : public ::testing::TestWithParam<SettingsPlace> {};
-
-TEST_P(SettingsPlaces, FollowWhereTheProgramRuns)
-{
-    const SettingsPlace& Row = GetParam();
-    if (!Row.Writable && ::geteuid() == 0) {
-        GTEST_SKIP() << "root may write every folder";
-    }
-    QTemporaryDir Folder;
-    const QString Program = Folder.filePath("prefix/bin");
-    ASSERT_TRUE(QDir().mkpath(Program));
-    ASSERT_TRUE(QDir().mkpath(Folder.filePath("home")));
-    if (!Row.Writable) {
-        ASSERT_TRUE(QFile::setPermissions(Program, QFile::ReadOwner | QFile::ExeOwner));
-    }
-    const QByteArray OldHome = qgetenv("HOME"), OldXdg = qgetenv("XDG_CONFIG_HOME");
-    const bool HadXdg = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-    qputenv("HOME", QFile::encodeName(Folder.filePath("home")));
-    if (Row.Xdg)
-        qputenv("XDG_CONFIG_HOME", QByteArray(Row.Xdg).replace("$T", QFile::encodeName(Folder.path())));
-    else
-        qunsetenv("XDG_CONFIG_HOME");
-
-    // The installed bin folder, reached once directly and once through a link.
-    const QString Installed = Row.Installed ? Folder.filePath("prefix/../prefix/bin") : Folder.filePath("elsewhere/bin");
-    EXPECT_EQ(dunit::SettingsPath(Program, Installed, "RadixmillTests.ini"),
-              QDir::cleanPath(Folder.filePath(Row.Expected)));
-
-    qputenv("HOME", OldHome);
-    HadXdg ? qputenv("XDG_CONFIG_HOME", OldXdg) : qunsetenv("XDG_CONFIG_HOME");
-    QFile::setPermissions(Program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Runner, SettingsPlaces,
-    ::testing::Values(SettingsPlace{"BuildFolder", false, true, "$T/xdg", "prefix/bin/RadixmillTests.ini"},
-                      SettingsPlace{"InstalledWithXdg", true, true, "$T/xdg", "xdg/RadixmillTests.ini"},
-                      SettingsPlace{"InstalledWithoutXdg", true, true, nullptr, "home/.config/RadixmillTests.ini"},
-                      SettingsPlace{"InstalledWithRelativeXdg", true, true, "relative/xdg",
-                                    "home/.config/RadixmillTests.ini"},
-                      SettingsPlace{"FolderItsUserCannotWrite", false, false, nullptr,
-                                    "home/.config/RadixmillTests.ini"}),
-    [](const auto& Info) { return std::string(Info.param.Name); });
-
-TEST(RunnerSettingsFile, SavedIntoAConfigFolderThatDoesNotYetExist)
-{
-    QTemporaryDir Folder;
-    const QString Path = Folder.filePath("home/.config/RadixmillTests.ini");
-    EXPECT_TRUE(dunit::WriteSettingsFile(Path, "[Ticks]\n"));
-    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
-}
 
 // Settings that cannot be kept cost nothing else: the window works, and no
 // file appears anywhere instead.

@@ -3,24 +3,24 @@
 // process of the tests that a kill while saving leaves one whole file, and
 // that a save leaves the file of a running (here: stopped) save alone.
 //   SettingsWriter <path> <text A file> <text B file>
-#include <dunit/qt/SettingsFile.h>
+#include <dunit/posix/SettingsFile.h>
 
-#include <QByteArray>
-#include <QFile>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 int main(int argc, char** argv)
 {
     if (argc != 4)
         return 2;
-    QByteArray Texts[2];
+    std::string Texts[2];
     for (int I = 0; I < 2; ++I) {
-        QFile File(QFile::decodeName(argv[2 + I]));
-        if (!File.open(QIODevice::ReadOnly))
+        std::ifstream File(argv[2 + I], std::ios::binary);
+        if (!File)
             return 2;
-        Texts[I] = File.readAll();
+        Texts[I].assign(std::istreambuf_iterator<char>(File), {});
     }
-    const QString Path = QFile::decodeName(argv[1]);
     for (unsigned long N = 0;; ++N)
-        if (!dunit::WriteSettingsFile(Path, Texts[N % 2].toStdString()))
+        if (!dunit::posix::WriteSettingsFile(argv[1], Texts[N % 2]))
             return 1;
 }

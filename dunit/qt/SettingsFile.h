@@ -1,33 +1,27 @@
-// The runner's settings file on this platform: where it lives, and reading
-// and writing it as the outside input it is.
+// The runner's settings file for the Qt view: the POSIX file code, with
+// paths as Qt spells them.
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include <string>
 #include <string_view>
 
+#include <dunit/posix/SettingsFile.h>
+
 namespace dunit {
 
-// Beside the program when it runs from a folder its user can write, unless
-// that folder is InstalledBinDir (where it was built to be installed);
-// otherwise FileName in the user's configuration folder ($XDG_CONFIG_HOME,
-// else ~/.config).
-QString SettingsPath(const QString& ProgramDir, const QString& InstalledBinDir, const QString& FileName);
+inline QString DefaultSettingsPath() { return QFile::decodeName(posix::DefaultSettingsPath().c_str()); }
 
-// The path for the running program, named after it.
-QString DefaultSettingsPath();
+inline std::string ReadSettingsFile(const QString& Path)
+{
+    return posix::ReadSettingsFile(QFile::encodeName(Path).toStdString());
+}
 
-// Reads at most the first MaxSettingsSize bytes of a regular file, without
-// blocking, and no line cut at that limit; anything else (a FIFO, a
-// device, no file) reads as empty.
-std::string ReadSettingsFile(const QString& Path);
-
-// Replaces Path by a new file holding Text: written beside it, then renamed
-// over it, so a kill leaves the old or the new file whole and a symlink in
-// its place is replaced, never followed. First it removes the temporary
-// files that killed saves left beside it: only "<name>.XXXXXX" files of
-// this user that no running save holds. false when it cannot be written.
-bool WriteSettingsFile(const QString& Path, std::string_view Text);
+inline bool WriteSettingsFile(const QString& Path, std::string_view Text)
+{
+    return posix::WriteSettingsFile(QFile::encodeName(Path).toStdString(), Text);
+}
 
 } // namespace dunit

@@ -1,12 +1,9 @@
 #include "SettingsFile.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -17,41 +14,48 @@
 #include <dunit/RunnerSettings.h>
 #include <vcl/SysUtils.h>
 
-namespace dunit {
+namespace dunit::posix {
+
+namespace fs = std::filesystem;
 
 namespace {
 
-QString Canonical(const QString& Folder)
+// The folder with its links resolved where it exists, else as written
+// without "." and ".." steps or a closing slash.
+fs::path Canonical(const fs::path& Folder)
 {
-    const QString Path = QFileInfo(Folder).canonicalFilePath();
-    return Path.isEmpty() ? QDir::cleanPath(Folder) : Path;
+    std::error_code Error;
+    fs::path Path = fs::canonical(Folder, Error);
+    if (!Error)
+        return Path;
+    Path = Folder.lexically_normal();
+    return Path.has_filename() || Path == Path.root_path() ? Path : Path.parent_path();
 }
 
 } // namespace
 
-QString SettingsPath(const QString& ProgramDir, const QString& InstalledBinDir, const QString& FileName)
+fs::path SettingsPath(const fs::path& ProgramDir, const fs::path& InstalledBinDir, const fs::path& FileName)
 {
-    const bool Installed = !InstalledBinDir.isEmpty() && Canonical(ProgramDir) == Canonical(InstalledBinDir);
-    if (!Installed && ::access(QFile::encodeName(ProgramDir).constData(), W_OK) == 0)
-        return QDir(ProgramDir).filePath(FileName);
-    return QDir(QString::fromStdString(vcl::UserConfigFolder())).filePath(FileName);
+    const bool Installed = !InstalledBinDir.empty() && Canonical(ProgramDir) == Canonical(InstalledBinDir);
+    if (!Installed && ::access(ProgramDir.c_str(), W_OK) == 0)
+        return ProgramDir / FileName;
+    return fs::path(vcl::UserConfigFolder()) / FileName;
 }
 
-QString DefaultSettingsPath()
+fs::path DefaultSettingsPath()
 {
 #ifdef DUNIT_INSTALLED_BINDIR
-    const QString InstalledBinDir = QStringLiteral(DUNIT_INSTALLED_BINDIR);
+    const fs::path InstalledBinDir = DUNIT_INSTALLED_BINDIR;
 #else
-    const QString InstalledBinDir;
+    const fs::path InstalledBinDir;
 #endif
-    return SettingsPath(QString::fromStdString(vcl::ProgramFolder()), InstalledBinDir,
-                        QString::fromStdString(vcl::ProgramFileName()) + ".ini");
+    return SettingsPath(vcl::ProgramFolder(), InstalledBinDir, vcl::ProgramFileName() + ".ini");
 }
 
-std::string ReadSettingsFile(const QString& Path)
+std::string ReadSettingsFile(const fs::path& Path)
 {
     // Non-blocking, so that a FIFO in its place cannot hold the start.
-    const int Fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int Fd = ::open(Path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (Fd < 0)
         return {};
     std::string Text;
@@ -140,14 +144,14 @@ bool WriteWhole(int Fd, std::string_view Text)
 }
 
 // A new temporary file beside FilePath, made and locked; -1 if none can be.
-int MakeLockedTemporary(const QByteArray& FilePath, QByteArray& Name)
+int MakeLockedTemporary(const std::string& FilePath, std::string& Name)
 {
     for (int Attempt = 0; Attempt < 8; ++Attempt) {
-        QByteArray Template = FilePath + '.' + QByteArray(RandomLetters, 'X');
+        std::string Template = FilePath + '.' + std::string(RandomLetters, 'X');
         const int Fd = ::mkostemp(Template.data(), O_CLOEXEC);
         if (Fd < 0)
             return -1;
-        Name = Template.mid(Template.lastIndexOf('/') + 1);
+        Name = Template.substr(Template.rfind('/') + 1);
         const bool Locked = ::flock(Fd, LOCK_EX | LOCK_NB) == 0;
         // Where there are no locks, no cleaning can lock a file to remove it
         // either: the save goes on without one.
@@ -165,24 +169,29 @@ int MakeLockedTemporary(const QByteArray& FilePath, QByteArray& Name)
 
 } // namespace
 
-bool WriteSettingsFile(const QString& Path, std::string_view Text)
+bool WriteSettingsFile(const fs::path& Path, std::string_view Text)
 {
-    const QFileInfo Target(Path);
-    if (!QDir().mkpath(Target.absolutePath()))
+    std::error_code Error;
+    const fs::path Target = fs::absolute(Path, Error).lexically_normal();
+    if (Error)
         return false;
-    const int Folder = ::open(QFile::encodeName(Target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const fs::path FolderPath = Target.parent_path();
+    fs::create_directories(FolderPath, Error);
+    if (Error)
+        return false;
+    const int Folder = ::open(FolderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Folder < 0)
         return false;
-    const QByteArray FileName = QFile::encodeName(Target.fileName());
-    RemoveLeftovers(Folder, std::string_view(FileName.constData(), static_cast<std::size_t>(FileName.size())));
-    QByteArray Temporary;
-    const int Fd = MakeLockedTemporary(QFile::encodeName(Target.absoluteFilePath()), Temporary);
+    const std::string FileName = Target.filename();
+    RemoveLeftovers(Folder, FileName);
+    std::string Temporary;
+    const int Fd = MakeLockedTemporary(Target, Temporary);
     bool Saved = false;
     if (Fd >= 0) {
         // rename() replaces the name itself: a symlink there is not followed.
-        Saved = WriteWhole(Fd, Text) && ::renameat(Folder, Temporary.constData(), Folder, FileName.constData()) == 0;
+        Saved = WriteWhole(Fd, Text) && ::renameat(Folder, Temporary.c_str(), Folder, FileName.c_str()) == 0;
         if (!Saved)
-            ::unlinkat(Folder, Temporary.constData(), 0);
+            ::unlinkat(Folder, Temporary.c_str(), 0);
         // The lock goes only now, with the file in place.
         ::close(Fd);
     }
@@ -190,4 +199,4 @@ bool WriteSettingsFile(const QString& Path, std::string_view Text)
     return Saved;
 }
 
-} // namespace dunit
+} // namespace dunit::posix

@@ -1,0 +1,424 @@
+// The runner's settings file on POSIX: where it lives, what a save leaves
+// when it is killed or meets another save, and what it reads.
+#include <dunit/RunnerSettings.h>
+#include <dunit/posix/SettingsFile.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A fresh folder of the test's own, removed with all it holds.
+class TempFolder {
+public:
+    TempFolder()
+    {
+        std::string Template = (fs::temp_directory_path() / "SettingsFileTest.XXXXXX").string();
+        if (::mkdtemp(Template.data()))
+            FPath = Template;
+    }
+    ~TempFolder()
+    {
+        std::error_code Ignored;
+        fs::remove_all(FPath, Ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    bool IsValid() const { return !FPath.empty(); }
+    const fs::path& Path() const { return FPath; }
+    fs::path FilePath(const fs::path& Name) const { return FPath / Name; }
+
+private:
+    fs::path FPath;
+};
+
+std::string ReadAll(const fs::path& Path)
+{
+    std::ifstream File(Path, std::ios::binary);
+    return File ? std::string(std::istreambuf_iterator<char>(File), {}) : std::string();
+}
+
+void WriteAll(const fs::path& Path, const std::string& Text)
+{
+    std::ofstream File(Path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(File) << Path;
+    File << Text;
+    ASSERT_TRUE(File.flush()) << Path;
+}
+
+// Every entry below Folder but its folders, as sorted paths relative to it.
+std::vector<std::string> FilesBelow(const fs::path& Folder)
+{
+    std::vector<std::string> Files;
+    std::error_code Error;
+    for (auto It = fs::recursive_directory_iterator(Folder, Error); !Error && It != fs::end(It); It.increment(Error))
+        if (!It->is_directory() || It->is_symlink())
+            Files.push_back(fs::relative(It->path(), Folder).string());
+    std::sort(Files.begin(), Files.end());
+    return Files;
+}
+
+bool Exists(const fs::path& Path)
+{
+    std::error_code Ignored;
+    return fs::exists(fs::symlink_status(Path, Ignored));
+}
+
+// The settings writer (SettingsWriter.cpp), under the emulator that runs
+// this test when there is one; killed and reaped when it goes out of scope.
+class WriterProcess {
+public:
+    WriterProcess() = default;
+    WriterProcess(const WriterProcess&) = delete;
+    WriterProcess& operator=(const WriterProcess&) = delete;
+    ~WriterProcess()
+    {
+        if (FPid > 0 && Running()) {
+            ::kill(FPid, SIGKILL);
+            Wait();
+        }
+    }
+
+    bool Start(const std::vector<std::string>& Arguments)
+    {
+        std::vector<std::string> Words;
+        std::istringstream Command(SETTINGS_WRITER);
+        for (std::string Word; Command >> Word;)
+            Words.push_back(Word);
+        Words.insert(Words.end(), Arguments.begin(), Arguments.end());
+        std::vector<char*> Argv;
+        for (std::string& Word : Words)
+            Argv.push_back(Word.data());
+        Argv.push_back(nullptr);
+        return ::posix_spawnp(&FPid, Argv[0], nullptr, nullptr, Argv.data(), environ) == 0;
+    }
+    pid_t Pid() const { return FPid; }
+    // Reaps it if it has ended.
+    bool Running()
+    {
+        if (FEnded)
+            return false;
+        int Status = 0;
+        const pid_t Got = ::waitpid(FPid, &Status, WNOHANG);
+        FEnded = Got == FPid || (Got < 0 && errno == ECHILD);
+        return !FEnded;
+    }
+    void Wait()
+    {
+        if (FEnded)
+            return;
+        int Status = 0;
+        while (::waitpid(FPid, &Status, 0) < 0 && errno == EINTR) {
+        }
+        FEnded = true;
+    }
+
+private:
+    pid_t FPid = -1;
+    bool FEnded = false;
+};
+
+TEST(RunnerSettingsFile, ReadsOnlyItsFirst64KiB)
+{
+    TempFolder Folder;
+    ASSERT_TRUE(Folder.IsValid());
+    const fs::path Path = Folder.FilePath("Runner.ini");
+    std::string Text = "[Ticks]\nA/Early=0\n";
+    Text += std::string(dunit::MaxSettingsSize, '#') + "\nA/Late=0\n";
+    WriteAll(Path, Text);
+    const auto Ticks = dunit::ParseSettings(dunit::posix::ReadSettingsFile(Path)).Ticks;
+    EXPECT_EQ(Ticks, (std::vector<std::pair<std::string, bool>>{{"A/Early", false}}));
+}
+
+// A folder for the settings, with the two long texts that the writer
+// process saves over and over in turn.
+class SettingsWriting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Folder.IsValid());
+        WriteAll(Folder.FilePath("a"), Texts[0]);
+        WriteAll(Folder.FilePath("b"), Texts[1]);
+    }
+    // Started, and once it has saved for the first time.
+    void StartWriter(WriterProcess& Writer)
+    {
+        ASSERT_TRUE(Writer.Start({Path, Folder.FilePath("a"), Folder.FilePath("b")})) << SETTINGS_WRITER;
+        const auto Deadline = std::chrono::steady_clock::now() + 60s;
+        while (!Exists(Path) && Writer.Running() && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(1ms);
+        ASSERT_TRUE(Exists(Path)) << "the writer saved nothing in 60 s" << (Writer.Running() ? "" : ", and ended");
+    }
+
+    TempFolder Folder;
+    const fs::path Path = Folder.FilePath("Runner.ini");
+    const std::string Texts[2] = {"[Ticks]\n" + std::string(40000, 'a') + "=1\n",
+                                  "[Ticks]\n" + std::string(50000, 'b') + "=0\n"};
+};
+
+// A kill at any moment of a save leaves the old file or the new one, whole;
+// what else it leaves, the next save removes.
+TEST_F(SettingsWriting, AKillLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoLeftover)
+{
+    std::mt19937 Random(2024);
+    std::uniform_int_distribution<int> Delay(1, 14);
+    for (int Round = 0; Round < 20; ++Round) {
+        WriterProcess Writer;
+        ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
+        // A moment anywhere in the saves, not a wait for anything.
+        std::this_thread::sleep_for(std::chrono::milliseconds(Delay(Random)));
+        ::kill(Writer.Pid(), SIGKILL);
+        Writer.Wait();
+        const std::string Left = ReadAll(Path);
+        EXPECT_TRUE(Left == Texts[0] || Left == Texts[1]) << "round " << Round << ": " << Left.size() << " bytes";
+        ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
+        EXPECT_EQ(FilesBelow(Folder.Path()), (std::vector<std::string>{"Runner.ini", "a", "b"})) << "round " << Round;
+        // The next round waits for the writer's first file.
+        fs::remove(Path);
+    }
+}
+
+// An open file, closed when it goes out of scope.
+struct OpenFile {
+    int Fd = -1;
+    ~OpenFile() { Close(); }
+    void Close()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
+    }
+};
+
+// What a save removes beside its file: only what killed saves leave, the
+// "<name>.XXXXXX" files of its user, made as a save makes them, that no
+// running save holds locked.
+TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
+{
+    TempFolder Folder;
+    ASSERT_TRUE(Folder.IsValid());
+    const fs::path Path = Folder.FilePath("Runner.ini");
+    const fs::path Outside = Folder.FilePath("outside");
+    WriteAll(Outside, "kept");
+    const fs::path HeldPath = Folder.FilePath("Runner.ini.Held01");
+    OpenFile Held;
+    const bool Root = ::geteuid() == 0;
+    // As a save makes its file: readable and writable by its user only.
+    auto Stale = [](const fs::path& P) {
+        WriteAll(P, "stale");
+        ASSERT_EQ(::chmod(P.c_str(), 0600), 0);
+    };
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        bool Removed;
+    } Planted[] = {
+        {"Runner.ini.Ab3xY9", Stale, true},
+        {"Runner.ini.ZZZZZZ", Stale, true},
+        {"Runner.ini.000000", Stale, true},
+        {"Runner.ini.Ab3xY", Stale, false},
+        {"Runner.ini.Ab3xY9Z", Stale, false},
+        {"Runner.ini.Ab-xY9", Stale, false},
+        {"Other.ini.Ab3xY9", Stale, false},
+        {"Runner.iniAb3xY9", Stale, false},
+        // Of the name, but made otherwise than a save makes its file: a copy
+        // the user made, say.
+        {"Runner.ini.backup",
+         [](const fs::path& P) {
+             WriteAll(P, "the user's");
+             ASSERT_EQ(::chmod(P.c_str(), 0644), 0);
+         },
+         false},
+        // A running save holds its file locked until it is in place.
+        {"Runner.ini.Held01",
+         [&](const fs::path& P) {
+             Stale(P);
+             Held.Fd = ::open(P.c_str(), O_RDONLY | O_CLOEXEC);
+             ASSERT_GE(Held.Fd, 0) << P;
+             ASSERT_EQ(::flock(Held.Fd, LOCK_EX | LOCK_NB), 0);
+         },
+         false},
+        // Root can be given another user's file; anyone else keeps their own.
+        {"Runner.ini.Other1",
+         [&](const fs::path& P) {
+             Stale(P);
+             if (Root) {
+                 ASSERT_EQ(::chown(P.c_str(), 65534, 65534), 0);
+             }
+         },
+         !Root},
+        {"Runner.ini.Link01", [&](const fs::path& P) { ASSERT_EQ(::symlink(Outside.c_str(), P.c_str()), 0); },
+         false},
+        {"Runner.ini.Fold01", [](const fs::path& P) { ASSERT_TRUE(fs::create_directories(P)); }, false},
+        {"Runner.ini.Fifo01", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); }, false},
+    };
+    for (const auto& File : Planted)
+        File.Make(Folder.FilePath(File.Name));
+    ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
+    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
+    for (const auto& File : Planted)
+        EXPECT_EQ(Exists(Folder.FilePath(File.Name)), !File.Removed) << File.Name;
+    EXPECT_EQ(ReadAll(Outside), "kept");
+    // Once the save that held it is gone, its file is a leftover too.
+    Held.Close();
+    ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
+    EXPECT_FALSE(Exists(HeldPath));
+}
+
+// A save running while another cleans up is left to finish: the stopped
+// writer's file is locked, so it stays, and the writer goes on saving.
+TEST_F(SettingsWriting, ASaveLeavesTheFileOfARunningSaveAlone)
+{
+    WriterProcess Writer;
+    ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
+    const pid_t Pid = Writer.Pid();
+    auto Stopped = [&] {
+        const std::string Line = ReadAll("/proc/" + std::to_string(Pid) + "/stat");
+        const auto State = Line.rfind(") ");
+        return State != std::string::npos && Line.compare(State + 2, 1, "T") == 0;
+    };
+    std::mt19937 Random(7);
+    std::uniform_int_distribution<int> Delay(1, 4);
+    int CaughtMidSave = 0;
+    for (int Round = 0; Round < 40; ++Round) {
+        ::kill(Pid, SIGSTOP);
+        const auto Deadline = std::chrono::steady_clock::now() + 10s;
+        while (!Stopped() && std::chrono::steady_clock::now() < Deadline)
+            std::this_thread::sleep_for(100us);
+        ASSERT_TRUE(Stopped()) << "round " << Round << ": the writer did not stop, or ended";
+        const auto Files = FilesBelow(Folder.Path());
+        const bool MidSave = std::any_of(Files.begin(), Files.end(),
+                                         [](const std::string& Name) { return Name.rfind("Runner.ini.", 0) == 0; });
+        CaughtMidSave += MidSave;
+        EXPECT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n")) << "round " << Round;
+        EXPECT_EQ(ReadAll(Path), "[Ticks]\n") << "round " << Round;
+        ::kill(Pid, SIGCONT);
+        // A moment of saving before the next stop, not a wait for anything.
+        std::this_thread::sleep_for(std::chrono::milliseconds(Delay(Random)));
+        ASSERT_TRUE(Writer.Running()) << "a save failed after round " << Round << (MidSave ? ", caught mid-save" : "");
+    }
+    ::kill(Pid, SIGKILL);
+    Writer.Wait();
+    const std::string Left = ReadAll(Path);
+    EXPECT_TRUE(Left == Texts[0] || Left == Texts[1] || Left == "[Ticks]\n") << Left.size() << " bytes";
+    EXPECT_GT(CaughtMidSave, 0) << "the writer was never stopped while it saved";
+    RecordProperty("StoppedMidSave", CaughtMidSave);
+}
+
+struct SettingsPlace {
+    const char* Name;
+    bool Installed;       // the program's folder is the bin folder it was built for
+    bool Writable;        // its user may write there
+    const char* Xdg;      // XDG_CONFIG_HOME, nullptr for unset
+    const char* Expected; // relative to the test's folder
+};
+
+void PrintTo(const SettingsPlace& Row, std::ostream* Out) { *Out << Row.Name; }
+
+// An environment variable set or unset for a while, then as it was.
+class EnvironmentVariable {
+public:
+    explicit EnvironmentVariable(const char* Name) : FName(Name)
+    {
+        if (const char* Value = std::getenv(Name))
+            FOld = Value, FHad = true;
+    }
+    ~EnvironmentVariable() { FHad ? ::setenv(FName, FOld.c_str(), 1) : ::unsetenv(FName); }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+    void Set(const std::string& Value) { ::setenv(FName, Value.c_str(), 1); }
+    void Unset() { ::unsetenv(FName); }
+
+private:
+    const char* FName;
+    std::string FOld;
+    bool FHad = false;
+};
+
+class SettingsPlaces : public ::testing::TestWithParam<SettingsPlace> {};
+
+TEST_P(SettingsPlaces, FollowWhereTheProgramRuns)
+{
+    const SettingsPlace& Row = GetParam();
+    if (!Row.Writable && ::geteuid() == 0) {
+        GTEST_SKIP() << "root may write every folder";
+    }
+    TempFolder Folder;
+    ASSERT_TRUE(Folder.IsValid());
+    const fs::path Program = Folder.FilePath("prefix/bin");
+    ASSERT_TRUE(fs::create_directories(Program));
+    ASSERT_TRUE(fs::create_directories(Folder.FilePath("home")));
+    if (!Row.Writable) {
+        ASSERT_EQ(::chmod(Program.c_str(), 0500), 0);
+    }
+    EnvironmentVariable Home("HOME"), Xdg("XDG_CONFIG_HOME");
+    Home.Set(Folder.FilePath("home"));
+    if (Row.Xdg) {
+        std::string Value = Row.Xdg;
+        if (const auto At = Value.find("$T"); At != std::string::npos)
+            Value.replace(At, 2, Folder.Path().string());
+        Xdg.Set(Value);
+    } else {
+        Xdg.Unset();
+    }
+
+    // The installed bin folder, reached once directly and once through a link.
+    const fs::path Installed = Row.Installed ? Folder.FilePath("prefix/../prefix/bin") : Folder.FilePath("elsewhere/bin");
+    EXPECT_EQ(dunit::posix::SettingsPath(Program, Installed, "RadixmillTests.ini"),
+              Folder.FilePath(Row.Expected).lexically_normal());
+
+    ::chmod(Program.c_str(), 0700);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, SettingsPlaces,
+    ::testing::Values(SettingsPlace{"BuildFolder", false, true, "$T/xdg", "prefix/bin/RadixmillTests.ini"},
+                      SettingsPlace{"InstalledWithXdg", true, true, "$T/xdg", "xdg/RadixmillTests.ini"},
+                      SettingsPlace{"InstalledWithoutXdg", true, true, nullptr, "home/.config/RadixmillTests.ini"},
+                      SettingsPlace{"InstalledWithRelativeXdg", true, true, "relative/xdg",
+                                    "home/.config/RadixmillTests.ini"},
+                      SettingsPlace{"FolderItsUserCannotWrite", false, false, nullptr,
+                                    "home/.config/RadixmillTests.ini"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(RunnerSettingsFile, SavedIntoAConfigFolderThatDoesNotYetExist)
+{
+    TempFolder Folder;
+    ASSERT_TRUE(Folder.IsValid());
+    const fs::path Path = Folder.FilePath("home/.config/RadixmillTests.ini");
+    EXPECT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
+    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
+}
+
+} // namespace
