@@ -4,7 +4,8 @@
 #   wine_prefix NAME          later programs run in BUILD/NAME, made anew,
 #                             whose Wine server is ended on exit
 #   wine_start LOG PROGRAM [ARGUMENT...]
-#                             in the background, its output added to LOG;
+#                             in the background, its output added to LOG,
+#                             after Wine itself is up in the prefix;
 #                             its process id in wine_pid, and in pids
 #   wine_window TITLE LOG [PID]
 #                             prints the id of its window once it shows;
@@ -35,6 +36,13 @@ wine_prefix() {
 wine_start() {
     local log=$1
     shift
+    # The prefix made and its server, services and desktop started by a
+    # program of their own first: a window program that was the first on
+    # a loaded machine once found no desktop to make its window on.
+    if [ "${wine_started:-}" != "$prefix" ]; then
+        wine_do "starting Wine in $WINE_RUN_PREFIX" cmd /c exit
+        wine_started=$prefix
+    fi
     "$wine_here/wine-run.sh" "$build" "$@" >>"$log" 2>&1 &
     wine_pid=$!
     pids+=("$wine_pid")
@@ -83,6 +91,7 @@ wine_ended() { wait_for 60 "$2" wine_gone "$1" >/dev/null && ok "$2"; }
 
 wine_end() {
     local status=0 seconds
+    wine_started=""
     seconds=$(wine_seconds 30)
     WINEPREFIX=$prefix timeout "$seconds" wineserver -k >"$work/.wine_end" 2>&1 || status=$?
     # 1: no server was running.
@@ -93,6 +102,7 @@ wine_end() {
 # Wine reads LogPixels when its server starts.
 wine_dpi() {
     local seconds status=0
+    wine_started=""
     wine_do "setting $1 DPI in $WINE_RUN_PREFIX" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
         /d "$1" /f
     seconds=$(wine_seconds 60)
