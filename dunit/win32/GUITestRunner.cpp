@@ -9,6 +9,7 @@
 
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
+#include <dunit/RunnerParts.h>
 #include <vcl/win32/Text.h>
 #include <vcl/win32/Win32.h>
 
@@ -21,10 +22,12 @@ namespace {
 using vcl::win32::Narrow;
 using vcl::win32::Wide;
 
-// The first client area, in the design's 96-DPI pixels.
-constexpr SIZE FirstSize{720, 560};
-// The least client area: a line or two of each pane on a small screen at 2x.
-constexpr SIZE LeastSize{360, 240};
+// A line of text and an average character, in the design's 96-DPI pixels,
+// for the sizes the model gives in lines and characters.
+constexpr int LineHeight = 16;
+constexpr int CharWidth = 8;
+// Around a list's lines: its scroll bar and borders.
+constexpr int ListChrome = 24;
 constexpr int BarThickness = 6;
 constexpr int ProgressHeight = 14;
 constexpr int SplitterStep = 8;
@@ -224,26 +227,15 @@ void RegisterClasses(WNDPROC RunnerProc)
     (void)Registered;
 }
 
-struct TCommandInfo {
-    TGUITestRunner::TCommand Id;
-    const wchar_t* Menu;    // with its access key and its shortcut
-    const wchar_t* Button;  // on the toolbar; null when it is not there
-    BYTE Modifiers;
-    WORD Key;
-};
-
-constexpr TCommandInfo RunCommands[] = {
-    {TGUITestRunner::CmdRunTicked, L"&Run\tF9", L"Run", FVIRTKEY, VK_F9},
-    {TGUITestRunner::CmdRunSelected, L"Run &selected\tCtrl+F9", L"Run selected", FVIRTKEY | FCONTROL, VK_F9},
-    {TGUITestRunner::CmdRunFailed, L"Run &failed\tShift+F9", L"Run failed", FVIRTKEY | FSHIFT, VK_F9},
-};
-constexpr TCommandInfo QuitCommand = {TGUITestRunner::CmdQuit, L"&Quit\tCtrl+Q", nullptr, FVIRTKEY | FCONTROL, 'Q'};
-constexpr TCommandInfo EditCommands[] = {
-    {TGUITestRunner::CmdTickAll, L"&Tick all\tCtrl+T", L"Tick all", FVIRTKEY | FCONTROL, 'T'},
-    {TGUITestRunner::CmdUntickAll, L"&Untick all\tCtrl+U", L"Untick all", FVIRTKEY | FCONTROL, 'U'},
-};
-constexpr TCommandInfo CopyCommand = {TGUITestRunner::CmdCopyResults, L"&Copy results\tCtrl+Shift+C",
-                                      L"Copy results", FVIRTKEY | FCONTROL | FSHIFT, 'C'};
+// A command's key as an accelerator.
+ACCEL AcceleratorOf(const TCommandInfo& Command)
+{
+    const TShortcut& Keys = Command.Shortcut;
+    const BYTE Modifiers =
+        static_cast<BYTE>(FVIRTKEY | (Keys.Ctrl ? FCONTROL : 0) | (Keys.Shift ? FSHIFT : 0));
+    const WORD Key = Keys.Function ? static_cast<WORD>(VK_F1 + Keys.Function - 1) : static_cast<WORD>(Keys.Letter);
+    return {Modifiers, Key, TGUITestRunner::CommandId(Command.Id)};
+}
 
 } // namespace
 
@@ -283,23 +275,18 @@ TGUITestRunner::~TGUITestRunner()
 void TGUITestRunner::BuildMenus()
 {
     std::vector<ACCEL> Keys;
-    auto Add = [&Keys](HMENU Menu, const TCommandInfo& Command) {
-        ::AppendMenuW(Menu, MF_STRING, Command.Id, Command.Menu);
-        Keys.push_back({Command.Modifiers, Command.Key, Command.Id});
-    };
-    const HMENU Run = ::CreatePopupMenu();
-    for (const TCommandInfo& Command : RunCommands)
-        Add(Run, Command);
-    ::AppendMenuW(Run, MF_SEPARATOR, 0, nullptr);
-    Add(Run, QuitCommand);
-    const HMENU Edit = ::CreatePopupMenu();
-    for (const TCommandInfo& Command : EditCommands)
-        Add(Edit, Command);
-    ::AppendMenuW(Edit, MF_SEPARATOR, 0, nullptr);
-    Add(Edit, CopyCommand);
     FMenus = ::CreateMenu();
-    ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Run), L"&Run");
-    ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Edit), L"&Edit");
+    for (const TMenuInfo& Info : Menus()) {
+        const HMENU Menu = ::CreatePopupMenu();
+        for (const TCommandInfo& Command : Info.Commands) {
+            if (Command.SeparatorBefore)
+                ::AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+            const std::wstring Label = Wide(std::string(Command.Label) + "\t" + ShortcutText(Command.Shortcut));
+            ::AppendMenuW(Menu, MF_STRING, CommandId(Command.Id), Label.c_str());
+            Keys.push_back(AcceleratorOf(Command));
+        }
+        ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Menu), Wide(Info.Label).c_str());
+    }
     FKeys = ::CreateAcceleratorTableW(Keys.data(), static_cast<int>(Keys.size()));
 }
 
@@ -312,30 +299,38 @@ void TGUITestRunner::BuildViews()
     };
 
     // Text only: every command is a word, as in the menus.
-    FToolbar = Child(0, TOOLBARCLASSNAMEW, L"Commands",
+    FToolbar = Child(0, TOOLBARCLASSNAMEW, Wide(Names::Commands).c_str(),
                      TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER | TBSTYLE_WRAPABLE, 0);
     ::SendMessageW(FToolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageW(FToolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
     std::vector<TBBUTTON> Buttons;
-    auto AddButton = [&Buttons](int Id, BYTE Style, const wchar_t* Text) {
+    // The buttons' texts, which the toolbar copies.
+    std::vector<std::wstring> Texts;
+    for (const TMenuInfo& Info : Menus())
+        for (const TCommandInfo& Command : Info.Commands)
+            if (Command.OnToolbar)
+                Texts.push_back(Wide(PlainLabel(Command.Label)));
+    auto Text = Texts.begin();
+    auto AddButton = [&Buttons](int Id, BYTE Style, const wchar_t* Label) {
         TBBUTTON Button{};
         Button.iBitmap = I_IMAGENONE;
         Button.idCommand = Id;
         Button.fsState = TBSTATE_ENABLED;
         Button.fsStyle = Style;
-        Button.iString = reinterpret_cast<INT_PTR>(Text);
+        Button.iString = reinterpret_cast<INT_PTR>(Label);
         Buttons.push_back(Button);
     };
     constexpr BYTE Word = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
-    for (const TCommandInfo& Command : RunCommands)
-        AddButton(Command.Id, Word, Command.Button);
-    AddButton(0, BTNS_SEP, nullptr);
-    for (const TCommandInfo& Command : EditCommands)
-        AddButton(Command.Id, Word, Command.Button);
-    AddButton(CopyCommand.Id, Word, CopyCommand.Button);
+    for (const TMenuInfo& Info : Menus()) {
+        if (!Buttons.empty())
+            AddButton(0, BTNS_SEP, nullptr);
+        for (const TCommandInfo& Command : Info.Commands)
+            if (Command.OnToolbar)
+                AddButton(CommandId(Command.Id), Word, (Text++)->c_str());
+    }
     ::SendMessageW(FToolbar, TB_ADDBUTTONSW, Buttons.size(), reinterpret_cast<LPARAM>(Buttons.data()));
 
-    FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Tests",
+    FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, Wide(Names::Tests).c_str(),
                   WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0);
     // Tick boxes as the system knows them, so that a screen reader tells
     // a row ticked or not; set once the tree is made, as the style asks.
@@ -347,21 +342,21 @@ void TGUITestRunner::BuildViews()
         ::SendMessageW(FTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item));
     ::SendMessageW(FTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FItems[0]));
 
-    FSplitters[0] = Child(0, SplitterClass, L"Between tests and results", WS_TABSTOP, 0);
-    FProgress = Child(0, PROGRESS_CLASSW, L"Progress", PBS_SMOOTH, 0);
+    FSplitters[0] = Child(0, SplitterClass, Wide(Names::Bars[1]).c_str(), WS_TABSTOP, 0);
+    FProgress = Child(0, PROGRESS_CLASSW, Wide(Names::Progress).c_str(), PBS_SMOOTH, 0);
     ::SetWindowSubclass(FProgress, PaintProgress, 0, 0);
-    FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"Results",
+    FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, Wide(Names::Results).c_str(),
                      WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0);
     ::SendMessageW(FResults, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    const wchar_t* Headers[] = {L"Test", L"Class", L"Message"};
-    for (int Column = 0; Column < 3; ++Column) {
+    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column) {
+        std::wstring Title = Wide(ResultColumns()[static_cast<std::size_t>(Column)].Title);
         LVCOLUMNW Header{};
         Header.mask = LVCF_TEXT | LVCF_SUBITEM;
-        Header.pszText = const_cast<wchar_t*>(Headers[Column]);
+        Header.pszText = Title.data();
         Header.iSubItem = Column;
         ::SendMessageW(FResults, LVM_INSERTCOLUMNW, Column, reinterpret_cast<LPARAM>(&Header));
     }
-    FSplitters[1] = Child(0, SplitterClass, L"Between results and details", WS_TABSTOP, 1);
+    FSplitters[1] = Child(0, SplitterClass, Wide(Names::Bars[2]).c_str(), WS_TABSTOP, 1);
     FDetails = Child(WS_EX_CLIENTEDGE, L"EDIT", L"",
                      WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0);
     FStatus = Child(0, STATUSCLASSNAMEW, L"", 0, 0);
@@ -420,9 +415,9 @@ void TGUITestRunner::ScaleForDpi()
         Parts[Part] = Right += Scaled(Widths[Part], FDpi);
     Parts[PartMessage] = -1;
     ::SendMessageW(FStatus, SB_SETPARTS, PartCount, reinterpret_cast<LPARAM>(Parts));
-    const int ColumnWidths[] = {200, 130, 360};
-    for (int Column = 0; Column < 3; ++Column)
-        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, Scaled(ColumnWidths[Column], FDpi));
+    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
+        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column,
+                       Scaled(ResultColumns()[static_cast<std::size_t>(Column)].Width * CharWidth, FDpi));
     LayOut();
 }
 
@@ -473,7 +468,8 @@ void TGUITestRunner::LayOut()
     const int Thickness = Scaled(BarThickness, FDpi);
     const int Progress = Scaled(ProgressHeight, FDpi);
     const int Height = std::max(0, Bottom - Top - 2 * Thickness);
-    const int LeastTree = Scaled(40, FDpi), LeastResults = Progress + Scaled(40, FDpi), LeastDetails = Scaled(32, FDpi);
+    const int LeastTree = LeastPane(TestsPane), LeastResults = Progress + LeastPane(ResultsPane),
+              LeastDetails = LeastPane(DetailsPane);
     int Tree = std::max(LeastTree, static_cast<int>(std::lround(Height * FShares[0])));
     int Results = std::max(LeastResults, static_cast<int>(std::lround(Height * FShares[1])));
     // Short of room, the details give first, then the results, then the tests.
@@ -510,8 +506,8 @@ void TGUITestRunner::MoveSplitter(int Index, int Y)
     ::MapWindowPoints(nullptr, FWindow, Corners, 2);
     const int Thickness = Scaled(BarThickness, FDpi);
     const int Progress = Scaled(ProgressHeight, FDpi);
-    const int LeastAbove = Index == 0 ? Scaled(40, FDpi) : Progress + Scaled(40, FDpi);
-    const int LeastBelow = Index == 0 ? Progress + Scaled(40, FDpi) : Scaled(32, FDpi);
+    const int LeastAbove = Index == 0 ? LeastPane(TestsPane) : Progress + LeastPane(ResultsPane);
+    const int LeastBelow = Index == 0 ? Progress + LeastPane(ResultsPane) : LeastPane(DetailsPane);
     const int Both = Corners[1].y - Corners[0].y - Thickness;
     if (Both < LeastAbove + LeastBelow)
         return;
@@ -743,38 +739,7 @@ void TGUITestRunner::Toggle(HTREEITEM Item)
     Row.hItem = Item;
     if (!::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
         return;
-    const auto Node = static_cast<std::size_t>(Row.lParam);
-    // A click on a partly ticked suite ticks all of it.
-    FModel.SetTicked(Node, FModel.Nodes()[Node].Tick != TTick::On);
-}
-
-void TGUITestRunner::Command(WORD Id)
-{
-    switch (Id) {
-    case CmdRunTicked:
-        RunTicked();
-        break;
-    case CmdRunSelected:
-        RunSelected();
-        break;
-    case CmdRunFailed:
-        RunFailed();
-        break;
-    case CmdQuit:
-        ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
-        break;
-    case CmdTickAll:
-        TickAll();
-        break;
-    case CmdUntickAll:
-        UntickAll();
-        break;
-    case CmdCopyResults:
-        CopyResults();
-        break;
-    default:
-        break;
-    }
+    FModel.Toggle(static_cast<std::size_t>(Row.lParam));
 }
 
 namespace {
@@ -805,49 +770,37 @@ private:
 
 } // namespace
 
-void TGUITestRunner::RunTicked()
+void TGUITestRunner::Command(WORD Id)
 {
-    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
-    FModel.RunTicked();
+    if (Id < CommandId(TCommand::RunTicked) || Id > CommandId(TCommand::CopyResults))
+        return;
+    const auto Command = static_cast<TCommand>(Id - CommandId(TCommand::RunTicked));
+    switch (Command) {
+    case TCommand::Quit:
+        ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        break;
+    case TCommand::CopyResults:
+        // Before any run there is nothing to copy, and the clipboard keeps what it holds.
+        if (FModel.Enabled(Command))
+            vcl::win32::SetClipboardText(FWindow, WindowsLines(FModel.ResultsText()));
+        break;
+    default: {
+        const TRunning Running(FRunning, FCloseAfterRun, FWindow);
+        FModel.Execute(Command, Selected());
+        break;
+    }
+    }
 }
 
-void TGUITestRunner::RunSelected()
+
+std::size_t TGUITestRunner::Selected() const
 {
     TVITEMW Row{};
     Row.mask = TVIF_PARAM | TVIF_HANDLE;
     Row.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (!Row.hItem || !::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
-        return;
-    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
-    FModel.RunSelected(static_cast<std::size_t>(Row.lParam));
-}
-
-void TGUITestRunner::RunFailed()
-{
-    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
-    FModel.RunFailed();
-}
-
-void TGUITestRunner::TickAll()
-{
-    FModel.TickAll();
-}
-
-void TGUITestRunner::UntickAll()
-{
-    FModel.UntickAll();
-}
-
-std::string TGUITestRunner::ReportText() const
-{
-    return FModel.ResultsText();
-}
-
-void TGUITestRunner::CopyResults()
-{
-    // Before any run there is nothing to copy, and the clipboard keeps what it holds.
-    if (FModel.CanCopyResults())
-        vcl::win32::SetClipboardText(FWindow, WindowsLines(ReportText()));
+        return NoNode;
+    return static_cast<std::size_t>(Row.lParam);
 }
 
 void TGUITestRunner::TicksChanged()
@@ -911,9 +864,9 @@ void TGUITestRunner::ResultsChanged()
         Item.pszText = const_cast<wchar_t*>(Texts[Column].c_str());
         ::SendMessageW(FResults, LVM_SETITEMTEXTW, Index, reinterpret_cast<LPARAM>(&Item));
     }
-    // The name and class columns fit their text; the message takes the rest.
-    for (int Column = 0; Column < 2; ++Column)
-        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
+    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
+        if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
+            ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
     if (Rows.size() == 1) {
         LVITEMW Selected{};
         Selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -924,21 +877,18 @@ void TGUITestRunner::ResultsChanged()
 
 void TGUITestRunner::SummaryChanged()
 {
-    const std::wstring Parts[] = {
-        L"Tests: " + std::to_wstring(FModel.TestCount()),
-        L"Run: " + std::to_wstring(FModel.RunCount()),
-        L"Failures: " + std::to_wstring(FModel.FailureCount()),
-        L"Errors: " + std::to_wstring(FModel.ErrorCount()),
-        Wide(FModel.Status()),
-    };
-    for (int Part = 0; Part < PartCount; ++Part)
-        ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Parts[Part].c_str()));
+    const auto Counters = CounterTexts(FModel);
+    for (int Part = 0; Part < PartCount; ++Part) {
+        const std::wstring Text = Wide(Part < PartMessage ? Counters[static_cast<std::size_t>(Part)] : FModel.Status());
+        ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Text.c_str()));
+    }
     ::SendMessageW(FProgress, PBM_SETRANGE32, 0, std::max(FModel.PlannedCount(), 1));
     ::SendMessageW(FProgress, PBM_SETPOS, static_cast<WPARAM>(FModel.RunCount()), 0);
     const TCaseState Worst = FModel.Progress();
     ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE)));
-    Enable(CmdRunFailed, FModel.CanRunFailed());
-    Enable(CmdCopyResults, FModel.CanCopyResults());
+    for (const TMenuInfo& Info : Menus())
+        for (const TCommandInfo& Command : Info.Commands)
+            Enable(CommandId(Command.Id), FModel.Enabled(Command.Id));
 }
 
 void TGUITestRunner::Enable(WORD Id, bool Enabled)
@@ -978,37 +928,39 @@ RECT WorkAreaAround(const RECT& Rect)
 
 } // namespace
 
+int TGUITestRunner::Lines(double Count) const
+{
+    return Scaled(static_cast<int>(std::lround(Count * LineHeight)), FDpi);
+}
+
+int TGUITestRunner::LeastPane(TPaneIndex Pane) const
+{
+    return Lines(Panes[Pane].LeastLines) + (Pane == DetailsPane ? 0 : Scaled(ListChrome, FDpi));
+}
+
 POINT TGUITestRunner::LeastOuterSize() const
 {
     const RECT Insets = Frame(FWindow, FDpi);
-    return {Scaled(LeastSize.cx, FDpi) + Insets.right - Insets.left,
-            Scaled(LeastSize.cy, FDpi) + Insets.bottom - Insets.top};
+    return {Lines(LeastSize.Width) + Insets.right - Insets.left, Lines(LeastSize.Height) + Insets.bottom - Insets.top};
 }
 
 // The first size, or the place kept, within the work area of the screen it
 // opens on; without a place the system chooses one.
 void TGUITestRunner::PlaceOnScreen()
 {
-    const TWindowPlace& Kept = FModel.Loaded().Place;
     const RECT Insets = Frame(FWindow, FDpi);
-    RECT Outer{};
-    if (Kept.Known) {
-        Outer = {Kept.X + Insets.left, Kept.Y + Insets.top, Kept.X + Kept.Width + Insets.right,
-                 Kept.Y + Kept.Height + Insets.bottom};
-    } else {
-        RECT Chosen{};
-        ::GetWindowRect(FWindow, &Chosen);
-        Outer = {Chosen.left, Chosen.top,
-                 Chosen.left + Scaled(FirstSize.cx, FDpi) + Insets.right - Insets.left,
-                 Chosen.top + Scaled(FirstSize.cy, FDpi) + Insets.bottom - Insets.top};
-    }
-    // No smaller than the system lets it be, which FittedInto then keeps
-    // on the screen.
-    const POINT Least = LeastOuterSize();
-    Outer.right = std::max(Outer.right, Outer.left + Least.x);
-    Outer.bottom = std::max(Outer.bottom, Outer.top + Least.y);
-    const RECT Fitted = vcl::win32::FittedInto(Outer, WorkAreaAround(Outer));
-    ::SetWindowPos(FWindow, nullptr, Fitted.left, Fitted.top, Fitted.right - Fitted.left, Fitted.bottom - Fitted.top,
+    const TInsets Around{-Insets.left, -Insets.top, Insets.right, Insets.bottom};
+    RECT Chosen{};
+    ::GetWindowRect(FWindow, &Chosen);
+    const TArea Wanted = WantedPlace(FModel.Loaded().Place, {Chosen.left + Around.Left, Chosen.top + Around.Top,
+                                                             Lines(FirstSize.Width), Lines(FirstSize.Height)});
+    const RECT Outer{Wanted.X - Around.Left, Wanted.Y - Around.Top, Wanted.X + Wanted.Width + Around.Right,
+                     Wanted.Y + Wanted.Height + Around.Bottom};
+    const RECT Work = WorkAreaAround(Outer);
+    const TArea Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), Around,
+                                     {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top});
+    ::SetWindowPos(FWindow, nullptr, Fitted.X - Around.Left, Fitted.Y - Around.Top,
+                   Fitted.Width + Around.Left + Around.Right, Fitted.Height + Around.Top + Around.Bottom,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
