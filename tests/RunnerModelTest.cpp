@@ -185,6 +185,47 @@ INSTANTIATE_TEST_SUITE_P(
                  Erred, true, true, "Tests: 8, Run: 4, Failures: 1, Errors: 2"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
+struct RunRows {
+    const char* Name;
+    std::vector<TCommand> Before; // the fixture's log is cleared after these
+    std::vector<TCommand> Commands;
+    std::vector<std::string> Calls; // what the fixture was asked, in order
+    bool KeepsTheReport;            // the report is as Before left it
+};
+
+void PrintTo(const RunRows& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class Runs : public Runner, public ::testing::WithParamInterface<RunRows> {};
+
+// A run makes a fixture object for each case it runs and no other.
+TEST_P(Runs, RunEachCaseTheySayOnceAndNoOther)
+{
+    const RunRows& Row = GetParam();
+    TRunnerModel Model(Root);
+    for (const TCommand& Command : Row.Before)
+        Command(Model);
+    const std::string Report = Model.ResultsText();
+    TSpy::Log().clear();
+    for (const TCommand& Command : Row.Commands)
+        Command(Model);
+    EXPECT_EQ(TSpy::Log(), Row.Calls);
+    EXPECT_EQ(Model.ResultsText() == Report, Row.KeepsTheReport);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, Runs,
+    ::testing::Values(
+        RunRows{"RunSelectedRunsThatOneFixtureObjectOnly", {}, {RunSelected("Other/FailsCheck")},
+                {"FailsCheck:SetUp", "FailsCheck:FailsCheck", "FailsCheck:TearDown"}, false},
+        RunRows{"RunFailedRepeatsTheFailuresAndErrorsOfTheLastRun", {Tick("Other", false), Run}, {RunFailed},
+                {"FailsCheck:SetUp", "FailsCheck:FailsCheck", "FailsCheck:TearDown", "RaisesAssertion:SetUp",
+                 "RaisesAssertion:RaisesAssertion", "RaisesAssertion:TearDown", "RaisesStd:SetUp",
+                 "RaisesStd:RaisesStd", "RaisesStd:TearDown"},
+                false},
+        RunRows{"RunWithNothingTickedRunsNothingAndKeepsTheLastReport", {Tick("Other", false), Run},
+                {UntickAll, Run}, {}, true}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
 struct SuiteRows {
     const char* Name;
     std::vector<TCommand> Commands;

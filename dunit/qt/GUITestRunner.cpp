@@ -1,7 +1,6 @@
 #include "GUITestRunner.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
@@ -36,6 +35,7 @@
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
+#include <vcl/qt/Accessibility.h>
 #include <vcl/qt/Placement.h>
 
 #include "SettingsFile.h"
@@ -84,22 +84,6 @@ std::vector<QSize> SectionSizes(QHeaderView* Header, const QAbstractItemModel* M
         Sizes.push_back(Header->style()->sizeFromContents(QStyle::CT_HeaderSection, &Option, QSize(), Header));
     }
     return Sizes;
-}
-
-// To assistive technology the main window is a frame, as a program's
-// window is, not the filler a plain widget would be; the splitter's
-// handles and the toolbar's separator are separators, not the grips and
-// fillers that a screen reader tells as unknown.
-QAccessibleInterface* RunnerAccessible(const QString& ClassName, QObject* Object)
-{
-    auto* Widget = qobject_cast<QWidget*>(Object);
-    if (!Widget || !qobject_cast<const TGUITestRunner*>(Widget->window()))
-        return nullptr;
-    if (ClassName == QLatin1String("dunit::TGUITestRunner") && Widget->isWindow())
-        return new QAccessibleWidget(Widget, QAccessible::Window);
-    if (ClassName == QLatin1String("QSplitterHandle") || ClassName == QLatin1String("QToolBarSeparator"))
-        return new QAccessibleWidget(Widget, QAccessible::Separator);
-    return nullptr;
 }
 
 // Draws a frame that reads over the style's own around each tick box: the
@@ -281,11 +265,10 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     : QWidget(Parent, Qt::Window), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
 {
     setWindowTitle(Text(Root.Name()));
-    static const bool Installed = [] {
-        QAccessible::installFactory(RunnerAccessible);
-        return true;
-    }();
-    (void)Installed;
+    // To assistive technology the main window is a frame, as a program's
+    // window is, not the filler a plain widget would be.
+    vcl::qt::SetAccessibleRoles("dunit::TGUITestRunner", QAccessible::Window, QAccessible::NoRole);
+    vcl::qt::SetSeparatorsWithin("dunit::TGUITestRunner");
     BuildCommands();
     BuildViews();
     FModel.ApplySettings(ParseSettings(ReadSettingsFile(FSettingsPath)));

@@ -11,7 +11,8 @@
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Placement.h>
+#include <vcl/win32/Widgets.h>
 
 #include "SettingsFile.h"
 
@@ -30,23 +31,13 @@ constexpr int CharWidth = 8;
 constexpr int ListChrome = 24;
 constexpr int BarThickness = 6;
 constexpr int ProgressHeight = 14;
-constexpr int SplitterStep = 8;
 
-// A splitter tells its parent where the user wants it: W its index, L the
-// bar's new top in the parent's client area.
-constexpr UINT SplitterMoved = WM_APP + 1;
 // Draws the ticks as the model has them again, once the tree has done with
 // a click or a key: a tree that toggles its tick boxes itself, whatever its
 // parent says, toggles them after telling it.
 constexpr UINT RedrawTicks = WM_APP + 2;
 
 constexpr wchar_t RunnerClass[] = L"DUnitRunner";
-constexpr wchar_t SplitterClass[] = L"DUnitSplitter";
-
-int Scaled(int Pixels, UINT Dpi)
-{
-    return ::MulDiv(Pixels, static_cast<int>(Dpi), USER_DEFAULT_SCREEN_DPI);
-}
 
 COLORREF Colour(TRgb Rgb)
 {
@@ -65,18 +56,6 @@ COLORREF ReadableOn(TCaseState State, int Background)
     return Colour(Readable(LookOf(State).Colour, Rgb(::GetSysColor(Background))));
 }
 
-// Windows' text has CRLF line ends: an edit shows a bare LF as nothing.
-std::wstring WindowsLines(const std::string& Utf8)
-{
-    std::wstring Text;
-    for (const wchar_t C : Wide(Utf8)) {
-        if (C == L'\n' && (Text.empty() || Text.back() != L'\r'))
-            Text += L'\r';
-        Text += C;
-    }
-    return Text;
-}
-
 // The image of each tick in the tree's state image list: 0 is none.
 int StateImageOf(TTick Tick)
 {
@@ -91,113 +70,7 @@ int StateImageOf(TTick Tick)
     return 3;
 }
 
-// A bar between two panes, dragged with the mouse or moved with the arrow
-// keys while it has the focus, which it shows.
-LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
-{
-    // Where in the bar the drag took it, while it is dragged.
-    auto Grip = [Bar] { return static_cast<int>(::GetWindowLongPtrW(Bar, GWLP_USERDATA)); };
-    auto TopInParent = [Bar] {
-        RECT Rect{};
-        ::GetWindowRect(Bar, &Rect);
-        POINT Top{Rect.left, Rect.top};
-        ::ScreenToClient(::GetParent(Bar), &Top);
-        return static_cast<int>(Top.y);
-    };
-    auto Tell = [Bar](int Top) {
-        ::SendMessageW(::GetParent(Bar), SplitterMoved, static_cast<WPARAM>(::GetDlgCtrlID(Bar)), Top);
-    };
-    switch (Message) {
-    case WM_SETCURSOR:
-        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
-        return TRUE;
-    case WM_LBUTTONDOWN:
-        ::SetFocus(Bar);
-        ::SetCapture(Bar);
-        ::SetWindowLongPtrW(Bar, GWLP_USERDATA, static_cast<short>(HIWORD(L)));
-        return 0;
-    case WM_MOUSEMOVE:
-        if (::GetCapture() == Bar) {
-            POINT At{static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
-            ::MapWindowPoints(Bar, ::GetParent(Bar), &At, 1);
-            Tell(At.y - Grip());
-        }
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE:
-        if (::GetCapture() == Bar)
-            ::ReleaseCapture();
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-        if (W == VK_UP || W == VK_DOWN) {
-            const int Step = Scaled(SplitterStep, ::GetDpiForWindow(Bar)) * (::GetKeyState(VK_CONTROL) < 0 ? 4 : 1);
-            Tell(TopInParent() + (W == VK_UP ? -Step : Step));
-            return 0;
-        }
-        break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        ::InvalidateRect(Bar, nullptr, TRUE);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT Paint;
-        const HDC Dc = ::BeginPaint(Bar, &Paint);
-        RECT Rect{};
-        ::GetClientRect(Bar, &Rect);
-        ::FillRect(Dc, &Rect, ::GetSysColorBrush(COLOR_BTNFACE));
-        if (::GetFocus() == Bar)
-            ::DrawFocusRect(Dc, &Rect);
-        ::EndPaint(Bar, &Paint);
-        return 0;
-    }
-    default:
-        break;
-    }
-    return ::DefWindowProcW(Bar, Message, W, L);
-}
-
-// Draws the progress bar in the colour of the worst result so far: themes
-// (Wine's own among them) draw it in theirs, whatever colour it is given.
-LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR)
-{
-    switch (Message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT Paint;
-        const HDC Dc = ::BeginPaint(Bar, &Paint);
-        RECT Whole{};
-        ::GetClientRect(Bar, &Whole);
-        ::FillRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNFACE));
-        ::FrameRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        PBRANGE Range{};
-        ::SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
-        const auto Position = static_cast<int>(::SendMessageW(Bar, PBM_GETPOS, 0, 0));
-        const auto Given = static_cast<COLORREF>(::SendMessageW(Bar, PBM_GETBARCOLOR, 0, 0));
-        RECT Done = Whole;
-        ::InflateRect(&Done, -1, -1);
-        if (Range.iHigh > Range.iLow && Position > Range.iLow && Done.right > Done.left) {
-            Done.right = Done.left + ::MulDiv(Done.right - Done.left, std::min(Position, Range.iHigh) - Range.iLow,
-                                              Range.iHigh - Range.iLow);
-            const HBRUSH Fill = ::CreateSolidBrush(Given == CLR_DEFAULT ? ::GetSysColor(COLOR_HIGHLIGHT) : Given);
-            ::FillRect(Dc, &Done, Fill);
-            ::DeleteObject(Fill);
-        }
-        ::EndPaint(Bar, &Paint);
-        return 0;
-    }
-    case WM_NCDESTROY:
-        ::RemoveWindowSubclass(Bar, PaintProgress, Id);
-        break;
-    default:
-        break;
-    }
-    return ::DefSubclassProc(Bar, Message, W, L);
-}
-
-// The common controls the runner uses, its splitter bars and its window.
+// The common controls the runner uses, and its window.
 void RegisterClasses(WNDPROC RunnerProc)
 {
     static const bool Registered = [RunnerProc] {
@@ -209,19 +82,11 @@ void RegisterClasses(WNDPROC RunnerProc)
         Class.cbSize = sizeof Class;
         Class.hInstance = ::GetModuleHandleW(nullptr);
         Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        Class.style = CS_HREDRAW | CS_VREDRAW;
-        Class.lpfnWndProc = SplitterProc;
-        Class.lpszClassName = SplitterClass;
-        ::RegisterClassExW(&Class);
-        Class.style = 0;
         Class.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
         Class.lpfnWndProc = RunnerProc;
         Class.lpszClassName = RunnerClass;
-        Class.hIcon = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
-                                                      LR_DEFAULTSIZE | LR_SHARED));
-        Class.hIconSm = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                        ::GetSystemMetrics(SM_CXSMICON),
-                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        Class.hIcon = vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXICON));
+        Class.hIconSm = vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
         return ::RegisterClassExW(&Class) != 0;
     }();
     (void)Registered;
@@ -342,9 +207,9 @@ void TGUITestRunner::BuildViews()
         ::SendMessageW(FTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item));
     ::SendMessageW(FTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FItems[0]));
 
-    FSplitters[0] = Child(0, SplitterClass, Wide(Names::Bars[1]).c_str(), WS_TABSTOP, 0);
+    FSplitters[0] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[1]).c_str(), WS_TABSTOP, 0);
     FProgress = Child(0, PROGRESS_CLASSW, Wide(Names::Progress).c_str(), PBS_SMOOTH, 0);
-    ::SetWindowSubclass(FProgress, PaintProgress, 0, 0);
+    vcl::win32::PaintInItsColour(FProgress);
     FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, Wide(Names::Results).c_str(),
                      WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0);
     ::SendMessageW(FResults, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -356,7 +221,7 @@ void TGUITestRunner::BuildViews()
         Header.iSubItem = Column;
         ::SendMessageW(FResults, LVM_INSERTCOLUMNW, Column, reinterpret_cast<LPARAM>(&Header));
     }
-    FSplitters[1] = Child(0, SplitterClass, Wide(Names::Bars[2]).c_str(), WS_TABSTOP, 1);
+    FSplitters[1] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[2]).c_str(), WS_TABSTOP, 1);
     FDetails = Child(WS_EX_CLIENTEDGE, L"EDIT", L"",
                      WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0);
     FStatus = Child(0, STATUSCLASSNAMEW, L"", 0, 0);
@@ -391,63 +256,36 @@ std::wstring TGUITestRunner::ItemText(std::size_t Node) const
 // Fonts, images and bars for the window's DPI.
 void TGUITestRunner::ScaleForDpi()
 {
-    NONCLIENTMETRICSW Metrics{};
-    Metrics.cbSize = sizeof Metrics;
-    if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0, FDpi)) {
-        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
-        Metrics.lfMessageFont.lfHeight =
-            ::MulDiv(Metrics.lfMessageFont.lfHeight, static_cast<int>(FDpi), static_cast<int>(::GetDpiForSystem()));
-    }
     const HFONT Old = FFont;
-    FFont = ::CreateFontIndirectW(&Metrics.lfMessageFont);
+    const LOGFONTW Font = vcl::win32::MessageFont(FDpi);
+    FFont = ::CreateFontIndirectW(&Font);
     for (HWND Control : {FToolbar, FTree, FResults, FDetails, FStatus})
         ::SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
     if (Old)
         ::DeleteObject(Old);
     MakeStateImages();
     ::SendMessageW(FTree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(Scaled(12, FDpi), Scaled(6, FDpi)));
+    ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(vcl::win32::Scaled(12, FDpi), vcl::win32::Scaled(6, FDpi)));
     ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
     const int Widths[] = {90, 80, 100, 90};
     int Parts[PartCount];
     int Right = 0;
     for (int Part = 0; Part < PartMessage; ++Part)
-        Parts[Part] = Right += Scaled(Widths[Part], FDpi);
+        Parts[Part] = Right += vcl::win32::Scaled(Widths[Part], FDpi);
     Parts[PartMessage] = -1;
     ::SendMessageW(FStatus, SB_SETPARTS, PartCount, reinterpret_cast<LPARAM>(Parts));
     for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
         ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column,
-                       Scaled(ResultColumns()[static_cast<std::size_t>(Column)].Width * CharWidth, FDpi));
+                       vcl::win32::Scaled(ResultColumns()[static_cast<std::size_t>(Column)].Width * CharWidth, FDpi));
     LayOut();
 }
 
 // Off, on and partly, drawn as the system draws its tick boxes.
 void TGUITestRunner::MakeStateImages()
 {
-    const int Size = ::GetSystemMetricsForDpi(SM_CXSMICON, FDpi);
-    constexpr COLORREF Key = RGB(255, 0, 255);
-    const HDC Screen = ::GetDC(nullptr);
-    const HDC Dc = ::CreateCompatibleDC(Screen);
-    const HBITMAP Strip = ::CreateCompatibleBitmap(Screen, 4 * Size, Size);
-    const HGDIOBJ Before = ::SelectObject(Dc, Strip);
-    const RECT All{0, 0, 4 * Size, Size};
-    const HBRUSH KeyBrush = ::CreateSolidBrush(Key);
-    ::FillRect(Dc, &All, KeyBrush);
-    ::DeleteObject(KeyBrush);
-    const UINT Looks[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTON3STATE | DFCS_CHECKED};
-    const int Inset = std::max(1, Size / 8);
-    for (int Image = 1; Image <= 3; ++Image) {
-        RECT Box{Image * Size + Inset, Inset, (Image + 1) * Size - Inset, Size - Inset};
-        ::DrawFrameControl(Dc, &Box, DFC_BUTTON, Looks[Image - 1] | DFCS_FLAT);
-    }
-    ::SelectObject(Dc, Before);
-    ::DeleteDC(Dc);
-    ::ReleaseDC(nullptr, Screen);
     if (FStateImages)
         ::ImageList_Destroy(FStateImages);
-    FStateImages = ::ImageList_Create(Size, Size, ILC_COLOR24 | ILC_MASK, 4, 0);
-    ::ImageList_AddMasked(FStateImages, Strip, Key);
-    ::DeleteObject(Strip);
+    FStateImages = vcl::win32::TickImages(FDpi);
     ::SendMessageW(FTree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(FStateImages));
 }
 
@@ -465,8 +303,8 @@ void TGUITestRunner::LayOut()
     const int Top = Bar.bottom - Bar.top;
     const int Bottom = Client.bottom - (Status.bottom - Status.top);
     const int Width = Client.right;
-    const int Thickness = Scaled(BarThickness, FDpi);
-    const int Progress = Scaled(ProgressHeight, FDpi);
+    const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
+    const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
     const int Height = std::max(0, Bottom - Top - 2 * Thickness);
     const int LeastTree = LeastPane(TestsPane), LeastResults = Progress + LeastPane(ResultsPane),
               LeastDetails = LeastPane(DetailsPane);
@@ -504,8 +342,8 @@ void TGUITestRunner::MoveSplitter(int Index, int Y)
     ::GetWindowRect(Index == 0 ? FResults : FDetails, &Below);
     POINT Corners[2] = {{Above.left, Above.top}, {Below.right, Below.bottom}};
     ::MapWindowPoints(nullptr, FWindow, Corners, 2);
-    const int Thickness = Scaled(BarThickness, FDpi);
-    const int Progress = Scaled(ProgressHeight, FDpi);
+    const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
+    const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
     const int LeastAbove = Index == 0 ? LeastPane(TestsPane) : Progress + LeastPane(ResultsPane);
     const int LeastBelow = Index == 0 ? Progress + LeastPane(ResultsPane) : LeastPane(DetailsPane);
     const int Both = Corners[1].y - Corners[0].y - Thickness;
@@ -540,10 +378,8 @@ void TGUITestRunner::Show()
         ::GetWindowPlacement(FWindow, &Placement);
         RECT Normal{};
         ::GetWindowRect(FWindow, &Normal);
-        MONITORINFO Info{};
-        Info.cbSize = sizeof Info;
-        ::GetMonitorInfoW(::MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &Info);
-        ::OffsetRect(&Normal, Info.rcMonitor.left - Info.rcWork.left, Info.rcMonitor.top - Info.rcWork.top);
+        const RECT Work = vcl::win32::WorkArea(FWindow), Screen = vcl::win32::ScreenArea(FWindow);
+        ::OffsetRect(&Normal, Screen.left - Work.left, Screen.top - Work.top);
         Placement.rcNormalPosition = Normal;
         Placement.showCmd = SW_SHOWMAXIMIZED;
         ::SetWindowPlacement(FWindow, &Placement);
@@ -634,7 +470,7 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
     case RedrawTicks:
         TicksChanged();
         return 0;
-    case SplitterMoved:
+    case vcl::win32::SplitterMoved:
         MoveSplitter(static_cast<int>(W), static_cast<int>(L));
         return 0;
     case WM_CLOSE:
@@ -782,7 +618,7 @@ void TGUITestRunner::Command(WORD Id)
     case TCommand::CopyResults:
         // Before any run there is nothing to copy, and the clipboard keeps what it holds.
         if (FModel.Enabled(Command))
-            vcl::win32::SetClipboardText(FWindow, WindowsLines(FModel.ResultsText()));
+            vcl::win32::SetClipboardText(FWindow, vcl::win32::WideLines(FModel.ResultsText()));
         break;
     default: {
         const TRunning Running(FRunning, FCloseAfterRun, FWindow);
@@ -836,11 +672,8 @@ void TGUITestRunner::StateChanged(std::size_t Node)
 // click or a key waits for the run to end.
 void TGUITestRunner::KeepPainting()
 {
-    if (!FShown)
-        return;
-    MSG Message;
-    while (::PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT))
-        ::DispatchMessageW(&Message);
+    if (FShown)
+        vcl::win32::DrawPending();
 }
 
 void TGUITestRunner::ResultsChanged()
@@ -904,43 +737,22 @@ void TGUITestRunner::ShowDetails()
         ::SetWindowTextW(FDetails, L"");
         return;
     }
-    ::SetWindowTextW(FDetails, WindowsLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details).c_str());
+    ::SetWindowTextW(FDetails, vcl::win32::WideLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details).c_str());
 }
-
-namespace {
-
-// The window's frame around a client area, at Dpi.
-RECT Frame(HWND Window, UINT Dpi)
-{
-    RECT Insets{0, 0, 0, 0};
-    ::AdjustWindowRectExForDpi(&Insets, static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_STYLE)), TRUE,
-                               static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_EXSTYLE)), Dpi);
-    return Insets;
-}
-
-RECT WorkAreaAround(const RECT& Rect)
-{
-    MONITORINFO Info{};
-    Info.cbSize = sizeof Info;
-    ::GetMonitorInfoW(::MonitorFromRect(&Rect, MONITOR_DEFAULTTONEAREST), &Info);
-    return Info.rcWork;
-}
-
-} // namespace
 
 int TGUITestRunner::Lines(double Count) const
 {
-    return Scaled(static_cast<int>(std::lround(Count * LineHeight)), FDpi);
+    return vcl::win32::Scaled(static_cast<int>(std::lround(Count * LineHeight)), FDpi);
 }
 
 int TGUITestRunner::LeastPane(TPaneIndex Pane) const
 {
-    return Lines(Panes[Pane].LeastLines) + (Pane == DetailsPane ? 0 : Scaled(ListChrome, FDpi));
+    return Lines(Panes[Pane].LeastLines) + (Pane == DetailsPane ? 0 : vcl::win32::Scaled(ListChrome, FDpi));
 }
 
 POINT TGUITestRunner::LeastOuterSize() const
 {
-    const RECT Insets = Frame(FWindow, FDpi);
+    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
     return {Lines(LeastSize.Width) + Insets.right - Insets.left, Lines(LeastSize.Height) + Insets.bottom - Insets.top};
 }
 
@@ -948,7 +760,7 @@ POINT TGUITestRunner::LeastOuterSize() const
 // opens on; without a place the system chooses one.
 void TGUITestRunner::PlaceOnScreen()
 {
-    const RECT Insets = Frame(FWindow, FDpi);
+    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
     const TInsets Around{-Insets.left, -Insets.top, Insets.right, Insets.bottom};
     RECT Chosen{};
     ::GetWindowRect(FWindow, &Chosen);
@@ -956,7 +768,7 @@ void TGUITestRunner::PlaceOnScreen()
                                                              Lines(FirstSize.Width), Lines(FirstSize.Height)});
     const RECT Outer{Wanted.X - Around.Left, Wanted.Y - Around.Top, Wanted.X + Wanted.Width + Around.Right,
                      Wanted.Y + Wanted.Height + Around.Bottom};
-    const RECT Work = WorkAreaAround(Outer);
+    const RECT Work = vcl::win32::WorkAreaAround(Outer);
     const TArea Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), Around,
                                      {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top});
     ::SetWindowPos(FWindow, nullptr, Fitted.X - Around.Left, Fitted.Y - Around.Top,
@@ -974,14 +786,12 @@ void TGUITestRunner::SaveSettings() const
     if (::IsZoomed(FWindow) || ::IsIconic(FWindow)) {
         // The normal place is in the work area's coordinates.
         Normal = Placement.rcNormalPosition;
-        MONITORINFO Info{};
-        Info.cbSize = sizeof Info;
-        ::GetMonitorInfoW(::MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &Info);
-        ::OffsetRect(&Normal, Info.rcWork.left - Info.rcMonitor.left, Info.rcWork.top - Info.rcMonitor.top);
+        const RECT Work = vcl::win32::WorkArea(FWindow), Screen = vcl::win32::ScreenArea(FWindow);
+        ::OffsetRect(&Normal, Work.left - Screen.left, Work.top - Screen.top);
     } else {
         ::GetWindowRect(FWindow, &Normal);
     }
-    const RECT Insets = Frame(FWindow, FDpi);
+    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
     const TWindowPlace Place{true,
                              static_cast<int>(Normal.left - Insets.left),
                              static_cast<int>(Normal.top - Insets.top),

@@ -15,7 +15,8 @@
 
 #include <vcl/Forms.h>
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Placement.h>
+#include <vcl/win32/Widgets.h>
 
 #include "ErrorBoxWatcher.h"
 #include "FontHeight.h"

@@ -5,7 +5,7 @@
 #include <dunit/win32/GUITestRunner.h>
 #include <vcl/Forms.h>
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Widgets.h>
 
 #include <windows.h>
 #include <commctrl.h>
