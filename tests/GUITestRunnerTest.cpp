@@ -727,8 +727,8 @@ TEST_F(RunnerWindow, ItsFirstSizeIsWithinTheScreen)
     Open();
     EXPECT_TRUE(FreeArea().contains(Window->frameGeometry()))
         << testing::PrintToString(Window->frameGeometry()) << " on " << testing::PrintToString(FreeArea());
-    // The model's first size in lines of the window's font.
-    const int Line = Window->fontMetrics().lineSpacing();
+    // The model's first size in lines of the tree's font.
+    const int Line = Tree->fontMetrics().lineSpacing();
     const QSize First(static_cast<int>(std::lround(dunit::FirstSize.Width * Line)),
                       static_cast<int>(std::lround(dunit::FirstSize.Height * Line)));
     EXPECT_EQ(Window->size(), First.boundedTo(FreeArea().size() - (Window->frameGeometry().size() - Window->size())));

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -143,9 +144,12 @@ public:
     {
         const auto& Nodes = FModel.Nodes();
         FRow.resize(Nodes.size());
-        for (const TRunnerNode& Node : Nodes)
-            for (std::size_t Row = 0; Row < Node.Children.size(); ++Row)
-                FRow[Node.Children[Row]] = static_cast<int>(Row);
+        FResult.resize(Nodes.size());
+        for (std::size_t Node = 0; Node < Nodes.size(); ++Node) {
+            for (std::size_t Row = 0; Row < Nodes[Node].Children.size(); ++Row)
+                FRow[Nodes[Node].Children[Row]] = static_cast<int>(Row);
+            FResult[Node] = ResultText(Node);
+        }
     }
 
     static std::size_t NodeOf(const QModelIndex& Index) { return static_cast<std::size_t>(Index.internalId()); }
@@ -208,9 +212,7 @@ public:
         const bool Name = Index.column() == 0;
         switch (Role) {
         case Qt::DisplayRole:
-            if (Name)
-                return Text(Node.Test->Name());
-            return Node.Case ? QString::fromUtf8(LookOf(Node.State).Text) : Text(FModel.SummaryOf(NodeOf(Index)));
+            return Name ? Text(Node.Test->Name()) : FResult[NodeOf(Index)];
         case Qt::CheckStateRole:
             return Name ? QVariant(CheckStateOf(Node.Tick)) : QVariant();
         case Qt::AccessibleDescriptionRole:
@@ -220,7 +222,7 @@ public:
             // Not-run rows keep the palette's own text in the name column.
             if (!Node.Case || (Name && Node.State == TCaseState::NotRun))
                 return {};
-            return QBrush(ReadableOn(Node.State, FView->palette().color(QPalette::Base)));
+            return Colour(Node.State);
         default:
             return {};
         }
@@ -235,29 +237,52 @@ public:
         return true;
     }
 
-    void TicksChanged()
-    {
-        for (std::size_t Node = 0; Node < FRow.size(); ++Node)
-            emit dataChanged(IndexOf(Node), IndexOf(Node), {Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
-    }
+    void TicksChanged() { EveryRowChanged(0, {Qt::CheckStateRole, Qt::AccessibleDescriptionRole}); }
     // The case's row, and the Result cell of every suite above it.
     void StateChanged(std::size_t Node)
     {
+        FResult[Node] = ResultText(Node);
         emit dataChanged(IndexOf(Node, 0), IndexOf(Node, 1));
-        for (std::size_t Suite = FModel.Nodes()[Node].Parent; Suite != NoNode; Suite = FModel.Nodes()[Suite].Parent)
+        for (std::size_t Suite = FModel.Nodes()[Node].Parent; Suite != NoNode; Suite = FModel.Nodes()[Suite].Parent) {
+            FResult[Suite] = ResultText(Suite);
             emit dataChanged(IndexOf(Suite, 1), IndexOf(Suite, 1), {Qt::DisplayRole});
+        }
     }
     void Recoloured()
     {
-        for (std::size_t Node = 0; Node < FRow.size(); ++Node)
-            emit dataChanged(IndexOf(Node, 0), IndexOf(Node, 1), {Qt::ForegroundRole});
+        FColours = {};
+        EveryRowChanged(1, {Qt::ForegroundRole});
     }
 
 private:
+    QString ResultText(std::size_t Node) const
+    {
+        const TRunnerNode& Row = FModel.Nodes()[Node];
+        return Row.Case ? QString::fromUtf8(LookOf(Row.State).Text) : Text(FModel.SummaryOf(Node));
+    }
+    // A state's colour on the view's background, worked out once a palette.
+    QBrush Colour(TCaseState State) const
+    {
+        auto& Known = FColours[static_cast<std::size_t>(State)];
+        if (Known.style() == Qt::NoBrush)
+            Known = QBrush(ReadableOn(State, FView->palette().color(QPalette::Base)));
+        return Known;
+    }
+    // Each parent's rows at once, from column 0 to LastColumn.
+    void EveryRowChanged(int LastColumn, const QList<int>& Roles)
+    {
+        emit dataChanged(IndexOf(0), IndexOf(0, LastColumn), Roles);
+        for (const TRunnerNode& Node : FModel.Nodes())
+            if (!Node.Children.empty())
+                emit dataChanged(IndexOf(Node.Children.front()), IndexOf(Node.Children.back(), LastColumn), Roles);
+    }
+
     TRunnerModel& FModel;
     QTreeView* FView;
-    // Each node's row among its parent's children.
+    // Each node's row among its parent's children, and its Result cell.
     std::vector<int> FRow;
+    std::vector<QString> FResult;
+    mutable std::array<QBrush, static_cast<std::size_t>(TCaseState::Error) + 1> FColours;
     std::vector<QSize> FHeaderSizes;
 };
 
@@ -330,7 +355,6 @@ void TGUITestRunner::BuildCommands()
 
 void TGUITestRunner::BuildViews()
 {
-    const int Line = fontMetrics().lineSpacing();
     FTree = new QTreeView(this);
     FTree->setObjectName("tests");
     FTree->setAccessibleName(Names::Tests);
@@ -371,11 +395,13 @@ void TGUITestRunner::BuildViews()
         Titles << Column.Title;
     FResults->setHeaderLabels(Titles);
     const std::vector<QSize> Sizes = SectionSizes(FResults->header(), FResults->model());
-    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column) {
+    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column)
         FResults->headerItem()->setData(Column, Qt::SizeHintRole, Sizes[static_cast<std::size_t>(Column)]);
+    // Only once every section has its size: a section sized to its contents
+    // measures the others, in bold where they have none.
+    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column)
         if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
             FResults->header()->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
-    }
     connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
     FResults->installEventFilter(this);
 
@@ -415,7 +441,8 @@ void TGUITestRunner::BuildViews()
 
     layout()->addWidget(Splitter);
     layout()->addWidget(FStatus);
-    KeepSmall(Line);
+    // The model's lines are the tree's, in its font.
+    KeepSmall(FTree->fontMetrics().lineSpacing());
 }
 
 // The least the window needs is a line or two of each pane, so that it fits
@@ -563,7 +590,7 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 void TGUITestRunner::Place()
 {
     const TWindowPlace& Kept = FModel.Loaded().Place;
-    const int Line = fontMetrics().lineSpacing();
+    const int Line = FTree->fontMetrics().lineSpacing();
     auto Lines = [Line](double Count) { return static_cast<int>(std::lround(Count * Line)); };
     const TArea Wanted = WantedPlace(Kept, {0, 0, Lines(FirstSize.Width), Lines(FirstSize.Height)});
     const QRect Normal(Wanted.X, Wanted.Y, Wanted.Width, Wanted.Height);
