@@ -1,9 +1,9 @@
 #include "GUITestRunner.h"
 
 #include <QAccessible>
-#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -28,7 +28,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -40,6 +39,7 @@
 #include <vcl/qt/Placement.h>
 
 #include "SettingsFile.h"
+#include "TestItems.h"
 
 namespace dunit {
 
@@ -48,24 +48,6 @@ namespace {
 QString Text(const std::string& Utf8)
 {
     return QString::fromStdString(Utf8);
-}
-
-Qt::CheckState CheckStateOf(TTick Tick)
-{
-    switch (Tick) {
-    case TTick::On:
-        return Qt::Checked;
-    case TTick::Off:
-        return Qt::Unchecked;
-    case TTick::Partly:
-        break;
-    }
-    return Qt::PartiallyChecked;
-}
-
-QColor ReadableOn(TCaseState State, const QColor& Background)
-{
-    return QColor(Readable(LookOf(State).Colour, Background.rgb() & 0xFFFFFF));
 }
 
 // The size each header section's label needs in the header's own font.
@@ -135,156 +117,6 @@ QKeySequence KeysOf(const TShortcut& Shortcut)
 }
 
 } // namespace
-
-// The tree of checks as Qt's views read it, over the runner's model: an
-// index's internal id is its row in TRunnerModel::Nodes().
-class TTestItems : public QAbstractItemModel {
-public:
-    TTestItems(TRunnerModel& Model, QTreeView* View) : QAbstractItemModel(View), FModel(Model), FView(View)
-    {
-        const auto& Nodes = FModel.Nodes();
-        FRow.resize(Nodes.size());
-        FResult.resize(Nodes.size());
-        for (std::size_t Node = 0; Node < Nodes.size(); ++Node) {
-            for (std::size_t Row = 0; Row < Nodes[Node].Children.size(); ++Row)
-                FRow[Nodes[Node].Children[Row]] = static_cast<int>(Row);
-            FResult[Node] = ResultText(Node);
-        }
-    }
-
-    static std::size_t NodeOf(const QModelIndex& Index) { return static_cast<std::size_t>(Index.internalId()); }
-    QModelIndex IndexOf(std::size_t Node, int Column = 0) const
-    {
-        return createIndex(FRow[Node], Column, static_cast<quintptr>(Node));
-    }
-    void SetHeaderSizes(std::vector<QSize> Sizes) { FHeaderSizes = std::move(Sizes); }
-
-    QModelIndex index(int Row, int Column, const QModelIndex& Parent = {}) const override
-    {
-        if (Row < 0 || Column < 0 || Column >= columnCount())
-            return {};
-        if (!Parent.isValid())
-            return Row == 0 ? IndexOf(0, Column) : QModelIndex();
-        const auto& Children = FModel.Nodes()[NodeOf(Parent)].Children;
-        return static_cast<std::size_t>(Row) < Children.size()
-                   ? IndexOf(Children[static_cast<std::size_t>(Row)], Column)
-                   : QModelIndex();
-    }
-    QModelIndex parent(const QModelIndex& Child) const override
-    {
-        if (!Child.isValid())
-            return {};
-        const std::size_t Parent = FModel.Nodes()[NodeOf(Child)].Parent;
-        return Parent == NoNode ? QModelIndex() : IndexOf(Parent);
-    }
-    int rowCount(const QModelIndex& Parent = {}) const override
-    {
-        if (!Parent.isValid())
-            return 1;
-        return Parent.column() == 0 ? static_cast<int>(FModel.Nodes()[NodeOf(Parent)].Children.size()) : 0;
-    }
-    int columnCount(const QModelIndex& = {}) const override { return static_cast<int>(TreeColumns().size()); }
-
-    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override
-    {
-        if (Orientation != Qt::Horizontal || Section < 0 || Section >= columnCount())
-            return {};
-        if (Role == Qt::DisplayRole)
-            return QString(TreeColumns()[static_cast<std::size_t>(Section)].Title);
-        if (Role == Qt::SizeHintRole && static_cast<std::size_t>(Section) < FHeaderSizes.size())
-            return FHeaderSizes[static_cast<std::size_t>(Section)];
-        return {};
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& Index) const override
-    {
-        if (!Index.isValid())
-            return {};
-        const Qt::ItemFlags Flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        return Index.column() == 0 ? Flags | Qt::ItemIsUserCheckable : Flags;
-    }
-
-    QVariant data(const QModelIndex& Index, int Role) const override
-    {
-        if (!Index.isValid())
-            return {};
-        const TRunnerNode& Node = FModel.Nodes()[NodeOf(Index)];
-        const bool Name = Index.column() == 0;
-        switch (Role) {
-        case Qt::DisplayRole:
-            return Name ? Text(Node.Test->Name()) : FResult[NodeOf(Index)];
-        case Qt::CheckStateRole:
-            return Name ? QVariant(CheckStateOf(Node.Tick)) : QVariant();
-        case Qt::AccessibleDescriptionRole:
-            // Qt's item views tell a screen reader checked or not, never partly.
-            return Name && Node.Tick == TTick::Partly ? QString(Names::PartlyTicked) : QString();
-        case Qt::ForegroundRole:
-            // Not-run rows keep the palette's own text in the name column.
-            if (!Node.Case || (Name && Node.State == TCaseState::NotRun))
-                return {};
-            return Colour(Node.State);
-        default:
-            return {};
-        }
-    }
-
-    // A click or Space on a tick box; the model decides what it ticks.
-    bool setData(const QModelIndex& Index, const QVariant&, int Role) override
-    {
-        if (!Index.isValid() || Role != Qt::CheckStateRole)
-            return false;
-        FModel.Toggle(NodeOf(Index));
-        return true;
-    }
-
-    void TicksChanged() { EveryRowChanged(0, {Qt::CheckStateRole, Qt::AccessibleDescriptionRole}); }
-    // The case's row, and the Result cell of every suite above it.
-    void StateChanged(std::size_t Node)
-    {
-        FResult[Node] = ResultText(Node);
-        emit dataChanged(IndexOf(Node, 0), IndexOf(Node, 1));
-        for (std::size_t Suite = FModel.Nodes()[Node].Parent; Suite != NoNode; Suite = FModel.Nodes()[Suite].Parent) {
-            FResult[Suite] = ResultText(Suite);
-            emit dataChanged(IndexOf(Suite, 1), IndexOf(Suite, 1), {Qt::DisplayRole});
-        }
-    }
-    void Recoloured()
-    {
-        FColours = {};
-        EveryRowChanged(1, {Qt::ForegroundRole});
-    }
-
-private:
-    QString ResultText(std::size_t Node) const
-    {
-        const TRunnerNode& Row = FModel.Nodes()[Node];
-        return Row.Case ? QString::fromUtf8(LookOf(Row.State).Text) : Text(FModel.SummaryOf(Node));
-    }
-    // A state's colour on the view's background, worked out once a palette.
-    QBrush Colour(TCaseState State) const
-    {
-        auto& Known = FColours[static_cast<std::size_t>(State)];
-        if (Known.style() == Qt::NoBrush)
-            Known = QBrush(ReadableOn(State, FView->palette().color(QPalette::Base)));
-        return Known;
-    }
-    // Each parent's rows at once, from column 0 to LastColumn.
-    void EveryRowChanged(int LastColumn, const QList<int>& Roles)
-    {
-        emit dataChanged(IndexOf(0), IndexOf(0, LastColumn), Roles);
-        for (const TRunnerNode& Node : FModel.Nodes())
-            if (!Node.Children.empty())
-                emit dataChanged(IndexOf(Node.Children.front()), IndexOf(Node.Children.back(), LastColumn), Roles);
-    }
-
-    TRunnerModel& FModel;
-    QTreeView* FView;
-    // Each node's row among its parent's children, and its Result cell.
-    std::vector<int> FRow;
-    std::vector<QString> FResult;
-    mutable std::array<QBrush, static_cast<std::size_t>(TCaseState::Error) + 1> FColours;
-    std::vector<QSize> FHeaderSizes;
-};
 
 TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Parent)
     : QWidget(Parent, Qt::Window), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
