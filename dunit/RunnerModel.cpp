@@ -228,6 +228,48 @@ void TRunnerModel::SetTicked(std::size_t Node, bool Ticked)
         FView->TicksChanged();
 }
 
+void TRunnerModel::Toggle(std::size_t Node)
+{
+    if (Node < FNodes.size())
+        SetTicked(Node, FNodes[Node].Tick != TTick::On);
+}
+
+void TRunnerModel::Execute(TCommand Command, std::size_t Selected)
+{
+    switch (Command) {
+    case TCommand::RunTicked:
+        RunTicked();
+        break;
+    case TCommand::RunSelected:
+        RunSelected(Selected);
+        break;
+    case TCommand::RunFailed:
+        RunFailed();
+        break;
+    case TCommand::TickAll:
+        TickAll();
+        break;
+    case TCommand::UntickAll:
+        UntickAll();
+        break;
+    case TCommand::Quit:
+    case TCommand::CopyResults:
+        break;
+    }
+}
+
+bool TRunnerModel::Enabled(TCommand Command) const
+{
+    switch (Command) {
+    case TCommand::RunFailed:
+        return CanRunFailed();
+    case TCommand::CopyResults:
+        return CanCopyResults();
+    default:
+        return true;
+    }
+}
+
 void TRunnerModel::SetTicksBelow(std::size_t Node, TTick Tick)
 {
     FNodes[Node].Tick = Tick;

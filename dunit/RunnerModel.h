@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RunnerParts.h"
 #include "RunnerSettings.h"
 #include "TestFramework.h"
 
@@ -86,6 +87,15 @@ public:
     // The user ticks or unticks a row: a suite takes its cases with it,
     // and the suites above follow.
     void SetTicked(std::size_t Node, bool Ticked);
+    // A click on a row's tick box, or Space on it: a partly ticked suite
+    // is ticked whole.
+    void Toggle(std::size_t Node);
+
+    // The commands the model carries out itself: the runs and the ticks,
+    // Run selected on the row Selected. Quit and Copy results are the
+    // view's, which closes its window or fills the clipboard.
+    void Execute(TCommand Command, std::size_t Selected = NoNode);
+    bool Enabled(TCommand Command) const;
 
     bool CanRunFailed() const;
     bool CanCopyResults() const { return FResult != nullptr; }

@@ -24,6 +24,7 @@
 #include "BoxWatcher.h"
 #include "MainLayout.h"
 #include "SourceLine.h"
+#include "WindowCases.h"
 
 #include <vcl/qt/Placement.h>
 #include <vcl/qt/Widgets.h>
@@ -46,7 +47,6 @@ auto* Q(const TControl* Control)
 
 const QString IllegalBase = QString::fromStdString(ConvertorMessage("Illegal Base specfied"));
 const QString IllegalCharacter = QString::fromStdString(ConvertorMessage("Illegal character"));
-const QString TooLarge = QString::fromStdString(ConvertorMessage("Number too large"));
 const QString Negative = QString::fromStdString(ConvertorMessage("Only positive numbers can be converted"));
 
 enum class TButtonKind { ToString, ToNumber };
@@ -74,7 +74,11 @@ protected:
     {
         Edit->selectAll();
         QTest::keyClick(Edit, Qt::Key_Backspace);
-        QTest::keyClicks(Edit, Text);
+        // QTest types only ASCII; the rest comes as a paste would.
+        if (std::all_of(Text.begin(), Text.end(), [](QChar C) { return C.unicode() < 0x80; }))
+            QTest::keyClicks(Edit, Text);
+        else
+            Edit->insert(Text);
     }
 
     void Fill(const Fields& F)
@@ -99,86 +103,54 @@ protected:
     TBoxWatcher Boxes;
 };
 
-struct Success {
-    Fields Before;
-    TButtonKind Button;
-    QString Result; // the target field afterwards
-};
+Fields Before(const TWindowCase& Case)
+{
+    return {QString::fromStdString(Case.Base), QString::fromStdString(Case.Number), QString::fromStdString(Case.Text)};
+}
+
+TButtonKind ButtonOf(const TWindowCase& Case)
+{
+    return Case.ToString ? TButtonKind::ToString : TButtonKind::ToNumber;
+}
 
 TEST_F(ConverterWindow, ConvertsIntoTheTargetFieldOnly)
 {
-    const Success Table[] = {
-        {{"2", "11", ""}, TButtonKind::ToString, "1011"},
-        {{"16", "255", ""}, TButtonKind::ToString, "FF"},
-        {{"$10", "255", ""}, TButtonKind::ToString, "FF"},
-        {{"x10", "255", ""}, TButtonKind::ToString, "FF"},
-        {{"0x10", "255", ""}, TButtonKind::ToString, "FF"},
-        {{" 16", "255", "old"}, TButtonKind::ToString, "FF"},
-        {{"10", "0", ""}, TButtonKind::ToString, "0"},
-        {{"2", "$FF", ""}, TButtonKind::ToString, "11111111"},
-        {{"10", "+7", ""}, TButtonKind::ToString, "7"},
-        {{"36", "2147483647", ""}, TButtonKind::ToString, "ZIK0ZJ"},
-        {{"16", "", "FF"}, TButtonKind::ToNumber, "255"},
-        {{"16", "old", ""}, TButtonKind::ToNumber, "0"},
-        {{"16", "", "FFFFFFFF"}, TButtonKind::ToNumber, "-1"},
-        {{"16", "", "80000000"}, TButtonKind::ToNumber, "-2147483648"},
-        {{"2", "", "0010"}, TButtonKind::ToNumber, "2"},
-    };
-    for (const auto& Row : Table) {
-        Fill(Row.Before);
-        const auto Box = Press(Row.Button);
-        EXPECT_FALSE(Box) << Row.Before << ": box \"" << Box->Text.toStdString() << '"';
-        Fields Expected = Row.Before;
-        (Row.Button == TButtonKind::ToString ? Expected.Text : Expected.Number) = Row.Result;
+    for (const TWindowCase& Row : WindowCases()) {
+        if (Row.Fails())
+            continue;
+        Fill(Before(Row));
+        const auto Box = Press(ButtonOf(Row));
+        EXPECT_FALSE(Box) << Row.Line << ": box \"" << Box->Text.toStdString() << '"';
+        Fields Expected = Before(Row);
+        (Row.Field == "text" ? Expected.Text : Expected.Number) = QString::fromStdString(Row.Expected);
         const Fields After = Current();
-        EXPECT_EQ(After.Base, Expected.Base) << Row.Before;
-        EXPECT_EQ(After.Number, Expected.Number) << Row.Before;
-        EXPECT_EQ(After.Text, Expected.Text) << Row.Before;
+        EXPECT_EQ(After.Base, Expected.Base) << Row.Line;
+        EXPECT_EQ(After.Number, Expected.Number) << Row.Line;
+        EXPECT_EQ(After.Text, Expected.Text) << Row.Line;
     }
 }
 
-struct Failure {
-    Fields Before;
-    TButtonKind Button;
-    QString Message; // the box's text
-};
-
 TEST_F(ConverterWindow, EveryFailureShowsOneErrorBoxAndChangesNoField)
 {
-    const Failure Table[] = {
-        {{"", "11", ""}, TButtonKind::ToString, "'' is not a valid integer value."},
-        {{"", "", "11"}, TButtonKind::ToNumber, "'' is not a valid integer value."},
-        {{"16 ", "255", "x"}, TButtonKind::ToString, "'16 ' is not a valid integer value."},
-        {{"1", "5", ""}, TButtonKind::ToString, IllegalBase},
-        {{"37", "", "1"}, TButtonKind::ToNumber, IllegalBase},
-        {{"-2", "x", "x"}, TButtonKind::ToString, IllegalBase},
-        {{"$25", "", "zz"}, TButtonKind::ToNumber, IllegalBase},
-        {{"10", "abc", ""}, TButtonKind::ToString, "'abc' is not a valid integer value."},
-        {{"10", "2147483648", ""}, TButtonKind::ToString, "'2147483648' is not a valid integer value."},
-        {{"10", "-1", ""}, TButtonKind::ToString, Negative},
-        {{"16", "$FFFFFFFF", ""}, TButtonKind::ToString, Negative},
-        {{"16", "7", "ff"}, TButtonKind::ToNumber, IllegalCharacter},
-        {{"16", "7", "$FF"}, TButtonKind::ToNumber, IllegalCharacter},
-        {{"10", "7", "-1"}, TButtonKind::ToNumber, IllegalCharacter},
-        {{"10", "7", " 1"}, TButtonKind::ToNumber, IllegalCharacter},
-        {{"10", "7", "?"}, TButtonKind::ToNumber, IllegalCharacter},
-        {{"16", "7", "100000000"}, TButtonKind::ToNumber, TooLarge},
-        {{"10", "7", "4294967296"}, TButtonKind::ToNumber, TooLarge},
-    };
-    for (const auto& Row : Table) {
-        Fill(Row.Before);
-        const auto Box = Press(Row.Button);
-        ASSERT_TRUE(Box) << Row.Before << ": no box";
-        EXPECT_EQ(Boxes.Count, 1) << Row.Before;
-        EXPECT_EQ(Box->Caption, "Radixmill") << Row.Before;
-        EXPECT_EQ(Box->Text.toStdString(), Row.Message.toStdString()) << Row.Before;
-        EXPECT_EQ(Box->Icon, QMessageBox::Critical) << Row.Before;
-        EXPECT_EQ(Box->ButtonCount, 1) << Row.Before;
-        EXPECT_TRUE(Box->Modal) << Row.Before;
+    for (const TWindowCase& Row : WindowCases()) {
+        if (!Row.Fails())
+            continue;
+        // The whole message, with the line of the check that raised it.
+        const std::string Message =
+            Row.MessageWithoutLine().empty() ? Row.Expected : ConvertorMessage(Row.MessageWithoutLine());
+        Fill(Before(Row));
+        const auto Box = Press(ButtonOf(Row));
+        ASSERT_TRUE(Box) << Row.Line << ": no box";
+        EXPECT_EQ(Boxes.Count, 1) << Row.Line;
+        EXPECT_EQ(Box->Caption, "Radixmill") << Row.Line;
+        EXPECT_EQ(Box->Text.toStdString(), Message) << Row.Line;
+        EXPECT_EQ(Box->Icon, QMessageBox::Critical) << Row.Line;
+        EXPECT_EQ(Box->ButtonCount, 1) << Row.Line;
+        EXPECT_TRUE(Box->Modal) << Row.Line;
         const Fields After = Current();
-        EXPECT_EQ(After.Base, Row.Before.Base) << Row.Before;
-        EXPECT_EQ(After.Number, Row.Before.Number) << Row.Before;
-        EXPECT_EQ(After.Text, Row.Before.Text) << Row.Before;
+        EXPECT_EQ(After.Base, Before(Row).Base) << Row.Line;
+        EXPECT_EQ(After.Number, Before(Row).Number) << Row.Line;
+        EXPECT_EQ(After.Text, Before(Row).Text) << Row.Line;
     }
 }
 
@@ -589,6 +561,18 @@ TEST_F(ConverterWindow, MaximisedItsFieldsFillTheWidthAndShowA31DigitResult)
 // Run under a memory checker too (WindowClicksLeakNothing). The handlers
 // hold their converter in a unique_ptr, so what it guards is the rest of a
 // click: the error box, the exception and the texts, failing or not.
+struct Success {
+    Fields Before;
+    TButtonKind Button;
+    QString Result; // the target field afterwards
+};
+
+struct Failure {
+    Fields Before;
+    TButtonKind Button;
+    QString Message; // the box's text
+};
+
 TEST_F(ConverterWindow, AThousandClicksSucceedOrFailCleanly)
 {
     const Success Good[] = {

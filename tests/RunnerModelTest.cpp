@@ -2,11 +2,15 @@
 // of commands leave, what it tells its view, its settings and its colours.
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerModel.h>
+#include <dunit/RunnerParts.h>
 #include <dunit/RunnerSettings.h>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <iterator>
+#include <set>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -64,17 +68,27 @@ std::size_t NodeNamed(const TRunnerModel& Model, const std::string& Path)
 
 using TCommand = std::function<void(TRunnerModel&)>;
 
-TCommand Run = [](TRunnerModel& M) { M.RunTicked(); };
-TCommand RunFailed = [](TRunnerModel& M) { M.RunFailed(); };
-TCommand TickAll = [](TRunnerModel& M) { M.TickAll(); };
-TCommand UntickAll = [](TRunnerModel& M) { M.UntickAll(); };
+// The commands as a view gives them, from its menus and keys.
+TCommand Do(dunit::TCommand Command)
+{
+    return [Command](TRunnerModel& M) { M.Execute(Command); };
+}
+TCommand Run = Do(dunit::TCommand::RunTicked);
+TCommand RunFailed = Do(dunit::TCommand::RunFailed);
+TCommand TickAll = Do(dunit::TCommand::TickAll);
+TCommand UntickAll = Do(dunit::TCommand::UntickAll);
 TCommand Tick(std::string Path, bool On)
 {
     return [Path, On](TRunnerModel& M) { M.SetTicked(NodeNamed(M, Path), On); };
 }
+// A click on the row's tick box.
+TCommand Toggle(std::string Path)
+{
+    return [Path](TRunnerModel& M) { M.Toggle(NodeNamed(M, Path)); };
+}
 TCommand RunSelected(std::string Path)
 {
-    return [Path](TRunnerModel& M) { M.RunSelected(NodeNamed(M, Path)); };
+    return [Path](TRunnerModel& M) { M.Execute(dunit::TCommand::RunSelected, NodeNamed(M, Path)); };
 }
 
 struct Sequence {
@@ -108,6 +122,14 @@ TEST_P(Commands, LeaveTheStatesTheySay)
     EXPECT_EQ(Model.Progress(), Row.Progress);
     EXPECT_EQ(Model.CanRunFailed(), Row.CanRunFailed);
     EXPECT_EQ(Model.CanCopyResults(), Row.CanCopy);
+    EXPECT_EQ(Model.Enabled(dunit::TCommand::RunFailed), Row.CanRunFailed);
+    EXPECT_EQ(Model.Enabled(dunit::TCommand::CopyResults), Row.CanCopy);
+    EXPECT_TRUE(Model.Enabled(dunit::TCommand::RunTicked));
+    const auto Counters = dunit::CounterTexts(Model);
+    EXPECT_EQ(Counters[0], "Tests: 8");
+    EXPECT_EQ(Counters[1], "Run: " + std::to_string(Row.RunCount));
+    EXPECT_EQ(Counters[2], "Failures: " + std::to_string(Row.Failures));
+    EXPECT_EQ(Counters[3], "Errors: " + std::to_string(Row.Errors));
     EXPECT_EQ(Model.ResultsText().empty(), !Row.CanCopy);
     EXPECT_EQ(Model.Status(), Row.Status);
     EXPECT_EQ(Model.TestCount(), 8);
@@ -131,6 +153,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "........", 0, 0, 0, 0, NotRun, false, false, ""},
         Sequence{"TickTheLastCaseOfASuite", {Tick("Other", false), Tick("Other/Passes", true)}, "~+++++~+---",
                  "........", 0, 0, 0, 0, NotRun, false, false, ""},
+        Sequence{"ToggleATickedCase", {Toggle("TSpy/FailsCheck")}, "~~+-+++++++", "........", 0, 0, 0, 0, NotRun,
+                 false, false, ""},
+        Sequence{"ToggleAPartlyTickedSuiteTicksItWhole", {Toggle("TSpy/FailsCheck"), Toggle("TSpy")}, "+++++++++++",
+                 "........", 0, 0, 0, 0, NotRun, false, false, ""},
+        Sequence{"ToggleAnUntickedSuite", {Tick("Other", false), Toggle("Other")}, "+++++++++++", "........", 0, 0,
+                 0, 0, NotRun, false, false, ""},
+        Sequence{"ToggleTheRootTwice", {Toggle("Program"), Toggle("Program")}, "+++++++++++", "........", 0, 0, 0, 0,
+                 NotRun, false, false, ""},
+        Sequence{"QuitAndCopyAreTheViews", {Run, Do(dunit::TCommand::Quit), Do(dunit::TCommand::CopyResults)},
+                 "+++++++++++", "PFEEPFEE", 6, 8, 2, 4, Erred, true, true, AllRun},
         Sequence{"UntickAllThenTickAll", {UntickAll, TickAll}, "+++++++++++", "........", 0, 0, 0, 0, NotRun, false,
                  false, ""},
         Sequence{"RunWithNothingTicked", {UntickAll, Run}, "-----------", "........", 0, 0, 0, 0, NotRun, false,
@@ -151,6 +183,47 @@ INSTANTIATE_TEST_SUITE_P(
                  0, 0, Passed, false, true, "The last run had no failures: nothing was run."},
         Sequence{"RunAfterRunStartsAfresh", {Run, Tick("TSpy", false), Run}, "~-----+++++", "....PFEE", 3, 4, 1, 2,
                  Erred, true, true, "Tests: 8, Run: 4, Failures: 1, Errors: 2"}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct RunRows {
+    const char* Name;
+    std::vector<TCommand> Before; // the fixture's log is cleared after these
+    std::vector<TCommand> Commands;
+    std::vector<std::string> Calls; // what the fixture was asked, in order
+    bool KeepsTheReport;            // the report is as Before left it
+};
+
+void PrintTo(const RunRows& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class Runs : public Runner, public ::testing::WithParamInterface<RunRows> {};
+
+// A run makes a fixture object for each case it runs and no other.
+TEST_P(Runs, RunEachCaseTheySayOnceAndNoOther)
+{
+    const RunRows& Row = GetParam();
+    TRunnerModel Model(Root);
+    for (const TCommand& Command : Row.Before)
+        Command(Model);
+    const std::string Report = Model.ResultsText();
+    TSpy::Log().clear();
+    for (const TCommand& Command : Row.Commands)
+        Command(Model);
+    EXPECT_EQ(TSpy::Log(), Row.Calls);
+    EXPECT_EQ(Model.ResultsText() == Report, Row.KeepsTheReport);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, Runs,
+    ::testing::Values(
+        RunRows{"RunSelectedRunsThatOneFixtureObjectOnly", {}, {RunSelected("Other/FailsCheck")},
+                {"FailsCheck:SetUp", "FailsCheck:FailsCheck", "FailsCheck:TearDown"}, false},
+        RunRows{"RunFailedRepeatsTheFailuresAndErrorsOfTheLastRun", {Tick("Other", false), Run}, {RunFailed},
+                {"FailsCheck:SetUp", "FailsCheck:FailsCheck", "FailsCheck:TearDown", "RaisesAssertion:SetUp",
+                 "RaisesAssertion:RaisesAssertion", "RaisesAssertion:TearDown", "RaisesStd:SetUp",
+                 "RaisesStd:RaisesStd", "RaisesStd:TearDown"},
+                false},
+        RunRows{"RunWithNothingTickedRunsNothingAndKeepsTheLastReport", {Tick("Other", false), Run},
+                {UntickAll, Run}, {}, true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 struct SuiteRows {
@@ -325,6 +398,99 @@ struct ColourPair {
 };
 
 // Known ratios of the WCAG 2 definition.
+// Every command is in a menu with its access key and shortcut; the toolbar
+// repeats all but Quit, in the menus' order.
+TEST(RunnerCommands, StandInTheirMenusWithTheirKeys)
+{
+    using dunit::TCommand;
+    const struct {
+        TCommand Id;
+        const char* Menu;
+        const char* Item; // label, a tab, the shortcut
+        const char* Hint; // empty: not on the toolbar
+    } Expected[] = {
+        {TCommand::RunTicked, "&Run", "&Run\tF9", "Run (F9)"},
+        {TCommand::RunSelected, "&Run", "Run &selected\tCtrl+F9", "Run selected (Ctrl+F9)"},
+        {TCommand::RunFailed, "&Run", "Run &failed\tShift+F9", "Run failed (Shift+F9)"},
+        {TCommand::Quit, "&Run", "&Quit\tCtrl+Q", ""},
+        {TCommand::TickAll, "&Edit", "&Tick all\tCtrl+T", "Tick all (Ctrl+T)"},
+        {TCommand::UntickAll, "&Edit", "&Untick all\tCtrl+U", "Untick all (Ctrl+U)"},
+        {TCommand::CopyResults, "&Edit", "&Copy results\tCtrl+Shift+C", "Copy results (Ctrl+Shift+C)"},
+    };
+    std::size_t At = 0;
+    std::set<std::string> Shortcuts;
+    for (const dunit::TMenuInfo& Menu : dunit::Menus()) {
+        std::set<char> AccessKeys;
+        for (const dunit::TCommandInfo& Command : Menu.Commands) {
+            ASSERT_LT(At, std::size(Expected)) << "more commands than expected: " << Command.Label;
+            const auto& Row = Expected[At++];
+            const std::string Item = std::string(Command.Label) + '\t' + dunit::ShortcutText(Command.Shortcut);
+            EXPECT_EQ(Command.Id, Row.Id) << Item;
+            EXPECT_EQ(Menu.Label, std::string(Row.Menu)) << Item;
+            EXPECT_EQ(Item, Row.Item);
+            EXPECT_EQ(Command.OnToolbar ? dunit::HintOf(Command) : std::string(), Row.Hint) << Item;
+            EXPECT_EQ(&dunit::CommandInfo(Command.Id), &Command) << Item;
+            const std::string Label = Command.Label;
+            const auto Amp = Label.find('&');
+            ASSERT_NE(Amp, std::string::npos) << Item << ": no access key";
+            EXPECT_TRUE(AccessKeys.insert(static_cast<char>(std::tolower(Label[Amp + 1]))).second)
+                << Item << ": its access key is taken in " << Menu.Label;
+            EXPECT_TRUE(Shortcuts.insert(dunit::ShortcutText(Command.Shortcut)).second) << Item << ": shortcut taken";
+        }
+    }
+    EXPECT_EQ(At, std::size(Expected));
+}
+
+struct PlaceRow {
+    const char* Name;
+    dunit::TWindowPlace Kept;
+    dunit::TInsets Frame;
+    dunit::TArea Expected;
+};
+
+void PrintTo(const PlaceRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class Placement : public ::testing::TestWithParam<PlaceRow> {};
+
+// The first size where the system opens the window, or the place kept; no
+// smaller than the least, and with its frame on the work area.
+TEST_P(Placement, KeepsTheWindowWholeOnTheWorkArea)
+{
+    const PlaceRow& Row = GetParam();
+    const dunit::TArea Work{100, 50, 1000, 700};
+    const dunit::TArea First{300, 100, 720, 560};
+    const dunit::TArea Got =
+        dunit::FittedPlace(dunit::WantedPlace(Row.Kept, First), 360, 240, Row.Frame, Work);
+    EXPECT_EQ(Got.X, Row.Expected.X);
+    EXPECT_EQ(Got.Y, Row.Expected.Y);
+    EXPECT_EQ(Got.Width, Row.Expected.Width);
+    EXPECT_EQ(Got.Height, Row.Expected.Height);
+}
+
+constexpr dunit::TInsets NoFrame{};
+constexpr dunit::TInsets Frame{8, 30, 8, 8};
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, Placement,
+    ::testing::Values(PlaceRow{"FirstSizeWhereTheSystemOpensIt", {}, NoFrame, {300, 100, 720, 560}},
+                      PlaceRow{"FirstSizeWithItsFrame", {}, Frame, {300, 100, 720, 560}},
+                      PlaceRow{"KeptAsItWas", {true, 150, 100, 500, 400}, NoFrame, {150, 100, 500, 400}},
+                      PlaceRow{"KeptButOffTheRightAndBottom", {true, 900, 600, 500, 400}, NoFrame, {600, 350, 500, 400}},
+                      PlaceRow{"KeptButOffTheLeftAndTop", {true, -400, -300, 500, 400}, Frame, {108, 80, 500, 400}},
+                      PlaceRow{"LargerThanTheWorkArea", {true, 0, 0, 5000, 4000}, Frame, {108, 80, 984, 662}},
+                      PlaceRow{"SmallerThanTheLeast", {true, 200, 100, 10, 10}, NoFrame, {200, 100, 360, 240}},
+                      PlaceRow{"EmptyGrowsToTheLeast", {true, 200, 100, 0, 0}, NoFrame, {200, 100, 360, 240}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(Placement, AWorkAreaSmallerThanTheLeastWins)
+{
+    const dunit::TArea Got = dunit::FittedPlace({0, 0, 720, 560}, 360, 240, Frame, {0, 0, 300, 200});
+    EXPECT_EQ(Got.X, 8);
+    EXPECT_EQ(Got.Y, 30);
+    EXPECT_EQ(Got.Width, 284);
+    EXPECT_EQ(Got.Height, 162);
+}
+
 TEST(StateColours, ContrastRatiosAreThoseOfKnownPairs)
 {
     const ColourPair Table[] = {

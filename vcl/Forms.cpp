@@ -11,6 +11,12 @@
 
 namespace vcl {
 
+TForm*& THandlingForm::Current()
+{
+    static TForm* Form = nullptr;
+    return Form;
+}
+
 namespace {
 // What a shortened message keeps of each end: enough to tell what it is,
 // little enough that its box costs what any box of a few lines does.

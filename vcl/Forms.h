@@ -37,6 +37,21 @@ std::string ExceptionDisplayText(std::string_view Message);
 inline constexpr std::size_t MaxShownLength = 1000;
 std::string BoxMessage(std::string_view Message);
 
+// The form whose handler runs, while it runs: what the handler raises is
+// shown in a box owned by that form, whether it is active or not (a click
+// through the accessibility interface, or without the focus on Wayland).
+class THandlingForm {
+public:
+    explicit THandlingForm(TForm* Form) : FOuter(Current()) { Current() = Form; }
+    ~THandlingForm() { Current() = FOuter; }
+    THandlingForm(const THandlingForm&) = delete;
+    THandlingForm& operator=(const THandlingForm&) = delete;
+    static TForm*& Current();
+
+private:
+    TForm* FOuter;
+};
+
 class TApplication {
 public:
     struct TNative;

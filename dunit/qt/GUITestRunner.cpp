@@ -1,9 +1,9 @@
 #include "GUITestRunner.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
+#include <QBrush>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
@@ -23,82 +23,50 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
+#include <dunit/RunnerParts.h>
+#include <vcl/qt/Accessibility.h>
 #include <vcl/qt/Placement.h>
 
 #include "SettingsFile.h"
+#include "TestItems.h"
 
 namespace dunit {
 
 namespace {
-
-// Each tree item's model row, as an index.
-constexpr int NodeRole = Qt::UserRole;
-
-constexpr QSize FirstSize(720, 560);
 
 QString Text(const std::string& Utf8)
 {
     return QString::fromStdString(Utf8);
 }
 
-Qt::CheckState CheckStateOf(TTick Tick)
+// The size each header section's label needs in the header's own font.
+// Left to itself the header measures in bold, which loads a second font
+// at start-up for a label that is never drawn bold here.
+std::vector<QSize> SectionSizes(QHeaderView* Header, const QAbstractItemModel* Model)
 {
-    switch (Tick) {
-    case TTick::On:
-        return Qt::Checked;
-    case TTick::Off:
-        return Qt::Unchecked;
-    case TTick::Partly:
-        break;
-    }
-    return Qt::PartiallyChecked;
-}
-
-QColor ReadableOn(TCaseState State, const QColor& Background)
-{
-    return QColor(Readable(LookOf(State).Colour, Background.rgb() & 0xFFFFFF));
-}
-
-// Gives each header section the size its label needs in the header's own
-// font. Left to itself the header measures in bold, which loads a second
-// font at start-up for a label that is never drawn bold here.
-void SizeSectionsInTheirOwnFont(QTreeWidget* View)
-{
-    QHeaderView* Header = View->header();
-    for (int Column = 0; Column < View->columnCount(); ++Column) {
+    std::vector<QSize> Sizes;
+    for (int Column = 0; Column < Model->columnCount(); ++Column) {
         QStyleOptionHeader Option;
         Option.initFrom(Header);
         Option.orientation = Qt::Horizontal;
         Option.section = Column;
-        Option.text = View->headerItem()->text(Column);
+        Option.text = Model->headerData(Column, Qt::Horizontal).toString();
         Option.textAlignment = Header->defaultAlignment();
         Option.iconAlignment = Qt::AlignVCenter;
-        View->headerItem()->setData(Column, Qt::SizeHintRole,
-                                    Header->style()->sizeFromContents(QStyle::CT_HeaderSection, &Option, QSize(), Header));
+        Sizes.push_back(Header->style()->sizeFromContents(QStyle::CT_HeaderSection, &Option, QSize(), Header));
     }
-}
-
-// To assistive technology the main window is a frame, as a program's
-// window is, not the filler a plain widget would be; the splitter's
-// handles and the toolbar's separator are separators, not the grips and
-// fillers that a screen reader tells as unknown.
-QAccessibleInterface* RunnerAccessible(const QString& ClassName, QObject* Object)
-{
-    auto* Widget = qobject_cast<QWidget*>(Object);
-    if (!Widget || !qobject_cast<const TGUITestRunner*>(Widget->window()))
-        return nullptr;
-    if (ClassName == QLatin1String("dunit::TGUITestRunner") && Widget->isWindow())
-        return new QAccessibleWidget(Widget, QAccessible::Window);
-    if (ClassName == QLatin1String("QSplitterHandle") || ClassName == QLatin1String("QToolBarSeparator"))
-        return new QAccessibleWidget(Widget, QAccessible::Separator);
-    return nullptr;
+    return Sizes;
 }
 
 // Draws a frame that reads over the style's own around each tick box: the
@@ -141,12 +109,11 @@ public:
     }
 };
 
-QAction* AddCommand(QMenu* Menu, const QString& Label, const QKeySequence& Key, const char* Name)
+QKeySequence KeysOf(const TShortcut& Shortcut)
 {
-    QAction* Action = Menu->addAction(Label);
-    Action->setShortcut(Key);
-    Action->setObjectName(Name);
-    return Action;
+    const int Key = Shortcut.Function ? Qt::Key_F1 + Shortcut.Function - 1 : Qt::Key_A + (Shortcut.Letter - 'A');
+    return QKeySequence(Key | (Shortcut.Ctrl ? Qt::CTRL : Qt::KeyboardModifiers()) |
+                        (Shortcut.Shift ? Qt::SHIFT : Qt::KeyboardModifiers()));
 }
 
 } // namespace
@@ -155,11 +122,10 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     : QWidget(Parent, Qt::Window), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
 {
     setWindowTitle(Text(Root.Name()));
-    static const bool Installed = [] {
-        QAccessible::installFactory(RunnerAccessible);
-        return true;
-    }();
-    (void)Installed;
+    // To assistive technology the main window is a frame, as a program's
+    // window is, not the filler a plain widget would be.
+    vcl::qt::SetAccessibleRoles("dunit::TGUITestRunner", QAccessible::Window, QAccessible::NoRole);
+    vcl::qt::SetSeparatorsWithin("dunit::TGUITestRunner");
     BuildCommands();
     BuildViews();
     FModel.ApplySettings(ParseSettings(ReadSettingsFile(FSettingsPath)));
@@ -180,48 +146,35 @@ TGUITestRunner::~TGUITestRunner()
 void TGUITestRunner::BuildCommands()
 {
     auto* Menus = new QMenuBar(this);
-    Menus->setAccessibleName(tr("Menus"));
-    QMenu* RunMenu = Menus->addMenu(tr("&Run"));
-    RunMenu->setAccessibleName(tr("Run"));
-    connect(AddCommand(RunMenu, tr("&Run"), Qt::Key_F9, "runTicked"), &QAction::triggered, this,
-            &TGUITestRunner::RunTicked);
-    connect(AddCommand(RunMenu, tr("Run &selected"), Qt::CTRL | Qt::Key_F9, "runSelected"), &QAction::triggered,
-            this, &TGUITestRunner::RunSelected);
-    FRunFailedAction = AddCommand(RunMenu, tr("Run &failed"), Qt::SHIFT | Qt::Key_F9, "runFailed");
-    connect(FRunFailedAction, &QAction::triggered, this, &TGUITestRunner::RunFailed);
-    RunMenu->addSeparator();
-    // Not on the toolbar: it is no command on the checks.
-    QAction* Quit = AddCommand(RunMenu, tr("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), "quit");
-    connect(Quit, &QAction::triggered, this, &QWidget::close);
-    QMenu* EditMenu = Menus->addMenu(tr("&Edit"));
-    EditMenu->setAccessibleName(tr("Edit"));
-    connect(AddCommand(EditMenu, tr("&Tick all"), Qt::CTRL | Qt::Key_T, "tickAll"), &QAction::triggered, this,
-            &TGUITestRunner::TickAll);
-    connect(AddCommand(EditMenu, tr("&Untick all"), Qt::CTRL | Qt::Key_U, "untickAll"), &QAction::triggered, this,
-            &TGUITestRunner::UntickAll);
-    EditMenu->addSeparator();
-    FCopyAction = AddCommand(EditMenu, tr("&Copy results"), Qt::CTRL | Qt::SHIFT | Qt::Key_C, "copyResults");
-    connect(FCopyAction, &QAction::triggered, this, &TGUITestRunner::CopyResults);
-
+    Menus->setAccessibleName(Names::Menus);
     auto* Bar = new QToolBar(this);
     Bar->setObjectName("commands");
-    Bar->setAccessibleName(tr("Commands"));
+    Bar->setAccessibleName(Names::Commands);
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QMenu* Menu : {RunMenu, EditMenu}) {
-        for (QAction* Action : Menu->actions()) {
-            if (Action->isSeparator() || Action->objectName() == "quit")
-                continue;
-            Bar->addAction(Action);
-            Action->setToolTip(Action->text().remove('&') + " (" +
-                               Action->shortcut().toString(QKeySequence::NativeText) + ")");
-        }
-        if (Menu == RunMenu)
+    for (const TMenuInfo& Info : dunit::Menus()) {
+        if (!Bar->actions().isEmpty())
             Bar->addSeparator();
+        QMenu* Menu = Menus->addMenu(Info.Label);
+        Menu->setAccessibleName(Info.Name);
+        for (const TCommandInfo& Command : Info.Commands) {
+            if (Command.SeparatorBefore)
+                Menu->addSeparator();
+            QAction* Action = Menu->addAction(Command.Label);
+            Action->setShortcut(KeysOf(Command.Shortcut));
+            Action->setObjectName(Command.Name);
+            const TCommand Id = Command.Id;
+            connect(Action, &QAction::triggered, this, [this, Id] { Execute(Id); });
+            FActions.push_back({Id, Action});
+            if (Command.OnToolbar) {
+                Bar->addAction(Action);
+                Action->setToolTip(Text(HintOf(Command)));
+            }
+        }
     }
 
     // Where the toolbar has no room, the rest of its commands are behind this.
     if (auto* More = Bar->findChild<QToolButton*>("qt_toolbar_ext_button"))
-        More->setAccessibleName(tr("More commands"));
+        More->setAccessibleName(Names::MoreCommands);
 
     // Edge to edge, as a main window's bars and panes stand: margins would
     // only cost a small screen its last lines.
@@ -234,39 +187,32 @@ void TGUITestRunner::BuildCommands()
 
 void TGUITestRunner::BuildViews()
 {
-    FTree = new QTreeWidget(this);
+    FTree = new QTreeView(this);
     FTree->setObjectName("tests");
-    FTree->setAccessibleName(tr("Tests"));
+    FTree->setAccessibleName(Names::Tests);
+    FItems = new TTestItems(FModel, FTree);
+    FTree->setModel(FItems);
     // Every row is one line with a tick box: measuring one measures all.
     FTree->setUniformRowHeights(true);
-    FTree->setColumnCount(2);
-    FTree->setHeaderLabels({tr("Test"), tr("Result")});
     FTree->setItemDelegate(new TTickFrames(FTree));
-    SizeSectionsInTheirOwnFont(FTree);
+    FItems->SetHeaderSizes(SectionSizes(FTree->header(), FItems));
     FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    FItems.resize(FModel.Nodes().size());
-    AddItem(nullptr, 0);
     FTree->expandAll();
-    FTree->setCurrentItem(FItems[0]);
-    connect(FTree, &QTreeWidget::itemChanged, this, &TGUITestRunner::TickClicked);
+    FTree->setCurrentIndex(FItems->IndexOf(0));
     FTree->installEventFilter(this);
 
     FProgress = new QProgressBar(this);
     FProgress->setObjectName("progress");
-    FProgress->setAccessibleName(tr("Progress"));
+    FProgress->setAccessibleName(Names::Progress);
     FProgress->setTextVisible(false);
 
     auto* Counters = new QHBoxLayout;
-    auto AddCounter = [&](const char* Name) {
+    for (const char* Name : {"testsCount", "runCount", "failuresCount", "errorsCount"}) {
         auto* Label = new QLabel(this);
         Label->setObjectName(Name);
         Counters->addWidget(Label);
-        return Label;
-    };
-    FTestsLabel = AddCounter("testsCount");
-    FRunLabel = AddCounter("runCount");
-    FFailuresLabel = AddCounter("failuresCount");
-    FErrorsLabel = AddCounter("errorsCount");
+        FCounters.push_back(Label);
+    }
     Counters->addStretch();
     // The window has no margins of its own; the counters keep off its edges.
     Counters->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
@@ -274,27 +220,35 @@ void TGUITestRunner::BuildViews()
 
     FResults = new QTreeWidget;
     FResults->setObjectName("results");
-    FResults->setAccessibleName(tr("Results"));
+    FResults->setAccessibleName(Names::Results);
     FResults->setRootIsDecorated(false);
-    FResults->setHeaderLabels({tr("Test"), tr("Class"), tr("Message")});
-    SizeSectionsInTheirOwnFont(FResults);
-    FResults->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    FResults->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    QStringList Titles;
+    for (const TColumn& Column : ResultColumns())
+        Titles << Column.Title;
+    FResults->setHeaderLabels(Titles);
+    const std::vector<QSize> Sizes = SectionSizes(FResults->header(), FResults->model());
+    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column)
+        FResults->headerItem()->setData(Column, Qt::SizeHintRole, Sizes[static_cast<std::size_t>(Column)]);
+    // Only once every section has its size: a section sized to its contents
+    // measures the others, in bold where they have none.
+    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column)
+        if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
+            FResults->header()->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
     connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
     FResults->installEventFilter(this);
 
     FDetails = new QPlainTextEdit;
     FDetails->setObjectName("details");
-    FDetails->setAccessibleName(tr("Details"));
+    FDetails->setAccessibleName(Names::Details);
     FDetails->setReadOnly(true);
 
     // Children in the order they stand on screen, which is the order a
     // screen reader and Tab walk them in.
     auto* Splitter = new QSplitter(Qt::Vertical, this);
     Splitter->addWidget(FTree);
-    Splitter->setAccessibleName(tr("Panes"));
+    Splitter->setAccessibleName(Names::Panes);
     auto* Middle = new QWidget;
-    Middle->setAccessibleName(tr("Progress and results"));
+    Middle->setAccessibleName(Names::ProgressAndResults);
     auto* MiddleLayout = new QVBoxLayout(Middle);
     MiddleLayout->setContentsMargins(0, 0, 0, 0);
     MiddleLayout->addWidget(FProgress);
@@ -306,13 +260,10 @@ void TGUITestRunner::BuildViews()
     for (QWidget* Part : {static_cast<QWidget*>(FTree), Middle, static_cast<QWidget*>(FDetails)})
         Part->raise();
     // Handle 0 stands before the first pane, and is never shown.
-    const QString Handles[] = {tr("Top of the tests"), tr("Between tests and results"),
-                               tr("Between results and details")};
     for (int Handle = 0; Handle < Splitter->count(); ++Handle)
-        Splitter->handle(Handle)->setAccessibleName(Handles[Handle]);
-    Splitter->setStretchFactor(0, 3);
-    Splitter->setStretchFactor(1, 2);
-    Splitter->setStretchFactor(2, 1);
+        Splitter->handle(Handle)->setAccessibleName(Names::Bars[static_cast<std::size_t>(Handle)]);
+    for (int Pane = 0; Pane < PaneCount; ++Pane)
+        Splitter->setStretchFactor(Pane, Panes[static_cast<std::size_t>(Pane)].Share);
     setTabOrder(FTree, FResults);
     setTabOrder(FResults, FDetails);
 
@@ -322,110 +273,62 @@ void TGUITestRunner::BuildViews()
 
     layout()->addWidget(Splitter);
     layout()->addWidget(FStatus);
-    KeepSmall();
+    // The model's lines are the tree's, in its font.
+    KeepSmall(FTree->fontMetrics().lineSpacing());
 }
 
 // The least the window needs is a line or two of each pane, so that it fits
 // a small screen at 2x (1024x600 is 512x300): the panes scroll the rest.
-void TGUITestRunner::KeepSmall()
+void TGUITestRunner::KeepSmall(int Line)
 {
-    // The header, one row and a scroll bar to reach the rest of a long line;
-    // a tree's row, with its tick box, is the taller.
-    const int Row = std::max(FTree->sizeHintForRow(0), FTree->fontMetrics().lineSpacing());
-    for (QTreeWidget* List : {FTree, FResults})
-        List->setMinimumHeight(List->header()->sizeHint().height() + Row + 2 * List->frameWidth() +
+    auto Lines = [Line](double Count) { return static_cast<int>(std::lround(Count * Line)); };
+    // A list's lines are its rows, a tree's with their tick boxes the taller;
+    // around them its header and a scroll bar to reach the rest of a line.
+    const int Row = std::max(FTree->sizeHintForRow(0), Line);
+    const std::pair<QTreeView*, TPaneIndex> Lists[] = {{FTree, TestsPane}, {FResults, ResultsPane}};
+    for (const auto& [List, Pane] : Lists)
+        List->setMinimumHeight(List->header()->sizeHint().height() +
+                               static_cast<int>(std::lround(Panes[Pane].LeastLines * Row)) + 2 * List->frameWidth() +
                                List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List));
-    // Two lines within the text's margins.
-    FDetails->setMinimumHeight(2 * FDetails->fontMetrics().lineSpacing() + 2 * FDetails->frameWidth() +
+    // Lines within the text's margins.
+    FDetails->setMinimumHeight(Lines(Panes[DetailsPane].LeastLines) + 2 * FDetails->frameWidth() +
                                2 * static_cast<int>(FDetails->document()->documentMargin()));
+    setMinimumSize(Lines(LeastSize.Width), Lines(LeastSize.Height));
 }
 
-void TGUITestRunner::AddItem(QTreeWidgetItem* Parent, std::size_t Node)
+std::size_t TGUITestRunner::Selected() const
 {
-    const TRunnerNode& Row = FModel.Nodes()[Node];
-    auto* Item = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(FTree);
-    FItems[Node] = Item;
-    Item->setText(0, Text(Row.Test->Name()));
-    Item->setData(0, NodeRole, QVariant::fromValue(Node));
-    // Suites' ticks follow their cases through the model, not Qt's own
-    // tri-state, so that every row whose tick changes is drawn again.
-    Item->setFlags(Item->flags() | Qt::ItemIsUserCheckable);
-    Item->setCheckState(0, CheckStateOf(Row.Tick));
-    if (Row.Case)
-        PaintState(Item, Row.State);
-    else
-        Item->setText(1, Text(FModel.SummaryOf(Node)));
-    for (const std::size_t Child : Row.Children)
-        AddItem(Item, Child);
+    const QModelIndex Current = FTree->currentIndex();
+    return Current.isValid() ? TTestItems::NodeOf(Current) : NoNode;
 }
 
-void TGUITestRunner::TickClicked(QTreeWidgetItem* Item, int Column)
+void TGUITestRunner::Execute(TCommand Command)
 {
-    if (FDrawingTicks || Column != 0)
-        return;
-    // A click on a partly ticked suite ticks all of it.
-    FModel.SetTicked(Item->data(0, NodeRole).value<std::size_t>(), Item->checkState(0) != Qt::Unchecked);
-}
-
-void TGUITestRunner::RunTicked()
-{
-    FModel.RunTicked();
-}
-
-void TGUITestRunner::RunSelected()
-{
-    if (QTreeWidgetItem* Item = FTree->currentItem())
-        FModel.RunSelected(Item->data(0, NodeRole).value<std::size_t>());
-}
-
-void TGUITestRunner::RunFailed()
-{
-    FModel.RunFailed();
-}
-
-void TGUITestRunner::TickAll()
-{
-    FModel.TickAll();
-}
-
-void TGUITestRunner::UntickAll()
-{
-    FModel.UntickAll();
-}
-
-QString TGUITestRunner::ReportText() const
-{
-    return Text(FModel.ResultsText());
-}
-
-void TGUITestRunner::CopyResults()
-{
-    // Before any run there is nothing to copy, and the clipboard keeps what it holds.
-    if (FModel.CanCopyResults())
-        QGuiApplication::clipboard()->setText(ReportText());
+    switch (Command) {
+    case TCommand::Quit:
+        close();
+        break;
+    case TCommand::CopyResults:
+        // Before any run there is nothing to copy, and the clipboard keeps what it holds.
+        if (FModel.Enabled(Command))
+            QGuiApplication::clipboard()->setText(Text(FModel.ResultsText()));
+        break;
+    default:
+        FModel.Execute(Command, Selected());
+        break;
+    }
 }
 
 void TGUITestRunner::TicksChanged()
 {
-    FDrawingTicks = true;
-    for (std::size_t Node = 0; Node < FItems.size(); ++Node) {
-        const TTick Tick = FModel.Nodes()[Node].Tick;
-        FItems[Node]->setCheckState(0, CheckStateOf(Tick));
-        // Qt's item views tell a screen reader checked or not, never partly.
-        FItems[Node]->setData(0, Qt::AccessibleDescriptionRole,
-                              Tick == TTick::Partly ? tr("partly ticked") : QString());
-    }
-    FDrawingTicks = false;
+    FItems->TicksChanged();
 }
 
 void TGUITestRunner::StateChanged(std::size_t Node)
 {
-    const TCaseState State = FModel.Nodes()[Node].State;
-    PaintState(FItems[Node], State);
-    for (std::size_t Suite = FModel.Nodes()[Node].Parent; Suite != NoNode; Suite = FModel.Nodes()[Suite].Parent)
-        FItems[Suite]->setText(1, Text(FModel.SummaryOf(Suite)));
+    FItems->StateChanged(Node);
     // Keep the window alive while long cases run.
-    if (State == TCaseState::Running)
+    if (FModel.Nodes()[Node].State == TCaseState::Running)
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
@@ -451,20 +354,19 @@ void TGUITestRunner::ResultsChanged()
 
 void TGUITestRunner::SummaryChanged()
 {
-    FTestsLabel->setText(tr("Tests: %1").arg(FModel.TestCount()));
-    FRunLabel->setText(tr("Run: %1").arg(FModel.RunCount()));
-    FFailuresLabel->setText(tr("Failures: %1").arg(FModel.FailureCount()));
-    FErrorsLabel->setText(tr("Errors: %1").arg(FModel.ErrorCount()));
+    const auto Counters = CounterTexts(FModel);
+    for (std::size_t Counter = 0; Counter < Counters.size(); ++Counter)
+        FCounters[Counter]->setText(Text(Counters[Counter]));
     FProgress->setRange(0, std::max(FModel.PlannedCount(), 1));
     FProgress->setValue(FModel.RunCount());
     PaintProgress();
-    FRunFailedAction->setEnabled(FModel.CanRunFailed());
-    FCopyAction->setEnabled(FModel.CanCopyResults());
+    for (const auto& [Id, Action] : FActions)
+        Action->setEnabled(FModel.Enabled(Id));
     // A screen reader names the status line by its message, and by this
     // while there is none.
     if (FModel.Status().empty()) {
         FStatus->clearMessage();
-        FStatus->setAccessibleName(tr("Status"));
+        FStatus->setAccessibleName(Names::Status);
     } else {
         FStatus->setAccessibleName({});
         FStatus->showMessage(Text(FModel.Status()));
@@ -481,17 +383,13 @@ void TGUITestRunner::ShowDetails()
     FDetails->setPlainText(Text(FModel.Rows()[static_cast<std::size_t>(Row)].Details));
 }
 
-// Colours a row of either list by its state, readable against the list's
+// Colours a results row by its state, readable against the list's
 // background in the palette of the moment.
 void TGUITestRunner::PaintState(QTreeWidgetItem* Item, TCaseState State) const
 {
-    QTreeWidget* View = Item->treeWidget();
-    const QBrush Brush(ReadableOn(State, View->palette().color(QPalette::Base)));
-    if (View == FTree)
-        Item->setText(1, QString::fromUtf8(LookOf(State).Text));
-    for (int Column = 0; Column < View->columnCount(); ++Column)
-        // Not-run rows keep the palette's own text in the name column.
-        Item->setForeground(Column, State == TCaseState::NotRun && Column == 0 ? QBrush() : Brush);
+    const QBrush Brush(ReadableOn(State, FResults->palette().color(QPalette::Base)));
+    for (int Column = 0; Column < FResults->columnCount(); ++Column)
+        Item->setForeground(Column, Brush);
 }
 
 // Through the palette: a style sheet would bring in the style sheet engine.
@@ -504,9 +402,7 @@ void TGUITestRunner::PaintProgress()
 
 void TGUITestRunner::Recolour()
 {
-    for (std::size_t Node = 0; Node < FItems.size(); ++Node)
-        if (FModel.Nodes()[Node].Case)
-            PaintState(FItems[Node], FModel.Nodes()[Node].State);
+    FItems->Recoloured();
     for (std::size_t Row = 0; Row < FModel.Rows().size(); ++Row)
         PaintState(FResults->topLevelItem(static_cast<int>(Row)), FModel.Rows()[Row].State);
     PaintProgress();
@@ -521,20 +417,26 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 }
 
 // The first size, or the place kept, within the free area of the screen it
-// opens on; without a place the window manager chooses one.
+// opens on; without a place the window manager chooses one. The frame is
+// fitted once it is known.
 void TGUITestRunner::Place()
 {
     const TWindowPlace& Kept = FModel.Loaded().Place;
-    const QRect Normal = Kept.Known ? QRect(Kept.X, Kept.Y, Kept.Width, Kept.Height) : QRect(QPoint(), FirstSize);
+    const int Line = FTree->fontMetrics().lineSpacing();
+    auto Lines = [Line](double Count) { return static_cast<int>(std::lround(Count * Line)); };
+    const TArea Wanted = WantedPlace(Kept, {0, 0, Lines(FirstSize.Width), Lines(FirstSize.Height)});
+    const QRect Normal(Wanted.X, Wanted.Y, Wanted.Width, Wanted.Height);
     QScreen* Screen = Kept.Known ? QGuiApplication::screenAt(Normal.center()) : nullptr;
     if (!Screen)
         Screen = screen() ? screen() : QGuiApplication::primaryScreen();
     if (Screen) {
-        const QRect Fitted = vcl::qt::FittedInto(Normal, vcl::qt::FreeArea(*Screen));
+        const QRect Free = vcl::qt::FreeArea(*Screen);
+        const TArea Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), {},
+                                         {Free.x(), Free.y(), Free.width(), Free.height()});
         if (Kept.Known)
-            setGeometry(Fitted);
+            setGeometry(Fitted.X, Fitted.Y, Fitted.Width, Fitted.Height);
         else
-            resize(Fitted.size());
+            resize(Fitted.Width, Fitted.Height);
     }
     if (Kept.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);

@@ -6,9 +6,11 @@
 #include <QString>
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <dunit/RunnerModel.h>
+#include <dunit/RunnerParts.h>
 
 class QAction;
 class QCloseEvent;
@@ -17,10 +19,13 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QStatusBar;
+class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace dunit {
+
+class TTestItems;
 
 // The program's main window, a normal top-level window: Escape does not
 // close it; the close button, Alt+F4 and Quit (Ctrl+Q) do.
@@ -32,16 +37,6 @@ public:
     // ticks; empty means the one DefaultSettingsPath() gives.
     explicit TGUITestRunner(ITest& Root, QString SettingsPath = {}, QWidget* Parent = nullptr);
     ~TGUITestRunner() override;
-
-    void RunTicked();
-    void RunSelected();
-    void RunFailed();
-    void TickAll();
-    void UntickAll();
-    void CopyResults();
-
-    // The plain-text report of the last run; empty before any run.
-    QString ReportText() const;
 
     const TRunnerModel& Model() const { return FModel; }
 
@@ -57,9 +52,9 @@ private:
 
     void BuildCommands();
     void BuildViews();
-    void KeepSmall();
-    void AddItem(QTreeWidgetItem* Parent, std::size_t Node);
-    void TickClicked(QTreeWidgetItem* Item, int Column);
+    void KeepSmall(int Line);
+    std::size_t Selected() const;
+    void Execute(TCommand Command);
     void ShowDetails();
     void Recolour();
     void PaintState(QTreeWidgetItem* Item, TCaseState State) const;
@@ -69,20 +64,14 @@ private:
 
     TRunnerModel FModel;
     QString FSettingsPath;
-    QTreeWidget* FTree = nullptr;
+    QTreeView* FTree = nullptr;
+    TTestItems* FItems = nullptr;
     QProgressBar* FProgress = nullptr;
-    QLabel* FTestsLabel = nullptr;
-    QLabel* FRunLabel = nullptr;
-    QLabel* FFailuresLabel = nullptr;
-    QLabel* FErrorsLabel = nullptr;
+    std::vector<QLabel*> FCounters;
     QTreeWidget* FResults = nullptr;
     QPlainTextEdit* FDetails = nullptr;
     QStatusBar* FStatus = nullptr;
-    QAction* FRunFailedAction = nullptr;
-    QAction* FCopyAction = nullptr;
-    // The tree's item of each of the model's rows.
-    std::vector<QTreeWidgetItem*> FItems;
-    bool FDrawingTicks = false;
+    std::vector<std::pair<TCommand, QAction*>> FActions;
 };
 
 } // namespace dunit

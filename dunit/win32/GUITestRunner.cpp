@@ -9,8 +9,10 @@
 
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
+#include <dunit/RunnerParts.h>
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Placement.h>
+#include <vcl/win32/Widgets.h>
 
 #include "SettingsFile.h"
 
@@ -21,29 +23,21 @@ namespace {
 using vcl::win32::Narrow;
 using vcl::win32::Wide;
 
-// The first client area, in the design's 96-DPI pixels.
-constexpr SIZE FirstSize{720, 560};
-// The least client area: a line or two of each pane on a small screen at 2x.
-constexpr SIZE LeastSize{360, 240};
+// A line of text and an average character, in the design's 96-DPI pixels,
+// for the sizes the model gives in lines and characters.
+constexpr int LineHeight = 16;
+constexpr int CharWidth = 8;
+// Around a list's lines: its scroll bar and borders.
+constexpr int ListChrome = 24;
 constexpr int BarThickness = 6;
 constexpr int ProgressHeight = 14;
-constexpr int SplitterStep = 8;
 
-// A splitter tells its parent where the user wants it: W its index, L the
-// bar's new top in the parent's client area.
-constexpr UINT SplitterMoved = WM_APP + 1;
 // Draws the ticks as the model has them again, once the tree has done with
 // a click or a key: a tree that toggles its tick boxes itself, whatever its
 // parent says, toggles them after telling it.
 constexpr UINT RedrawTicks = WM_APP + 2;
 
 constexpr wchar_t RunnerClass[] = L"DUnitRunner";
-constexpr wchar_t SplitterClass[] = L"DUnitSplitter";
-
-int Scaled(int Pixels, UINT Dpi)
-{
-    return ::MulDiv(Pixels, static_cast<int>(Dpi), USER_DEFAULT_SCREEN_DPI);
-}
 
 COLORREF Colour(TRgb Rgb)
 {
@@ -62,18 +56,6 @@ COLORREF ReadableOn(TCaseState State, int Background)
     return Colour(Readable(LookOf(State).Colour, Rgb(::GetSysColor(Background))));
 }
 
-// Windows' text has CRLF line ends: an edit shows a bare LF as nothing.
-std::wstring WindowsLines(const std::string& Utf8)
-{
-    std::wstring Text;
-    for (const wchar_t C : Wide(Utf8)) {
-        if (C == L'\n' && (Text.empty() || Text.back() != L'\r'))
-            Text += L'\r';
-        Text += C;
-    }
-    return Text;
-}
-
 // The image of each tick in the tree's state image list: 0 is none.
 int StateImageOf(TTick Tick)
 {
@@ -88,113 +70,7 @@ int StateImageOf(TTick Tick)
     return 3;
 }
 
-// A bar between two panes, dragged with the mouse or moved with the arrow
-// keys while it has the focus, which it shows.
-LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
-{
-    // Where in the bar the drag took it, while it is dragged.
-    auto Grip = [Bar] { return static_cast<int>(::GetWindowLongPtrW(Bar, GWLP_USERDATA)); };
-    auto TopInParent = [Bar] {
-        RECT Rect{};
-        ::GetWindowRect(Bar, &Rect);
-        POINT Top{Rect.left, Rect.top};
-        ::ScreenToClient(::GetParent(Bar), &Top);
-        return static_cast<int>(Top.y);
-    };
-    auto Tell = [Bar](int Top) {
-        ::SendMessageW(::GetParent(Bar), SplitterMoved, static_cast<WPARAM>(::GetDlgCtrlID(Bar)), Top);
-    };
-    switch (Message) {
-    case WM_SETCURSOR:
-        ::SetCursor(::LoadCursorW(nullptr, IDC_SIZENS));
-        return TRUE;
-    case WM_LBUTTONDOWN:
-        ::SetFocus(Bar);
-        ::SetCapture(Bar);
-        ::SetWindowLongPtrW(Bar, GWLP_USERDATA, static_cast<short>(HIWORD(L)));
-        return 0;
-    case WM_MOUSEMOVE:
-        if (::GetCapture() == Bar) {
-            POINT At{static_cast<short>(LOWORD(L)), static_cast<short>(HIWORD(L))};
-            ::MapWindowPoints(Bar, ::GetParent(Bar), &At, 1);
-            Tell(At.y - Grip());
-        }
-        return 0;
-    case WM_LBUTTONUP:
-    case WM_CANCELMODE:
-        if (::GetCapture() == Bar)
-            ::ReleaseCapture();
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS;
-    case WM_KEYDOWN:
-        if (W == VK_UP || W == VK_DOWN) {
-            const int Step = Scaled(SplitterStep, ::GetDpiForWindow(Bar)) * (::GetKeyState(VK_CONTROL) < 0 ? 4 : 1);
-            Tell(TopInParent() + (W == VK_UP ? -Step : Step));
-            return 0;
-        }
-        break;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        ::InvalidateRect(Bar, nullptr, TRUE);
-        return 0;
-    case WM_PAINT: {
-        PAINTSTRUCT Paint;
-        const HDC Dc = ::BeginPaint(Bar, &Paint);
-        RECT Rect{};
-        ::GetClientRect(Bar, &Rect);
-        ::FillRect(Dc, &Rect, ::GetSysColorBrush(COLOR_BTNFACE));
-        if (::GetFocus() == Bar)
-            ::DrawFocusRect(Dc, &Rect);
-        ::EndPaint(Bar, &Paint);
-        return 0;
-    }
-    default:
-        break;
-    }
-    return ::DefWindowProcW(Bar, Message, W, L);
-}
-
-// Draws the progress bar in the colour of the worst result so far: themes
-// (Wine's own among them) draw it in theirs, whatever colour it is given.
-LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR)
-{
-    switch (Message) {
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_PAINT: {
-        PAINTSTRUCT Paint;
-        const HDC Dc = ::BeginPaint(Bar, &Paint);
-        RECT Whole{};
-        ::GetClientRect(Bar, &Whole);
-        ::FillRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNFACE));
-        ::FrameRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        PBRANGE Range{};
-        ::SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
-        const auto Position = static_cast<int>(::SendMessageW(Bar, PBM_GETPOS, 0, 0));
-        const auto Given = static_cast<COLORREF>(::SendMessageW(Bar, PBM_GETBARCOLOR, 0, 0));
-        RECT Done = Whole;
-        ::InflateRect(&Done, -1, -1);
-        if (Range.iHigh > Range.iLow && Position > Range.iLow && Done.right > Done.left) {
-            Done.right = Done.left + ::MulDiv(Done.right - Done.left, std::min(Position, Range.iHigh) - Range.iLow,
-                                              Range.iHigh - Range.iLow);
-            const HBRUSH Fill = ::CreateSolidBrush(Given == CLR_DEFAULT ? ::GetSysColor(COLOR_HIGHLIGHT) : Given);
-            ::FillRect(Dc, &Done, Fill);
-            ::DeleteObject(Fill);
-        }
-        ::EndPaint(Bar, &Paint);
-        return 0;
-    }
-    case WM_NCDESTROY:
-        ::RemoveWindowSubclass(Bar, PaintProgress, Id);
-        break;
-    default:
-        break;
-    }
-    return ::DefSubclassProc(Bar, Message, W, L);
-}
-
-// The common controls the runner uses, its splitter bars and its window.
+// The common controls the runner uses, and its window.
 void RegisterClasses(WNDPROC RunnerProc)
 {
     static const bool Registered = [RunnerProc] {
@@ -206,44 +82,25 @@ void RegisterClasses(WNDPROC RunnerProc)
         Class.cbSize = sizeof Class;
         Class.hInstance = ::GetModuleHandleW(nullptr);
         Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        Class.style = CS_HREDRAW | CS_VREDRAW;
-        Class.lpfnWndProc = SplitterProc;
-        Class.lpszClassName = SplitterClass;
-        ::RegisterClassExW(&Class);
-        Class.style = 0;
         Class.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
         Class.lpfnWndProc = RunnerProc;
         Class.lpszClassName = RunnerClass;
-        Class.hIcon = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON, 0, 0,
-                                                      LR_DEFAULTSIZE | LR_SHARED));
-        Class.hIconSm = static_cast<HICON>(::LoadImageW(Class.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                        ::GetSystemMetrics(SM_CXSMICON),
-                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+        Class.hIcon = vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXICON));
+        Class.hIconSm = vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
         return ::RegisterClassExW(&Class) != 0;
     }();
     (void)Registered;
 }
 
-struct TCommandInfo {
-    TGUITestRunner::TCommand Id;
-    const wchar_t* Menu;    // with its access key and its shortcut
-    const wchar_t* Button;  // on the toolbar; null when it is not there
-    BYTE Modifiers;
-    WORD Key;
-};
-
-constexpr TCommandInfo RunCommands[] = {
-    {TGUITestRunner::CmdRunTicked, L"&Run\tF9", L"Run", FVIRTKEY, VK_F9},
-    {TGUITestRunner::CmdRunSelected, L"Run &selected\tCtrl+F9", L"Run selected", FVIRTKEY | FCONTROL, VK_F9},
-    {TGUITestRunner::CmdRunFailed, L"Run &failed\tShift+F9", L"Run failed", FVIRTKEY | FSHIFT, VK_F9},
-};
-constexpr TCommandInfo QuitCommand = {TGUITestRunner::CmdQuit, L"&Quit\tCtrl+Q", nullptr, FVIRTKEY | FCONTROL, 'Q'};
-constexpr TCommandInfo EditCommands[] = {
-    {TGUITestRunner::CmdTickAll, L"&Tick all\tCtrl+T", L"Tick all", FVIRTKEY | FCONTROL, 'T'},
-    {TGUITestRunner::CmdUntickAll, L"&Untick all\tCtrl+U", L"Untick all", FVIRTKEY | FCONTROL, 'U'},
-};
-constexpr TCommandInfo CopyCommand = {TGUITestRunner::CmdCopyResults, L"&Copy results\tCtrl+Shift+C",
-                                      L"Copy results", FVIRTKEY | FCONTROL | FSHIFT, 'C'};
+// A command's key as an accelerator.
+ACCEL AcceleratorOf(const TCommandInfo& Command)
+{
+    const TShortcut& Keys = Command.Shortcut;
+    const BYTE Modifiers =
+        static_cast<BYTE>(FVIRTKEY | (Keys.Ctrl ? FCONTROL : 0) | (Keys.Shift ? FSHIFT : 0));
+    const WORD Key = Keys.Function ? static_cast<WORD>(VK_F1 + Keys.Function - 1) : static_cast<WORD>(Keys.Letter);
+    return {Modifiers, Key, TGUITestRunner::CommandId(Command.Id)};
+}
 
 } // namespace
 
@@ -283,23 +140,18 @@ TGUITestRunner::~TGUITestRunner()
 void TGUITestRunner::BuildMenus()
 {
     std::vector<ACCEL> Keys;
-    auto Add = [&Keys](HMENU Menu, const TCommandInfo& Command) {
-        ::AppendMenuW(Menu, MF_STRING, Command.Id, Command.Menu);
-        Keys.push_back({Command.Modifiers, Command.Key, Command.Id});
-    };
-    const HMENU Run = ::CreatePopupMenu();
-    for (const TCommandInfo& Command : RunCommands)
-        Add(Run, Command);
-    ::AppendMenuW(Run, MF_SEPARATOR, 0, nullptr);
-    Add(Run, QuitCommand);
-    const HMENU Edit = ::CreatePopupMenu();
-    for (const TCommandInfo& Command : EditCommands)
-        Add(Edit, Command);
-    ::AppendMenuW(Edit, MF_SEPARATOR, 0, nullptr);
-    Add(Edit, CopyCommand);
     FMenus = ::CreateMenu();
-    ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Run), L"&Run");
-    ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Edit), L"&Edit");
+    for (const TMenuInfo& Info : Menus()) {
+        const HMENU Menu = ::CreatePopupMenu();
+        for (const TCommandInfo& Command : Info.Commands) {
+            if (Command.SeparatorBefore)
+                ::AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
+            const std::wstring Label = Wide(std::string(Command.Label) + "\t" + ShortcutText(Command.Shortcut));
+            ::AppendMenuW(Menu, MF_STRING, CommandId(Command.Id), Label.c_str());
+            Keys.push_back(AcceleratorOf(Command));
+        }
+        ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Menu), Wide(Info.Label).c_str());
+    }
     FKeys = ::CreateAcceleratorTableW(Keys.data(), static_cast<int>(Keys.size()));
 }
 
@@ -312,30 +164,38 @@ void TGUITestRunner::BuildViews()
     };
 
     // Text only: every command is a word, as in the menus.
-    FToolbar = Child(0, TOOLBARCLASSNAMEW, L"Commands",
+    FToolbar = Child(0, TOOLBARCLASSNAMEW, Wide(Names::Commands).c_str(),
                      TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER | TBSTYLE_WRAPABLE, 0);
     ::SendMessageW(FToolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageW(FToolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
     std::vector<TBBUTTON> Buttons;
-    auto AddButton = [&Buttons](int Id, BYTE Style, const wchar_t* Text) {
+    // The buttons' texts, which the toolbar copies.
+    std::vector<std::wstring> Texts;
+    for (const TMenuInfo& Info : Menus())
+        for (const TCommandInfo& Command : Info.Commands)
+            if (Command.OnToolbar)
+                Texts.push_back(Wide(PlainLabel(Command.Label)));
+    auto Text = Texts.begin();
+    auto AddButton = [&Buttons](int Id, BYTE Style, const wchar_t* Label) {
         TBBUTTON Button{};
         Button.iBitmap = I_IMAGENONE;
         Button.idCommand = Id;
         Button.fsState = TBSTATE_ENABLED;
         Button.fsStyle = Style;
-        Button.iString = reinterpret_cast<INT_PTR>(Text);
+        Button.iString = reinterpret_cast<INT_PTR>(Label);
         Buttons.push_back(Button);
     };
     constexpr BYTE Word = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
-    for (const TCommandInfo& Command : RunCommands)
-        AddButton(Command.Id, Word, Command.Button);
-    AddButton(0, BTNS_SEP, nullptr);
-    for (const TCommandInfo& Command : EditCommands)
-        AddButton(Command.Id, Word, Command.Button);
-    AddButton(CopyCommand.Id, Word, CopyCommand.Button);
+    for (const TMenuInfo& Info : Menus()) {
+        if (!Buttons.empty())
+            AddButton(0, BTNS_SEP, nullptr);
+        for (const TCommandInfo& Command : Info.Commands)
+            if (Command.OnToolbar)
+                AddButton(CommandId(Command.Id), Word, (Text++)->c_str());
+    }
     ::SendMessageW(FToolbar, TB_ADDBUTTONSW, Buttons.size(), reinterpret_cast<LPARAM>(Buttons.data()));
 
-    FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"Tests",
+    FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, Wide(Names::Tests).c_str(),
                   WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0);
     // Tick boxes as the system knows them, so that a screen reader tells
     // a row ticked or not; set once the tree is made, as the style asks.
@@ -347,21 +207,21 @@ void TGUITestRunner::BuildViews()
         ::SendMessageW(FTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item));
     ::SendMessageW(FTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FItems[0]));
 
-    FSplitters[0] = Child(0, SplitterClass, L"Between tests and results", WS_TABSTOP, 0);
-    FProgress = Child(0, PROGRESS_CLASSW, L"Progress", PBS_SMOOTH, 0);
-    ::SetWindowSubclass(FProgress, PaintProgress, 0, 0);
-    FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"Results",
+    FSplitters[0] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[1]).c_str(), WS_TABSTOP, 0);
+    FProgress = Child(0, PROGRESS_CLASSW, Wide(Names::Progress).c_str(), PBS_SMOOTH, 0);
+    vcl::win32::PaintInItsColour(FProgress);
+    FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, Wide(Names::Results).c_str(),
                      WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0);
     ::SendMessageW(FResults, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    const wchar_t* Headers[] = {L"Test", L"Class", L"Message"};
-    for (int Column = 0; Column < 3; ++Column) {
+    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column) {
+        std::wstring Title = Wide(ResultColumns()[static_cast<std::size_t>(Column)].Title);
         LVCOLUMNW Header{};
         Header.mask = LVCF_TEXT | LVCF_SUBITEM;
-        Header.pszText = const_cast<wchar_t*>(Headers[Column]);
+        Header.pszText = Title.data();
         Header.iSubItem = Column;
         ::SendMessageW(FResults, LVM_INSERTCOLUMNW, Column, reinterpret_cast<LPARAM>(&Header));
     }
-    FSplitters[1] = Child(0, SplitterClass, L"Between results and details", WS_TABSTOP, 1);
+    FSplitters[1] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[2]).c_str(), WS_TABSTOP, 1);
     FDetails = Child(WS_EX_CLIENTEDGE, L"EDIT", L"",
                      WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0);
     FStatus = Child(0, STATUSCLASSNAMEW, L"", 0, 0);
@@ -396,63 +256,36 @@ std::wstring TGUITestRunner::ItemText(std::size_t Node) const
 // Fonts, images and bars for the window's DPI.
 void TGUITestRunner::ScaleForDpi()
 {
-    NONCLIENTMETRICSW Metrics{};
-    Metrics.cbSize = sizeof Metrics;
-    if (!::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0, FDpi)) {
-        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0);
-        Metrics.lfMessageFont.lfHeight =
-            ::MulDiv(Metrics.lfMessageFont.lfHeight, static_cast<int>(FDpi), static_cast<int>(::GetDpiForSystem()));
-    }
     const HFONT Old = FFont;
-    FFont = ::CreateFontIndirectW(&Metrics.lfMessageFont);
+    const LOGFONTW Font = vcl::win32::MessageFont(FDpi);
+    FFont = ::CreateFontIndirectW(&Font);
     for (HWND Control : {FToolbar, FTree, FResults, FDetails, FStatus})
         ::SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
     if (Old)
         ::DeleteObject(Old);
     MakeStateImages();
     ::SendMessageW(FTree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(Scaled(12, FDpi), Scaled(6, FDpi)));
+    ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(vcl::win32::Scaled(12, FDpi), vcl::win32::Scaled(6, FDpi)));
     ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
     const int Widths[] = {90, 80, 100, 90};
     int Parts[PartCount];
     int Right = 0;
     for (int Part = 0; Part < PartMessage; ++Part)
-        Parts[Part] = Right += Scaled(Widths[Part], FDpi);
+        Parts[Part] = Right += vcl::win32::Scaled(Widths[Part], FDpi);
     Parts[PartMessage] = -1;
     ::SendMessageW(FStatus, SB_SETPARTS, PartCount, reinterpret_cast<LPARAM>(Parts));
-    const int ColumnWidths[] = {200, 130, 360};
-    for (int Column = 0; Column < 3; ++Column)
-        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, Scaled(ColumnWidths[Column], FDpi));
+    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
+        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column,
+                       vcl::win32::Scaled(ResultColumns()[static_cast<std::size_t>(Column)].Width * CharWidth, FDpi));
     LayOut();
 }
 
 // Off, on and partly, drawn as the system draws its tick boxes.
 void TGUITestRunner::MakeStateImages()
 {
-    const int Size = ::GetSystemMetricsForDpi(SM_CXSMICON, FDpi);
-    constexpr COLORREF Key = RGB(255, 0, 255);
-    const HDC Screen = ::GetDC(nullptr);
-    const HDC Dc = ::CreateCompatibleDC(Screen);
-    const HBITMAP Strip = ::CreateCompatibleBitmap(Screen, 4 * Size, Size);
-    const HGDIOBJ Before = ::SelectObject(Dc, Strip);
-    const RECT All{0, 0, 4 * Size, Size};
-    const HBRUSH KeyBrush = ::CreateSolidBrush(Key);
-    ::FillRect(Dc, &All, KeyBrush);
-    ::DeleteObject(KeyBrush);
-    const UINT Looks[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTON3STATE | DFCS_CHECKED};
-    const int Inset = std::max(1, Size / 8);
-    for (int Image = 1; Image <= 3; ++Image) {
-        RECT Box{Image * Size + Inset, Inset, (Image + 1) * Size - Inset, Size - Inset};
-        ::DrawFrameControl(Dc, &Box, DFC_BUTTON, Looks[Image - 1] | DFCS_FLAT);
-    }
-    ::SelectObject(Dc, Before);
-    ::DeleteDC(Dc);
-    ::ReleaseDC(nullptr, Screen);
     if (FStateImages)
         ::ImageList_Destroy(FStateImages);
-    FStateImages = ::ImageList_Create(Size, Size, ILC_COLOR24 | ILC_MASK, 4, 0);
-    ::ImageList_AddMasked(FStateImages, Strip, Key);
-    ::DeleteObject(Strip);
+    FStateImages = vcl::win32::TickImages(FDpi);
     ::SendMessageW(FTree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(FStateImages));
 }
 
@@ -470,10 +303,11 @@ void TGUITestRunner::LayOut()
     const int Top = Bar.bottom - Bar.top;
     const int Bottom = Client.bottom - (Status.bottom - Status.top);
     const int Width = Client.right;
-    const int Thickness = Scaled(BarThickness, FDpi);
-    const int Progress = Scaled(ProgressHeight, FDpi);
+    const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
+    const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
     const int Height = std::max(0, Bottom - Top - 2 * Thickness);
-    const int LeastTree = Scaled(40, FDpi), LeastResults = Progress + Scaled(40, FDpi), LeastDetails = Scaled(32, FDpi);
+    const int LeastTree = LeastPane(TestsPane), LeastResults = Progress + LeastPane(ResultsPane),
+              LeastDetails = LeastPane(DetailsPane);
     int Tree = std::max(LeastTree, static_cast<int>(std::lround(Height * FShares[0])));
     int Results = std::max(LeastResults, static_cast<int>(std::lround(Height * FShares[1])));
     // Short of room, the details give first, then the results, then the tests.
@@ -508,10 +342,10 @@ void TGUITestRunner::MoveSplitter(int Index, int Y)
     ::GetWindowRect(Index == 0 ? FResults : FDetails, &Below);
     POINT Corners[2] = {{Above.left, Above.top}, {Below.right, Below.bottom}};
     ::MapWindowPoints(nullptr, FWindow, Corners, 2);
-    const int Thickness = Scaled(BarThickness, FDpi);
-    const int Progress = Scaled(ProgressHeight, FDpi);
-    const int LeastAbove = Index == 0 ? Scaled(40, FDpi) : Progress + Scaled(40, FDpi);
-    const int LeastBelow = Index == 0 ? Progress + Scaled(40, FDpi) : Scaled(32, FDpi);
+    const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
+    const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
+    const int LeastAbove = Index == 0 ? LeastPane(TestsPane) : Progress + LeastPane(ResultsPane);
+    const int LeastBelow = Index == 0 ? Progress + LeastPane(ResultsPane) : LeastPane(DetailsPane);
     const int Both = Corners[1].y - Corners[0].y - Thickness;
     if (Both < LeastAbove + LeastBelow)
         return;
@@ -544,10 +378,8 @@ void TGUITestRunner::Show()
         ::GetWindowPlacement(FWindow, &Placement);
         RECT Normal{};
         ::GetWindowRect(FWindow, &Normal);
-        MONITORINFO Info{};
-        Info.cbSize = sizeof Info;
-        ::GetMonitorInfoW(::MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &Info);
-        ::OffsetRect(&Normal, Info.rcMonitor.left - Info.rcWork.left, Info.rcMonitor.top - Info.rcWork.top);
+        const RECT Work = vcl::win32::WorkArea(FWindow), Screen = vcl::win32::ScreenArea(FWindow);
+        ::OffsetRect(&Normal, Screen.left - Work.left, Screen.top - Work.top);
         Placement.rcNormalPosition = Normal;
         Placement.showCmd = SW_SHOWMAXIMIZED;
         ::SetWindowPlacement(FWindow, &Placement);
@@ -638,7 +470,7 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
     case RedrawTicks:
         TicksChanged();
         return 0;
-    case SplitterMoved:
+    case vcl::win32::SplitterMoved:
         MoveSplitter(static_cast<int>(W), static_cast<int>(L));
         return 0;
     case WM_CLOSE:
@@ -743,38 +575,7 @@ void TGUITestRunner::Toggle(HTREEITEM Item)
     Row.hItem = Item;
     if (!::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
         return;
-    const auto Node = static_cast<std::size_t>(Row.lParam);
-    // A click on a partly ticked suite ticks all of it.
-    FModel.SetTicked(Node, FModel.Nodes()[Node].Tick != TTick::On);
-}
-
-void TGUITestRunner::Command(WORD Id)
-{
-    switch (Id) {
-    case CmdRunTicked:
-        RunTicked();
-        break;
-    case CmdRunSelected:
-        RunSelected();
-        break;
-    case CmdRunFailed:
-        RunFailed();
-        break;
-    case CmdQuit:
-        ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
-        break;
-    case CmdTickAll:
-        TickAll();
-        break;
-    case CmdUntickAll:
-        UntickAll();
-        break;
-    case CmdCopyResults:
-        CopyResults();
-        break;
-    default:
-        break;
-    }
+    FModel.Toggle(static_cast<std::size_t>(Row.lParam));
 }
 
 namespace {
@@ -805,49 +606,37 @@ private:
 
 } // namespace
 
-void TGUITestRunner::RunTicked()
+void TGUITestRunner::Command(WORD Id)
 {
-    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
-    FModel.RunTicked();
+    if (Id < CommandId(TCommand::RunTicked) || Id > CommandId(TCommand::CopyResults))
+        return;
+    const auto Command = static_cast<TCommand>(Id - CommandId(TCommand::RunTicked));
+    switch (Command) {
+    case TCommand::Quit:
+        ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        break;
+    case TCommand::CopyResults:
+        // Before any run there is nothing to copy, and the clipboard keeps what it holds.
+        if (FModel.Enabled(Command))
+            vcl::win32::SetClipboardText(FWindow, vcl::win32::WideLines(FModel.ResultsText()));
+        break;
+    default: {
+        const TRunning Running(FRunning, FCloseAfterRun, FWindow);
+        FModel.Execute(Command, Selected());
+        break;
+    }
+    }
 }
 
-void TGUITestRunner::RunSelected()
+
+std::size_t TGUITestRunner::Selected() const
 {
     TVITEMW Row{};
     Row.mask = TVIF_PARAM | TVIF_HANDLE;
     Row.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
     if (!Row.hItem || !::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
-        return;
-    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
-    FModel.RunSelected(static_cast<std::size_t>(Row.lParam));
-}
-
-void TGUITestRunner::RunFailed()
-{
-    const TRunning Running(FRunning, FCloseAfterRun, FWindow);
-    FModel.RunFailed();
-}
-
-void TGUITestRunner::TickAll()
-{
-    FModel.TickAll();
-}
-
-void TGUITestRunner::UntickAll()
-{
-    FModel.UntickAll();
-}
-
-std::string TGUITestRunner::ReportText() const
-{
-    return FModel.ResultsText();
-}
-
-void TGUITestRunner::CopyResults()
-{
-    // Before any run there is nothing to copy, and the clipboard keeps what it holds.
-    if (FModel.CanCopyResults())
-        vcl::win32::SetClipboardText(FWindow, WindowsLines(ReportText()));
+        return NoNode;
+    return static_cast<std::size_t>(Row.lParam);
 }
 
 void TGUITestRunner::TicksChanged()
@@ -883,11 +672,8 @@ void TGUITestRunner::StateChanged(std::size_t Node)
 // click or a key waits for the run to end.
 void TGUITestRunner::KeepPainting()
 {
-    if (!FShown)
-        return;
-    MSG Message;
-    while (::PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE | PM_QS_PAINT))
-        ::DispatchMessageW(&Message);
+    if (FShown)
+        vcl::win32::DrawPending();
 }
 
 void TGUITestRunner::ResultsChanged()
@@ -911,9 +697,9 @@ void TGUITestRunner::ResultsChanged()
         Item.pszText = const_cast<wchar_t*>(Texts[Column].c_str());
         ::SendMessageW(FResults, LVM_SETITEMTEXTW, Index, reinterpret_cast<LPARAM>(&Item));
     }
-    // The name and class columns fit their text; the message takes the rest.
-    for (int Column = 0; Column < 2; ++Column)
-        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
+    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
+        if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
+            ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
     if (Rows.size() == 1) {
         LVITEMW Selected{};
         Selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
@@ -924,21 +710,18 @@ void TGUITestRunner::ResultsChanged()
 
 void TGUITestRunner::SummaryChanged()
 {
-    const std::wstring Parts[] = {
-        L"Tests: " + std::to_wstring(FModel.TestCount()),
-        L"Run: " + std::to_wstring(FModel.RunCount()),
-        L"Failures: " + std::to_wstring(FModel.FailureCount()),
-        L"Errors: " + std::to_wstring(FModel.ErrorCount()),
-        Wide(FModel.Status()),
-    };
-    for (int Part = 0; Part < PartCount; ++Part)
-        ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Parts[Part].c_str()));
+    const auto Counters = CounterTexts(FModel);
+    for (int Part = 0; Part < PartCount; ++Part) {
+        const std::wstring Text = Wide(Part < PartMessage ? Counters[static_cast<std::size_t>(Part)] : FModel.Status());
+        ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Text.c_str()));
+    }
     ::SendMessageW(FProgress, PBM_SETRANGE32, 0, std::max(FModel.PlannedCount(), 1));
     ::SendMessageW(FProgress, PBM_SETPOS, static_cast<WPARAM>(FModel.RunCount()), 0);
     const TCaseState Worst = FModel.Progress();
     ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE)));
-    Enable(CmdRunFailed, FModel.CanRunFailed());
-    Enable(CmdCopyResults, FModel.CanCopyResults());
+    for (const TMenuInfo& Info : Menus())
+        for (const TCommandInfo& Command : Info.Commands)
+            Enable(CommandId(Command.Id), FModel.Enabled(Command.Id));
 }
 
 void TGUITestRunner::Enable(WORD Id, bool Enabled)
@@ -954,61 +737,42 @@ void TGUITestRunner::ShowDetails()
         ::SetWindowTextW(FDetails, L"");
         return;
     }
-    ::SetWindowTextW(FDetails, WindowsLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details).c_str());
+    ::SetWindowTextW(FDetails, vcl::win32::WideLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details).c_str());
 }
 
-namespace {
-
-// The window's frame around a client area, at Dpi.
-RECT Frame(HWND Window, UINT Dpi)
+int TGUITestRunner::Lines(double Count) const
 {
-    RECT Insets{0, 0, 0, 0};
-    ::AdjustWindowRectExForDpi(&Insets, static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_STYLE)), TRUE,
-                               static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_EXSTYLE)), Dpi);
-    return Insets;
+    return vcl::win32::Scaled(static_cast<int>(std::lround(Count * LineHeight)), FDpi);
 }
 
-RECT WorkAreaAround(const RECT& Rect)
+int TGUITestRunner::LeastPane(TPaneIndex Pane) const
 {
-    MONITORINFO Info{};
-    Info.cbSize = sizeof Info;
-    ::GetMonitorInfoW(::MonitorFromRect(&Rect, MONITOR_DEFAULTTONEAREST), &Info);
-    return Info.rcWork;
+    return Lines(Panes[Pane].LeastLines) + (Pane == DetailsPane ? 0 : vcl::win32::Scaled(ListChrome, FDpi));
 }
-
-} // namespace
 
 POINT TGUITestRunner::LeastOuterSize() const
 {
-    const RECT Insets = Frame(FWindow, FDpi);
-    return {Scaled(LeastSize.cx, FDpi) + Insets.right - Insets.left,
-            Scaled(LeastSize.cy, FDpi) + Insets.bottom - Insets.top};
+    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
+    return {Lines(LeastSize.Width) + Insets.right - Insets.left, Lines(LeastSize.Height) + Insets.bottom - Insets.top};
 }
 
 // The first size, or the place kept, within the work area of the screen it
 // opens on; without a place the system chooses one.
 void TGUITestRunner::PlaceOnScreen()
 {
-    const TWindowPlace& Kept = FModel.Loaded().Place;
-    const RECT Insets = Frame(FWindow, FDpi);
-    RECT Outer{};
-    if (Kept.Known) {
-        Outer = {Kept.X + Insets.left, Kept.Y + Insets.top, Kept.X + Kept.Width + Insets.right,
-                 Kept.Y + Kept.Height + Insets.bottom};
-    } else {
-        RECT Chosen{};
-        ::GetWindowRect(FWindow, &Chosen);
-        Outer = {Chosen.left, Chosen.top,
-                 Chosen.left + Scaled(FirstSize.cx, FDpi) + Insets.right - Insets.left,
-                 Chosen.top + Scaled(FirstSize.cy, FDpi) + Insets.bottom - Insets.top};
-    }
-    // No smaller than the system lets it be, which FittedInto then keeps
-    // on the screen.
-    const POINT Least = LeastOuterSize();
-    Outer.right = std::max(Outer.right, Outer.left + Least.x);
-    Outer.bottom = std::max(Outer.bottom, Outer.top + Least.y);
-    const RECT Fitted = vcl::win32::FittedInto(Outer, WorkAreaAround(Outer));
-    ::SetWindowPos(FWindow, nullptr, Fitted.left, Fitted.top, Fitted.right - Fitted.left, Fitted.bottom - Fitted.top,
+    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
+    const TInsets Around{-Insets.left, -Insets.top, Insets.right, Insets.bottom};
+    RECT Chosen{};
+    ::GetWindowRect(FWindow, &Chosen);
+    const TArea Wanted = WantedPlace(FModel.Loaded().Place, {Chosen.left + Around.Left, Chosen.top + Around.Top,
+                                                             Lines(FirstSize.Width), Lines(FirstSize.Height)});
+    const RECT Outer{Wanted.X - Around.Left, Wanted.Y - Around.Top, Wanted.X + Wanted.Width + Around.Right,
+                     Wanted.Y + Wanted.Height + Around.Bottom};
+    const RECT Work = vcl::win32::WorkAreaAround(Outer);
+    const TArea Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), Around,
+                                     {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top});
+    ::SetWindowPos(FWindow, nullptr, Fitted.X - Around.Left, Fitted.Y - Around.Top,
+                   Fitted.Width + Around.Left + Around.Right, Fitted.Height + Around.Top + Around.Bottom,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -1022,14 +786,12 @@ void TGUITestRunner::SaveSettings() const
     if (::IsZoomed(FWindow) || ::IsIconic(FWindow)) {
         // The normal place is in the work area's coordinates.
         Normal = Placement.rcNormalPosition;
-        MONITORINFO Info{};
-        Info.cbSize = sizeof Info;
-        ::GetMonitorInfoW(::MonitorFromWindow(FWindow, MONITOR_DEFAULTTONEAREST), &Info);
-        ::OffsetRect(&Normal, Info.rcWork.left - Info.rcMonitor.left, Info.rcWork.top - Info.rcMonitor.top);
+        const RECT Work = vcl::win32::WorkArea(FWindow), Screen = vcl::win32::ScreenArea(FWindow);
+        ::OffsetRect(&Normal, Work.left - Screen.left, Work.top - Screen.top);
     } else {
         ::GetWindowRect(FWindow, &Normal);
     }
-    const RECT Insets = Frame(FWindow, FDpi);
+    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
     const TWindowPlace Place{true,
                              static_cast<int>(Normal.left - Insets.left),
                              static_cast<int>(Normal.top - Insets.top),

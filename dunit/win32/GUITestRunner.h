@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <dunit/RunnerModel.h>
+#include <dunit/RunnerParts.h>
 
 namespace dunit {
 
@@ -17,16 +18,8 @@ namespace dunit {
 // close it; the close button, Alt+F4 and Quit (Ctrl+Q) do.
 class TGUITestRunner : private IRunnerView {
 public:
-    // The commands, as the menus and the toolbar send them.
-    enum TCommand : WORD {
-        CmdRunTicked = 101,
-        CmdRunSelected,
-        CmdRunFailed,
-        CmdQuit,
-        CmdTickAll,
-        CmdUntickAll,
-        CmdCopyResults,
-    };
+    // A command's id in the menus and on the toolbar.
+    static constexpr WORD CommandId(TCommand Command) { return static_cast<WORD>(101 + static_cast<int>(Command)); }
     // The status bar's parts, in order.
     enum TStatusPart { PartTests, PartRun, PartFailures, PartErrors, PartMessage, PartCount };
 
@@ -44,16 +37,6 @@ public:
     // What the loop does with one message before it is dispatched: the
     // commands' keys and Tab through the views. True when it was used up.
     bool PreTranslate(MSG& Message);
-
-    void RunTicked();
-    void RunSelected();
-    void RunFailed();
-    void TickAll();
-    void UntickAll();
-    void CopyResults();
-
-    // The plain-text report of the last run; empty before any run.
-    std::string ReportText() const;
 
     const TRunnerModel& Model() const { return FModel; }
 
@@ -88,6 +71,7 @@ private:
     void AddItem(HTREEITEM Parent, std::size_t Node);
     std::wstring ItemText(std::size_t Node) const;
     void Toggle(HTREEITEM Item);
+    std::size_t Selected() const;
     void ShowDetails();
     void Command(WORD Id);
     void Enable(WORD Id, bool Enabled);
@@ -96,6 +80,9 @@ private:
     void LayOut();
     void MoveSplitter(int Index, int Y);
     void PlaceOnScreen();
+    // The model's lines of text in pixels at the window's DPI.
+    int Lines(double Count) const;
+    int LeastPane(TPaneIndex Pane) const;
     // The least client area with the frame around it.
     POINT LeastOuterSize() const;
     void SaveSettings() const;
@@ -119,7 +106,9 @@ private:
     UINT FDpi = USER_DEFAULT_SCREEN_DPI;
     // The tests' and the results' panes' shares of the panes' height; the
     // details take the rest.
-    double FShares[2] = {0.5, 1.0 / 3};
+    double FShares[2] = {
+        static_cast<double>(Panes[TestsPane].Share) / (Panes[0].Share + Panes[1].Share + Panes[2].Share),
+        static_cast<double>(Panes[ResultsPane].Share) / (Panes[0].Share + Panes[1].Share + Panes[2].Share)};
     std::vector<HTREEITEM> FItems;
     bool FRunning = false;
     bool FDrawingTicks = false;

@@ -15,10 +15,12 @@
 
 #include <vcl/Forms.h>
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Placement.h>
+#include <vcl/win32/Widgets.h>
 
 #include "ErrorBoxWatcher.h"
 #include "FontHeight.h"
+#include "WindowCases.h"
 #include "main.h"
 
 namespace {
@@ -207,29 +209,37 @@ TEST_F(ConverterWindow, FocusStartsInBaseAndTabGoesThroughTheStoredOrder)
     }
 }
 
-TEST_F(ConverterWindow, AClickConvertsAndEnterOrSpaceOnAFocusedButtonClicksIt)
+TEST_F(ConverterWindow, AClickConvertsIntoTheTargetFieldOnly)
+{
+    for (const TWindowCase& Row : WindowCases()) {
+        if (Row.Fails())
+            continue;
+        Fields(Row.Base, Row.Number, Row.Text);
+        const TSeenBox Box = Click(Row.ToString ? fMain->BtnToString : fMain->btnToNumber);
+        EXPECT_FALSE(Box.Shown) << Row.Line << ": box \"" << Box.Text << '"';
+        std::vector<std::string> After = {Row.Base, Row.Number, Row.Text};
+        After[Row.Field == "text" ? 2 : 1] = Row.Expected;
+        EXPECT_EQ(FieldTexts(), After) << Row.Line;
+    }
+}
+
+TEST_F(ConverterWindow, EnterOrSpaceOnAFocusedButtonClicksIt)
 {
     struct Row {
         const char* How;
         std::vector<std::string> Before, After;
         bool ToString;
-        WPARAM Key; // 0: a click
+        WPARAM Key;
     };
     const Row Table[] = {
-        {"a click on To String", {"2", "11", ""}, {"2", "11", "1011"}, true, 0},
         {"Enter on To String", {"16", "255", ""}, {"16", "255", "FF"}, true, VK_RETURN},
         {"Space on To Number", {"16", "", "FF"}, {"16", "255", "FF"}, false, VK_SPACE},
-        {"a click on To Number", {"16", "7", "FFFFFFFF"}, {"16", "-1", "FFFFFFFF"}, false, 0},
     };
     for (const Row& Row : Table) {
         Fields(Row.Before[0], Row.Before[1], Row.Before[2]);
         vcl::TButton* Button = Row.ToString ? fMain->BtnToString : fMain->btnToNumber;
-        if (Row.Key) {
-            ::SetFocus(Of(Button));
-            Press(Of(Button), Row.Key);
-        } else {
-            Click(Button);
-        }
+        ::SetFocus(Of(Button));
+        Press(Of(Button), Row.Key);
         EXPECT_EQ(FieldTexts(), Row.After) << Row.How;
     }
 }
@@ -247,31 +257,20 @@ TEST_F(ConverterWindow, EnterInAnEditClicksNothingAndLeavesNoLineBreak)
 
 TEST_F(ConverterWindow, AFailedClickShowsTheErrorBoxAndChangesNoField)
 {
-    struct Row {
-        std::vector<std::string> Fields;
-        bool ToString;
-        std::string Shown;
-    };
-    const Row Table[] = {
-        {{"", "11", "x"}, true, "'' is not a valid integer value."},
-        {{"16 ", "", "FF"}, false, "'16 ' is not a valid integer value."},
-        {{"\xC3\xA9" "12", "1", ""}, true, "'\xC3\xA9" "12' is not a valid integer value."},
-        {{"16", "-1", "old"}, true, "Only positive numbers can be converted"},
-        {{"16", "old", "ff"}, false, "Illegal character"},
-        {{"16", "old", "\xC3\xA9"}, false, "Illegal character"},
-        {{"37", "1", "1"}, true, "Illegal Base specfied"},
-    };
-    for (const Row& Row : Table) {
-        Fields(Row.Fields[0], Row.Fields[1], Row.Fields[2]);
-        vcl::TButton* Button = Row.ToString ? fMain->BtnToString : fMain->btnToNumber;
+    for (const TWindowCase& Case : WindowCases()) {
+        if (!Case.Fails())
+            continue;
+        const std::vector<std::string> Before = {Case.Base, Case.Number, Case.Text};
+        Fields(Case.Base, Case.Number, Case.Text);
+        vcl::TButton* Button = Case.ToString ? fMain->BtnToString : fMain->btnToNumber;
         const TSeenBox Box = Click(Button);
-        SCOPED_TRACE(Row.Shown);
+        SCOPED_TRACE(Case.Line);
         ASSERT_TRUE(Box.Shown);
         EXPECT_EQ(Box.Caption, "Radixmill");
-        EXPECT_TRUE(Box.Text.starts_with(Row.Shown)) << "received " << Box.Text;
+        EXPECT_TRUE(Box.Text.starts_with(Case.Expected)) << "received " << Box.Text;
         EXPECT_TRUE(Box.OwnerDisabled) << "modal to its window";
         EXPECT_TRUE(Box.ErrorIcon);
-        EXPECT_EQ(FieldTexts(), Row.Fields);
+        EXPECT_EQ(FieldTexts(), Before);
         EXPECT_TRUE(::IsWindowEnabled(Form())) << "usable after the box";
         EXPECT_EQ(::GetFocus(), Of(Button)) << "the focus back on the button clicked";
     }

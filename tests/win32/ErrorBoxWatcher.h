@@ -12,7 +12,7 @@
 #include <thread>
 
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Widgets.h>
 
 struct TSeenBox {
     bool Shown = false;

@@ -5,7 +5,7 @@
 #include <dunit/win32/GUITestRunner.h>
 #include <vcl/Forms.h>
 #include <vcl/win32/Text.h>
-#include <vcl/win32/Win32.h>
+#include <vcl/win32/Widgets.h>
 
 #include <windows.h>
 #include <commctrl.h>
@@ -280,11 +280,12 @@ TEST_F(RunnerWindow, ShowsTheTreeAllTickedAndRunsNothingBeforeAsked)
     EXPECT_TRUE(TSpy::Log().empty());
     EXPECT_EQ(StatusPart(TRunner::PartTests), "Tests: 8");
     EXPECT_EQ(StatusPart(TRunner::PartRun), "Run: 0");
-    for (const UINT Id : {TRunner::CmdRunFailed, TRunner::CmdCopyResults}) {
+    for (const UINT Id : {UINT{TRunner::CommandId(dunit::TCommand::RunFailed)},
+                          UINT{TRunner::CommandId(dunit::TCommand::CopyResults)}}) {
         EXPECT_FALSE(MenuEnabled(Id)) << Id;
         EXPECT_FALSE(ButtonEnabled(Id)) << Id;
     }
-    EXPECT_TRUE(MenuEnabled(TRunner::CmdRunTicked));
+    EXPECT_TRUE(MenuEnabled(TRunner::CommandId(dunit::TCommand::RunTicked)));
     EXPECT_EQ(::GetFocus(), Runner->Tree());
 }
 
@@ -296,13 +297,13 @@ TEST_F(RunnerWindow, EveryCommandIsInAMenuWithItsShortcutAndOnTheToolbar)
         const char* Item;
         const char* Button; // empty: not on the toolbar
     } Commands[] = {
-        {TRunner::CmdRunTicked, "&Run", "&Run\tF9", "Run"},
-        {TRunner::CmdRunSelected, "&Run", "Run &selected\tCtrl+F9", "Run selected"},
-        {TRunner::CmdRunFailed, "&Run", "Run &failed\tShift+F9", "Run failed"},
-        {TRunner::CmdQuit, "&Run", "&Quit\tCtrl+Q", ""},
-        {TRunner::CmdTickAll, "&Edit", "&Tick all\tCtrl+T", "Tick all"},
-        {TRunner::CmdUntickAll, "&Edit", "&Untick all\tCtrl+U", "Untick all"},
-        {TRunner::CmdCopyResults, "&Edit", "&Copy results\tCtrl+Shift+C", "Copy results"},
+        {TRunner::CommandId(dunit::TCommand::RunTicked), "&Run", "&Run\tF9", "Run"},
+        {TRunner::CommandId(dunit::TCommand::RunSelected), "&Run", "Run &selected\tCtrl+F9", "Run selected"},
+        {TRunner::CommandId(dunit::TCommand::RunFailed), "&Run", "Run &failed\tShift+F9", "Run failed"},
+        {TRunner::CommandId(dunit::TCommand::Quit), "&Run", "&Quit\tCtrl+Q", ""},
+        {TRunner::CommandId(dunit::TCommand::TickAll), "&Edit", "&Tick all\tCtrl+T", "Tick all"},
+        {TRunner::CommandId(dunit::TCommand::UntickAll), "&Edit", "&Untick all\tCtrl+U", "Untick all"},
+        {TRunner::CommandId(dunit::TCommand::CopyResults), "&Edit", "&Copy results\tCtrl+Shift+C", "Copy results"},
     };
     const HMENU Bar = ::GetMenu(Runner->Window());
     ASSERT_EQ(::GetMenuItemCount(Bar), 2);
@@ -390,8 +391,8 @@ TEST_F(RunnerWindow, ARunShowsEachOutcomeInTheTreeTheResultsAndTheDetails)
     EXPECT_EQ(vcl::win32::WindowText(Runner->Details()).rfind("Program/TSpy/RaisesAssertion\r\nEAssertionFailed: Broken (", 0),
               0u)
         << vcl::win32::WindowText(Runner->Details());
-    EXPECT_TRUE(MenuEnabled(TRunner::CmdRunFailed));
-    EXPECT_TRUE(ButtonEnabled(TRunner::CmdCopyResults));
+    EXPECT_TRUE(MenuEnabled(TRunner::CommandId(dunit::TCommand::RunFailed)));
+    EXPECT_TRUE(ButtonEnabled(TRunner::CommandId(dunit::TCommand::CopyResults)));
 
     // Run again, and the last run's rows go.
     Press('T', false, true);
@@ -436,7 +437,7 @@ TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboardAndOnlyAfterARun
     Press(VK_F9);
     Press('C', true, true);
     std::string Expected;
-    for (const char C : Runner->ReportText()) {
+    for (const char C : Runner->Model().ResultsText()) {
         if (C == '\n')
             Expected += '\r';
         Expected += C;

@@ -1,7 +1,6 @@
 // The face's application on Qt Widgets: opening the platform, the event
 // loop and the error box.
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QBuffer>
 #include <QByteArray>
@@ -33,6 +32,7 @@
 
 #include <vcl/Forms.h>
 
+#include "Accessibility.h"
 #include "Native.h"
 #include "Widgets.h"
 
@@ -43,15 +43,6 @@ struct TApplication::TNative {
 };
 
 namespace {
-
-// A form that is a window is a frame to assistive technology, not a filler.
-QAccessibleInterface* FormAccessible(const QString& ClassName, QObject* Object)
-{
-    auto* Widget = qobject_cast<QWidget*>(Object);
-    if (ClassName != QLatin1String("vcl::qt::TFormWidget") || !Widget)
-        return nullptr;
-    return new QAccessibleWidget(Widget, Widget->isWindow() ? QAccessible::Window : QAccessible::Client);
-}
 
 // The platform the user forced, the way Qt reads it: the last -platform
 // argument, else QT_QPA_PLATFORM. Names is Qt's list ("xcb", "wayland;xcb");
@@ -228,7 +219,8 @@ TApplication::TApplication(int& Argc, char** Argv)
     : FNative(std::make_unique<TNative>(TPlatformStart::Open(Argc, Argv))), FTitle(ProgramTitle(ProgramFileName()))
 {
     Running() = this;
-    QAccessible::installFactory(FormAccessible);
+    // A form that is a window is a frame to assistive technology, not a filler.
+    qt::SetAccessibleRoles("vcl::qt::TFormWidget", QAccessible::Window, QAccessible::Client);
     // The program's own icon, where its build compiled one in, for every
     // window that names none of its own.
     if (const QIcon Icon = qt::ReadIcon(QStringLiteral(":/ProgramIcon.png")); !Icon.isNull())
@@ -241,7 +233,6 @@ TApplication::TApplication(int& Argc, char** Argv)
 
 TApplication::~TApplication()
 {
-    QAccessible::removeFactory(FormAccessible);
     // Forms go before the toolkit they live in.
     FForms.clear();
     Running() = nullptr;
@@ -264,12 +255,6 @@ void TApplication::Run()
     }
 }
 
-QPointer<QWidget>& qt::THandlingForm::Current()
-{
-    static QPointer<QWidget> Form;
-    return Form;
-}
-
 void qt::PrepareBox(QMessageBox& Box, const QString& IconName)
 {
     // The icon is a picture to a screen reader: it gets a name to say.
@@ -289,8 +274,9 @@ namespace {
 // else the active window.
 QWidget* BoxOwner()
 {
-    if (QWidget* Form = qt::THandlingForm::Current(); Form && Form->isVisible())
-        return Form;
+    if (const TForm* Handling = THandlingForm::Current())
+        if (QWidget* Form = qt::Widget(*Handling); Form && Form->isVisible())
+            return Form;
     return QApplication::activeWindow();
 }
 

@@ -42,7 +42,7 @@ TControl::TControl(std::string Name, std::unique_ptr<TNative> Native)
 TControl::~TControl() = default;
 
 TButton::TButton(TForm& Owner, const TControlLayout& Layout)
-    : TControl(Layout.Name, std::make_unique<TNative>(Placed(new qt::TButtonWidget(ClientOf(Owner), *this), Layout)))
+    : TControl(Layout.Name, std::make_unique<TNative>(Placed(new qt::TButtonWidget(ClientOf(Owner), Owner, *this), Layout)))
 {
     qt::Widget(*this)->setText(QString::fromStdString(Layout.Caption));
 }
@@ -193,7 +193,8 @@ void TEditWidget::PlaceLabel()
     FLabel->move(x(), y() - LabelSpacing - FLabel->height());
 }
 
-TButtonWidget::TButtonWidget(QWidget* Parent, TButton& Face) : QPushButton(Parent), FFace(Face)
+TButtonWidget::TButtonWidget(QWidget* Parent, TForm& Owner, TButton& Face)
+    : QPushButton(Parent), FOwner(Owner), FFace(Face)
 {
     // Enter in an edit must not press a button.
     setAutoDefault(false);
@@ -203,7 +204,7 @@ TButtonWidget::TButtonWidget(QWidget* Parent, TButton& Face) : QPushButton(Paren
 
 void TButtonWidget::Clicked()
 {
-    const THandlingForm Handling(window());
+    const THandlingForm Handling(&FOwner);
     FFace.Click();
 }
 

@@ -24,6 +24,7 @@ class QScrollArea;
 namespace vcl {
 
 class TButton;
+class TForm;
 
 // A control's native control is its widget. The face goes first, and takes
 // its widget with it; a widget its parent took already is not deleted twice.
@@ -97,27 +98,11 @@ private:
     bool FTelling = false;
 };
 
-// The window whose handler runs, while it runs: what the handler raises is
-// shown in a box owned by that window, whether it is active or not (a click
-// through the accessibility interface, or without the focus on Wayland).
-class THandlingForm {
-public:
-    explicit THandlingForm(QWidget* Form) : FOuter(Current()) { Current() = Form; }
-    ~THandlingForm() { Current() = FOuter; }
-    THandlingForm(const THandlingForm&) = delete;
-    THandlingForm& operator=(const THandlingForm&) = delete;
-
-    static QPointer<QWidget>& Current();
-
-private:
-    QPointer<QWidget> FOuter;
-};
-
 class TButtonWidget : public QPushButton {
     Q_OBJECT
 
 public:
-    TButtonWidget(QWidget* Parent, TButton& Face);
+    TButtonWidget(QWidget* Parent, TForm& Owner, TButton& Face);
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
@@ -125,6 +110,7 @@ protected:
 private:
     void Clicked();
 
+    TForm& FOwner;
     TButton& FFace;
 };
 

@@ -11,7 +11,8 @@
 
 #include "Native.h"
 #include "Text.h"
-#include "Win32.h"
+#include "Placement.h"
+#include "Widgets.h"
 
 namespace vcl {
 
@@ -113,7 +114,7 @@ struct TBoxCentring {
 // else the main form.
 HWND BoxOwner(const TApplication& Application)
 {
-    if (const TForm* Form = win32::THandlingForm::Current(); Form && ::IsWindowVisible(Form->Native().Window))
+    if (const TForm* Form = THandlingForm::Current(); Form && ::IsWindowVisible(Form->Native().Window))
         return Form->Native().Window;
     if (const HWND Active = ::GetActiveWindow())
         return Active;

@@ -13,7 +13,7 @@
 
 #include "Native.h"
 #include "Text.h"
-#include "Win32.h"
+#include "Widgets.h"
 
 namespace vcl {
 

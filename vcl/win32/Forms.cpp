@@ -13,7 +13,8 @@
 
 #include "Native.h"
 #include "Text.h"
-#include "Win32.h"
+#include "Placement.h"
+#include "Widgets.h"
 
 namespace vcl {
 
@@ -47,12 +48,8 @@ TControl* ControlOf(const TForm& Form, HWND Window)
 
 HFONT CreateFormFont(const TFormLayout& Layout, UINT Dpi)
 {
-    NONCLIENTMETRICSW Metrics{};
-    Metrics.cbSize = sizeof Metrics;
-    LOGFONTW Font{};
     // The system's message font unless the layout names its own.
-    if (::SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof Metrics, &Metrics, 0, Dpi))
-        Font = Metrics.lfMessageFont;
+    LOGFONTW Font = win32::MessageFont(Dpi);
     if (Layout.FontPointSize > 0)
         Font.lfHeight = -::MulDiv(Layout.FontPointSize, static_cast<int>(Dpi), 72);
     if (!Layout.FontFamily.empty()) {
@@ -225,7 +222,7 @@ LRESULT CALLBACK ClientProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     if (Message == WM_COMMAND && HIWORD(W) == BN_CLICKED)
         if (TForm* Form = FormOf(Window))
             if (auto* Button = dynamic_cast<TButton*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
-                const win32::THandlingForm Handling(Form);
+                const THandlingForm Handling(Form);
                 Button->Click();
                 return 0;
             }
@@ -239,13 +236,6 @@ LRESULT CALLBACK ClientProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     return ::DefWindowProcW(Window, Message, W, L);
 }
 
-HICON ProgramIcon(int Size)
-{
-    // The program's first icon, where its build compiled one in.
-    return static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, Size, Size, LR_DEFAULTCOLOR));
-}
-
 ATOM RegisterClass(const wchar_t* Name, WNDPROC Proc, bool TopLevel)
 {
     WNDCLASSEXW Class{};
@@ -256,8 +246,8 @@ ATOM RegisterClass(const wchar_t* Name, WNDPROC Proc, bool TopLevel)
     Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     Class.lpszClassName = Name;
     if (TopLevel) {
-        Class.hIcon = ProgramIcon(::GetSystemMetrics(SM_CXICON));
-        Class.hIconSm = ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
+        Class.hIcon = win32::ProgramIcon(::GetSystemMetrics(SM_CXICON));
+        Class.hIconSm = win32::ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
     }
     const ATOM Atom = ::RegisterClassExW(&Class);
     Assert(Atom != 0, "Cannot register the form's window class");
@@ -351,11 +341,6 @@ void TForm::Show()
 
 namespace win32 {
 
-int Scaled(int Pixels, UINT Dpi)
-{
-    return ::MulDiv(Pixels, static_cast<int>(Dpi), USER_DEFAULT_SCREEN_DPI);
-}
-
 void LayOut(TForm& Form)
 {
     const auto& Native = FormNative(Form);
@@ -405,35 +390,12 @@ void PlaceControls(TForm& Form)
     }
 }
 
-RECT FittedInto(RECT Window, const RECT& Work)
-{
-    const LONG Width = std::min(Window.right - Window.left, Work.right - Work.left);
-    const LONG Height = std::min(Window.bottom - Window.top, Work.bottom - Work.top);
-    const LONG Left = std::clamp(Window.left, Work.left, Work.right - Width);
-    const LONG Top = std::clamp(Window.top, Work.top, Work.bottom - Height);
-    return {Left, Top, Left + Width, Top + Height};
-}
-
-RECT WorkArea(HWND Window)
-{
-    MONITORINFO Info{};
-    Info.cbSize = sizeof Info;
-    ::GetMonitorInfoW(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Info);
-    return Info.rcWork;
-}
-
 RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work)
 {
     const TPoint Place = Layout.DesignPosition.value_or(TPoint{});
     const SIZE Outer = OuterSize(Layout, Dpi);
     const int Left = Scaled(Place.X, Dpi), Top = Scaled(Place.Y, Dpi);
     return FittedInto({Left, Top, Left + Outer.cx, Top + Outer.cy}, Work);
-}
-
-TForm*& THandlingForm::Current()
-{
-    static TForm* Form = nullptr;
-    return Form;
 }
 
 TForm* FormOf(HWND Window)

@@ -6,6 +6,8 @@
 
 #include <vcl/Controls.h>
 #include <vcl/Layout.h>
+#include <vcl/win32/Placement.h>
+#include <vcl/win32/Widgets.h>
 
 #include <string>
 
@@ -44,34 +46,15 @@ struct TFormNative : TControl::TNative {
     bool EndsLoop = false;  // the main form's: closing it ends the message loop
 };
 
-// The design's pixels at the window's DPI.
-int Scaled(int Pixels, UINT Dpi);
-
 // Lays the form's controls and labels out and sets their font for its DPI.
 void LayOut(TForm& Form);
 // Places the controls and labels for the client area's width, grown as
 // their layout tells; Base and the buttons keep their place.
 void PlaceControls(TForm& Form);
 
-// The form whose handler runs, while it runs: the owner of what it shows.
-class THandlingForm {
-public:
-    explicit THandlingForm(TForm* Form) : FOuter(Current()) { Current() = Form; }
-    ~THandlingForm() { Current() = FOuter; }
-    THandlingForm(const THandlingForm&) = delete;
-    THandlingForm& operator=(const THandlingForm&) = delete;
-    static TForm*& Current();
-
-private:
-    TForm* FOuter;
-};
-
 // A system box owned by Owner, modal to it and centred on it (the system's
 // box centres on the screen); what it returns.
 int ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags);
-
-// The work area of the screen Window is on.
-RECT WorkArea(HWND Window);
 
 // Tells the user, in a box owned by the edit's form, that the length limit
 // cut what was put in; not again while that box is up.

@@ -39,4 +39,15 @@ std::string Narrow(std::wstring_view Text)
     return Result;
 }
 
+std::wstring WideLines(std::string_view Text)
+{
+    std::wstring Lines;
+    for (const wchar_t C : Wide(Text)) {
+        if (C == L'\n' && (Lines.empty() || Lines.back() != L'\r'))
+            Lines += L'\r';
+        Lines += C;
+    }
+    return Lines;
+}
+
 } // namespace vcl::win32

@@ -10,5 +10,7 @@ namespace vcl::win32 {
 std::wstring Wide(std::string_view Text);
 // A lone surrogate becomes U+FFFD.
 std::string Narrow(std::wstring_view Text);
+// Wide, with CRLF line ends: an edit shows a bare LF as nothing.
+std::wstring WideLines(std::string_view Text);
 
 } // namespace vcl::win32

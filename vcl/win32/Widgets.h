@@ -3,6 +3,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -22,11 +23,30 @@ HWND EditLabel(const TLabeledEdit& Edit);
 // The DPI the form is laid out for.
 UINT FormDpi(const TForm& Form);
 
-// Window (a rectangle on the screen) shrunk to fit Work and moved inside it.
-RECT FittedInto(RECT Window, const RECT& Work);
-// Where a form of Layout opens at Dpi on a screen of that work area: the
-// design's place and outer size, scaled, fitted into Work.
-RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work);
+// The design's pixels (at 96 DPI) at Dpi.
+int Scaled(int Pixels, UINT Dpi);
+
+// The system's message font at Dpi.
+LOGFONTW MessageFont(UINT Dpi);
+
+// The program's first icon at Size pixels, where its build compiled one in.
+HICON ProgramIcon(int Size);
+
+// A bar between two panes, of the window class SplitterClass() names:
+// dragged with the mouse or moved with the arrow keys while it has the
+// focus, which it shows. It tells its parent where the user wants it with
+// SplitterMoved: W its control id, L the bar's new top in the parent's
+// client area.
+inline constexpr UINT SplitterMoved = WM_APP + 1;
+const wchar_t* SplitterClass();
+
+// Draws Bar, a progress bar, in the colour PBM_SETBARCOLOR gives it:
+// themes (Wine's own among them) draw it in theirs, whatever it is given.
+void PaintInItsColour(HWND Bar);
+
+// Tick-box images for a tree's state image list at Dpi, drawn as the
+// system draws its tick boxes: 0 none, then off, on and partly.
+HIMAGELIST TickImages(UINT Dpi);
 
 // What the message loop does with one message before it is dispatched:
 // Tab and Shift+Tab move through the form's tab order, Enter clicks a
@@ -34,6 +54,9 @@ RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work);
 bool PreTranslate(MSG& Message);
 // Handles every message waiting, as the loop would, and returns.
 void ProcessMessages();
+// Draws what waits to be drawn, and takes nothing the user does meanwhile:
+// a click or a key waits until the loop handles it.
+void DrawPending();
 
 // Puts Text on the clipboard, owned by Owner, as the one format programs
 // read text in; false when the clipboard could not be had.

@@ -1,0 +1,123 @@
+// What every view of the runner shows, whatever draws it: the commands and
+// their menus, the counters, the columns, the names a screen reader gets,
+// the sizes in text lines, and where the window goes on the screen. A view
+// maps these onto its controls; it restates none of them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "RunnerSettings.h"
+
+namespace dunit {
+
+class TRunnerModel;
+
+enum class TCommand { RunTicked, RunSelected, RunFailed, Quit, TickAll, UntickAll, CopyResults };
+
+// A key with its modifiers: a letter ('A' to 'Z') or a function key (F1 is 1).
+struct TShortcut {
+    char Letter = 0;
+    int Function = 0;
+    bool Ctrl = false, Shift = false;
+};
+
+struct TCommandInfo {
+    TCommand Id;
+    const char* Name;  // for automation, e.g. "runSelected"
+    const char* Label; // with its access key, e.g. "Run &selected"
+    TShortcut Shortcut;
+    bool OnToolbar;
+    bool SeparatorBefore; // in its menu
+};
+
+struct TMenuInfo {
+    const char* Label; // with its access key
+    const char* Name;  // what a screen reader calls it
+    std::span<const TCommandInfo> Commands;
+};
+
+// The menus in the menu bar's order; the toolbar repeats their commands
+// that go on it, a separator between one menu's and the next.
+std::span<const TMenuInfo> Menus();
+const TCommandInfo& CommandInfo(TCommand Id);
+
+// "Ctrl+Shift+C", as menus show a shortcut.
+std::string ShortcutText(const TShortcut& Shortcut);
+// The label without its access key: "Run selected".
+std::string PlainLabel(const char* Label);
+// What a toolbar button tells of its command: "Run selected (Ctrl+F9)".
+std::string HintOf(const TCommandInfo& Command);
+
+// The counters, in the order shown: "Tests: 8", "Run: 4" and the rest.
+inline constexpr std::size_t CounterCount = 4;
+std::array<std::string, CounterCount> CounterTexts(const TRunnerModel& Model);
+
+// The columns of the tree and of the results list. Width in average
+// characters, where a view sets widths itself; a column that fits its
+// text grows with it, the last takes the rest.
+struct TColumn {
+    const char* Title;
+    int Width;
+    bool FitsItsText;
+};
+std::span<const TColumn> TreeColumns();
+std::span<const TColumn> ResultColumns();
+
+// The names a screen reader gets for the parts that show no text of
+// their own.
+namespace Names {
+inline constexpr const char* Menus = "Menus";
+inline constexpr const char* Commands = "Commands";
+inline constexpr const char* MoreCommands = "More commands";
+inline constexpr const char* Tests = "Tests";
+inline constexpr const char* Progress = "Progress";
+inline constexpr const char* ProgressAndResults = "Progress and results";
+inline constexpr const char* Results = "Results";
+inline constexpr const char* Details = "Details";
+inline constexpr const char* Panes = "Panes";
+// While the status line has no message.
+inline constexpr const char* Status = "Status";
+// What a screen reader adds to a suite's row that is partly ticked.
+inline constexpr const char* PartlyTicked = "partly ticked";
+// The bars before, between and after the panes; the first is never shown.
+inline constexpr std::array<const char*, 3> Bars = {"Top of the tests", "Between tests and results",
+                                                    "Between results and details"};
+} // namespace Names
+
+// Sizes in text lines, which each view turns into pixels with its font.
+struct TLines {
+    double Width, Height;
+};
+// The first client area.
+inline constexpr TLines FirstSize{45, 35};
+// The least client area: a line or two of each pane on a small screen at 2x.
+inline constexpr TLines LeastSize{22.5, 15};
+
+// The three panes from top to bottom: the lines of text each shows at the
+// least, and its share of the height the panes have.
+struct TPane {
+    double LeastLines;
+    int Share;
+};
+enum TPaneIndex { TestsPane, ResultsPane, DetailsPane, PaneCount };
+inline constexpr std::array<TPane, PaneCount> Panes = {TPane{1, 3}, TPane{1, 2}, TPane{2, 1}};
+
+// Rectangles on the screen, in a view's pixels.
+struct TArea {
+    int X = 0, Y = 0, Width = 0, Height = 0;
+};
+struct TInsets {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+// The client area the window wants: the place kept, or First (where the
+// system would open it, with the first size) when none is kept.
+TArea WantedPlace(const TWindowPlace& Kept, const TArea& First);
+// Wanted made no smaller than the least size, and with its frame (Frame
+// around it) shrunk and moved into Work.
+TArea FittedPlace(TArea Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TArea& Work);
+
+} // namespace dunit
