@@ -17,7 +17,16 @@ type_text() {
         xdotool key ctrl+v
     fi
 }
-type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; }
+# One xdotool for the keys where it can: each takes a while to start.
+type_into() {
+    "$1"
+    if [ -n "$2" ] && LC_ALL=C grep -q '^[ -~]*$' <<<"$2"; then
+        xdotool key --delay 0 ctrl+a BackSpace type --delay 8 -- "$2"
+    else
+        xdotool key --delay 0 ctrl+a BackSpace
+        type_text "$2"
+    fi
+}
 
 # The focused field's text, through the clipboard. A letter typed at its
 # end before the copy, and taken back after it, makes every copy copy
@@ -25,10 +34,10 @@ type_into() { "$1"; xdotool key ctrl+a BackSpace; type_text "$2"; }
 # handled every key and click sent before it.
 copy_focused() {
     clipboard_clear
-    xdotool key End; xdotool type q; xdotool key ctrl+a ctrl+c
+    xdotool key --delay 0 End q ctrl+a ctrl+c
     local copied
-    copied=$(wait_for 30 "a copy of the focused field" copied_with_q) || { xdotool key End BackSpace; return 1; }
-    xdotool key End BackSpace
+    copied=$(wait_for 30 "a copy of the focused field" copied_with_q) || { xdotool key --delay 0 End BackSpace; return 1; }
+    xdotool key --delay 0 End BackSpace
     printf '%s' "${copied%q}"
 }
 copied_with_q() { local c; c=$(clipboard); [ "${c%q}" != "$c" ] && printf '%s' "$c"; }
