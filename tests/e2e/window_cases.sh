@@ -43,11 +43,15 @@ copy_focused() {
 copied_with_q() { local c; c=$(clipboard); [ "${c%q}" != "$c" ] && printf '%s' "$c"; }
 read_back() { "$1"; copy_focused; }
 
-# The window's error box: a second window of its title, active.
+# The window's error box: a second window of its title, active. A loaded
+# window manager may map it without handing it the focus: it is asked to.
 box_id() {
     local id
     for id in $(xdotool search --onlyvisible --name '^Radixmill$' 2>/dev/null); do
-        [ "$id" != "$win" ] && is_active "$id" && { echo "$id"; return 0; }
+        [ "$id" != "$win" ] || continue
+        is_active "$id" && { echo "$id"; return 0; }
+        xdotool windowactivate "$id" 2>/dev/null || true
+        echo "box $id shown, not active"
     done
     return 1
 }

@@ -108,7 +108,7 @@ expect "a pasted line ending shows no box" "$(windows_titled Radixmill)" 1
 expect "a pasted line ending converts" "$converted" FF
 
 type_into base ""; to_string
-box_expect "error box text and caption" "'' is not a valid integer value."
+box_expect "error box text and caption" "'' is not a valid integer value." || exit 1
 
 # Still usable after the box.
 type_into base 36; type_into number 2147483647; to_string
