@@ -1,6 +1,7 @@
 // The converter window, typed into and clicked as a user would.
 #include "main.h"
 
+#include <QAbstractAnimation>
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
@@ -711,7 +712,15 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
     QWidget* const Form = Q(Window.get());
     QAccessibleInterface* FormFace = QAccessible::queryAccessibleInterface(Form);
     ASSERT_TRUE(FormFace);
-    const auto Children = Form->findChildren<QObject*>().size();
+    // A style's animations (a focus or hover fading) are children of their
+    // widget only while they run; what a box leaves behind would stay.
+    const auto Lasting = [Form] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto All = Form->findChildren<QObject*>();
+        return std::count_if(All.begin(), All.end(),
+                             [](QObject* Child) { return !qobject_cast<QAbstractAnimation*>(Child); });
+    };
+    const auto Children = Lasting();
     const auto Widgets = QApplication::allWidgets().size();
     const int FaceChildren = FormFace->childCount();
     std::vector<QAccessible::Id> Seen;
@@ -732,7 +741,7 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
         ASSERT_TRUE(Press(TButtonKind::ToString)) << "box " << I;
     }
     QApplication::processEvents();
-    EXPECT_EQ(Form->findChildren<QObject*>().size(), Children);
+    EXPECT_EQ(Lasting(), Children);
     EXPECT_EQ(QApplication::allWidgets().size(), Widgets);
     EXPECT_EQ(FormFace->childCount(), FaceChildren);
     ASSERT_GT(Seen.size(), 300u);
