@@ -139,6 +139,8 @@ for dpi in 144 192; do
     if where=$(wait_for 30 "$dpi DPI: a width of $wanted_text, all on a 1280x800 screen" fits); then
         ok "$dpi DPI: $where, on the screen"
     fi
+    # Fitted onto the screen after it showed: the focus may have gone with the move.
+    activate "$win"
     xdotool key F9
     expect_soon "$dpi DPI: F9 runs the four cases" "Run: 4" run_count
     close_runner "$dpi DPI"
