@@ -3,7 +3,6 @@
 
 #include <windows.h>
 
-#include <filesystem>
 #include <string>
 
 #include "Text.h"
@@ -12,7 +11,9 @@ namespace vcl {
 
 namespace {
 
-std::filesystem::path ProgramPath()
+// Plain text, not std::filesystem: that would link the standard library's
+// locales into every program, a quarter of its size, for two splits.
+std::wstring ProgramPath()
 {
     // The buffer grows until the whole path fits: a long path is never cut.
     std::wstring Path(MAX_PATH, L'\0');
@@ -22,22 +23,35 @@ std::filesystem::path ProgramPath()
             return {};
         if (Got < Path.size()) {
             Path.resize(Got);
-            return std::filesystem::path(Path);
+            return Path;
         }
         Path.resize(Path.size() * 2);
     }
+}
+
+// Where the file's name begins: Windows takes both slashes.
+std::size_t NameStart(const std::wstring& Path)
+{
+    const std::size_t Slash = Path.find_last_of(L"\\/");
+    return Slash == std::wstring::npos ? 0 : Slash + 1;
 }
 
 } // namespace
 
 std::string ProgramFileName()
 {
-    return win32::Narrow(ProgramPath().filename().wstring());
+    const std::wstring Path = ProgramPath();
+    return win32::Narrow(Path.substr(NameStart(Path)));
 }
 
 std::string ProgramFolder()
 {
-    return win32::Narrow(ProgramPath().parent_path().wstring());
+    const std::wstring Path = ProgramPath();
+    std::size_t End = NameStart(Path);
+    // A drive's root keeps its slash ("C:\\"); any other folder loses it.
+    if (End > 0 && !(End == 3 && Path[1] == L':'))
+        --End;
+    return win32::Narrow(Path.substr(0, End));
 }
 
 } // namespace vcl
