@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "RunnerModel.h"
 
@@ -89,6 +90,104 @@ std::span<const TColumn> TreeColumns()
 std::span<const TColumn> ResultColumns()
 {
     return ResultColumnTable;
+}
+
+TPaneHeights PaneHeights(std::span<const int> Kept, const TPaneHeights& Least, int Total)
+{
+    TPaneHeights Wanted{};
+    long long Sum = 0;
+    for (std::size_t Pane = 0; Pane < PaneCount; ++Pane) {
+        Wanted[Pane] = Kept.size() == PaneCount ? std::max(0, Kept[Pane]) : Panes[Pane].Share;
+        Sum += Wanted[Pane];
+    }
+    if (Sum == 0)
+        return PaneHeights({}, Least, Total);
+    long long LeastSum = 0;
+    for (const int Height : Least)
+        LeastSum += std::max(0, Height);
+    TPaneHeights Heights{};
+    for (std::size_t Pane = 0; Pane < PaneCount; ++Pane)
+        Heights[Pane] = std::max(0, Least[Pane]);
+    if (Total <= LeastSum)
+        return Heights;
+    // Panes held at their least leave the rest to the others, shared as
+    // wanted; one that then falls below its least is held too. Each round
+    // holds one more pane or ends.
+    std::array<bool, PaneCount> Held{};
+    for (std::size_t Round = 0; Round <= PaneCount; ++Round) {
+        long long Left = Total, Share = 0;
+        for (std::size_t Pane = 0; Pane < PaneCount; ++Pane)
+            if (Held[Pane])
+                Left -= Heights[Pane];
+            else
+                Share += Wanted[Pane];
+        bool HeldMore = false;
+        long long Given = 0;
+        std::size_t Last = PaneCount;
+        for (std::size_t Pane = 0; Pane < PaneCount; ++Pane) {
+            if (Held[Pane])
+                continue;
+            const long long Height = Share ? Left * Wanted[Pane] / Share : 0;
+            if (Height < std::max(0, Least[Pane])) {
+                Held[Pane] = HeldMore = true;
+                Heights[Pane] = std::max(0, Least[Pane]);
+                break;
+            }
+            Heights[Pane] = static_cast<int>(Height);
+            Given += Height;
+            Last = Pane;
+        }
+        if (!HeldMore) {
+            // What rounding left over goes to the last pane that shares.
+            if (Last < PaneCount)
+                Heights[Last] += static_cast<int>(Left - Given);
+            return Heights;
+        }
+    }
+    return Heights;
+}
+
+std::string WindowTitle(std::string_view FileName)
+{
+    // A leading full stop starts a hidden file's name, not its extension.
+    const auto Dot = FileName.rfind('.');
+    return std::string(Dot == std::string_view::npos || Dot == 0 ? FileName : FileName.substr(0, Dot));
+}
+
+TPlaceKeeper::TPlaceKeeper(const TArea& Opened, bool Maximized)
+    : FNormal(Opened), FState(Maximized ? TWindowState::Maximized : TWindowState::Normal)
+{
+}
+
+std::optional<TArea> TPlaceKeeper::Seen(const TArea& Client, TWindowState State)
+{
+    const TWindowState Was = std::exchange(FState, State);
+    if (State == TWindowState::Maximized) {
+        FMaximized = Client;
+        return std::nullopt;
+    }
+    if (State == TWindowState::Minimized)
+        return std::nullopt;
+    const bool LeftAsMaximized =
+        FMaximized && Client.Width == FMaximized->Width && Client.Height == FMaximized->Height;
+    const bool Elsewhere = Client.X != FNormal.X || Client.Y != FNormal.Y || Client.Width != FNormal.Width ||
+                           Client.Height != FNormal.Height;
+    if (Was == TWindowState::Maximized && Elsewhere)
+        return FNormal;
+    if (!LeftAsMaximized)
+        FNormal = Client;
+    return std::nullopt;
+}
+
+TWindowPlace TPlaceKeeper::Kept(std::vector<int> Panes) const
+{
+    return {true, FNormal.X, FNormal.Y, FNormal.Width, FNormal.Height, Maximized(), std::move(Panes)};
+}
+
+TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TArea& Work)
+{
+    return {std::max(0, std::min(Least.Width, Work.Width - Frame.Left - Frame.Right)),
+            std::max(0, std::min(Least.Height, Work.Height - Frame.Top - Frame.Bottom))};
 }
 
 TArea WantedPlace(const TWindowPlace& Kept, const TArea& First)

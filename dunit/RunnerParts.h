@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "RunnerSettings.h"
 
@@ -105,6 +107,18 @@ struct TPane {
 enum TPaneIndex { TestsPane, ResultsPane, DetailsPane, PaneCount };
 inline constexpr std::array<TPane, PaneCount> Panes = {TPane{1, 3}, TPane{1, 2}, TPane{2, 1}};
 
+using TPaneHeights = std::array<int, PaneCount>;
+// Each pane's height when the panes have Total between them (the bars
+// left out): the Kept heights scaled to Total, none below its Least; the
+// panes' shares where none are kept or not one for each pane. Where Total
+// is less than the Least together, each gets its least and the window
+// scrolls.
+TPaneHeights PaneHeights(std::span<const int> Kept, const TPaneHeights& Least, int Total);
+
+// The window's title: the program's file name without its extension,
+// "RadixmillTests" for "RadixmillTests.exe".
+std::string WindowTitle(std::string_view FileName);
+
 // Rectangles on the screen, in a view's pixels.
 struct TArea {
     int X = 0, Y = 0, Width = 0, Height = 0;
@@ -113,11 +127,42 @@ struct TInsets {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+struct TSize {
+    int Width = 0, Height = 0;
+};
+// The least client area the window may ask for: Least, but never more than
+// Work leaves inside the frame, where the window's contents then scroll.
+TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TArea& Work);
+
 // The client area the window wants: the place kept, or First (where the
 // system would open it, with the first size) when none is kept.
 TArea WantedPlace(const TWindowPlace& Kept, const TArea& First);
 // Wanted made no smaller than the least size, and with its frame (Frame
 // around it) shrunk and moved into Work.
 TArea FittedPlace(TArea Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TArea& Work);
+
+// The window's normal place, kept apart from its maximised state. The view
+// tells it each place the window takes and the state it is in then; only
+// normal places are kept, and a normal place the size of the last
+// maximised one is taken for a window manager that left the window as it
+// was, not for the user's.
+enum class TWindowState { Normal, Maximized, Minimized };
+class TPlaceKeeper {
+public:
+    // The place the window was opened at: the kept one, fitted to the screen.
+    TPlaceKeeper(const TArea& Opened, bool Maximized);
+    // Returns the normal place for the view to put the window back at, when
+    // the window has just left its maximised state and is elsewhere.
+    std::optional<TArea> Seen(const TArea& Client, TWindowState State);
+    const TArea& Normal() const { return FNormal; }
+    bool Maximized() const { return FState == TWindowState::Maximized; }
+    // The place to keep in the settings, with the panes' heights.
+    TWindowPlace Kept(std::vector<int> Panes) const;
+
+private:
+    TArea FNormal;
+    TWindowState FState;
+    std::optional<TArea> FMaximized;
+};
 
 } // namespace dunit

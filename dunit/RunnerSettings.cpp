@@ -49,6 +49,26 @@ bool ReadGeometry(std::string_view Text, TWindowPlace& Place)
     return true;
 }
 
+// "height,height,...": each a number from 0 to FarthestCoordinate, not all
+// 0, at most MostPanes; anything else keeps none.
+std::vector<int> ReadPanes(std::string_view Text)
+{
+    std::vector<int> Heights;
+    bool Some = false;
+    while (Heights.size() < MostPanes) {
+        const auto Comma = std::min(Text.find(','), Text.size());
+        int Height = 0;
+        if (!ReadInt(Text.substr(0, Comma), Height) || Height < 0)
+            return {};
+        Heights.push_back(Height);
+        Some = Some || Height > 0;
+        if (Comma == Text.size())
+            return Some ? Heights : std::vector<int>{};
+        Text.remove_prefix(Comma + 1);
+    }
+    return {};
+}
+
 } // namespace
 
 TRunnerSettings ParseSettings(std::string_view Text)
@@ -71,6 +91,8 @@ TRunnerSettings ParseSettings(std::string_view Text)
             ReadGeometry(Value, Settings.Place);
         else if (Section == "Window" && Name == "Maximized")
             Settings.Place.Maximized = Value == "1";
+        else if (Section == "Window" && Name == "Panes")
+            Settings.Place.Panes = ReadPanes(Value);
         else if (Section == "Ticks")
             Settings.Ticks.emplace_back(std::string(Name), Value != "0");
     }
@@ -84,7 +106,17 @@ std::string FormatSettings(const TRunnerSettings& Settings)
     if (Place.Known)
         Text += "Geometry=" + std::to_string(Place.X) + ',' + std::to_string(Place.Y) + ',' +
                 std::to_string(Place.Width) + ',' + std::to_string(Place.Height) + '\n';
-    Text += std::string("Maximized=") + (Place.Maximized ? "1" : "0") + "\n\n[Ticks]\n";
+    Text += std::string("Maximized=") + (Place.Maximized ? "1" : "0") + '\n';
+    if (!Place.Panes.empty()) {
+        Text += "Panes=";
+        for (std::size_t Pane = 0; Pane < Place.Panes.size(); ++Pane) {
+            if (Pane)
+                Text += ',';
+            Text += std::to_string(Place.Panes[Pane]);
+        }
+        Text += '\n';
+    }
+    Text += "\n[Ticks]\n";
     for (const auto& [Path, Ticked] : Settings.Ticks)
         Text += Path + '=' + (Ticked ? "1" : "0") + '\n';
     return Text;

@@ -4,6 +4,7 @@
 //   [Window]
 //   Geometry=x,y,width,height
 //   Maximized=0|1
+//   Panes=height,height,height
 //   [Ticks]
 //   Suite/Case=0|1
 #pragma once
@@ -16,11 +17,13 @@
 
 namespace dunit {
 
-// The normal (not maximised) client area, and whether it was maximised.
+// The normal (not maximised) client area, whether it was maximised, and
+// the panes' heights from top to bottom, in the view's pixels.
 struct TWindowPlace {
     bool Known = false; // false: no place given, the window manager chooses
     int X = 0, Y = 0, Width = 0, Height = 0;
     bool Maximized = false;
+    std::vector<int> Panes{}; // empty: none kept, the panes take their shares
 };
 
 struct TRunnerSettings {
@@ -34,6 +37,8 @@ inline constexpr std::size_t MaxSettingsSize = 64 * 1024;
 
 // Coordinates beyond this are clamped to it, so that no corner overflows.
 inline constexpr int FarthestCoordinate = 1 << 20;
+// The most panes a file may name; a view takes only as many as it has.
+inline constexpr std::size_t MostPanes = 8;
 
 TRunnerSettings ParseSettings(std::string_view Text);
 std::string FormatSettings(const TRunnerSettings& Settings);

@@ -12,8 +12,10 @@
 #include <iterator>
 #include <set>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SpyFixture.h"
@@ -544,3 +546,205 @@ TEST(StateColours, TickBoxFramesStandOutFromTheirRow)
 }
 
 } // namespace
+
+struct PanesText {
+    const char* Name;
+    const char* Text;
+    std::vector<int> Panes;
+};
+
+void PrintTo(const PanesText& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class PaneTexts : public ::testing::TestWithParam<PanesText> {};
+
+// The panes' heights are outside input too: taken only whole, none
+// negative, not all empty, bounded, and no more than a view may have.
+TEST_P(PaneTexts, AreReadOnlyWholeAndBounded)
+{
+    const PanesText& Row = GetParam();
+    const dunit::TWindowPlace Place = dunit::ParseSettings(Row.Text).Place;
+    EXPECT_EQ(Place.Panes, Row.Panes) << Row.Text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, PaneTexts,
+    ::testing::Values(PanesText{"Three", "[Window]\nPanes=300,200,100\n", {300, 200, 100}},
+                      PanesText{"Blanks", "[Window]\n Panes = 3 , +2,1 \r\n", {3, 2, 1}},
+                      PanesText{"SomeEmpty", "[Window]\nPanes=0,200,0\n", {0, 200, 0}},
+                      PanesText{"Huge", "[Window]\nPanes=99999999999,1,1\n", {Far, 1, 1}},
+                      PanesText{"AsManyAsMay", "[Window]\nPanes=1,1,1,1,1,1,1,1\n", {1, 1, 1, 1, 1, 1, 1, 1}},
+                      PanesText{"MoreThanMay", "[Window]\nPanes=1,1,1,1,1,1,1,1,1\n", {}},
+                      PanesText{"AllEmpty", "[Window]\nPanes=0,0,0\n", {}},
+                      PanesText{"Negative", "[Window]\nPanes=300,-1,100\n", {}},
+                      PanesText{"Hole", "[Window]\nPanes=300,,100\n", {}},
+                      PanesText{"TrailingComma", "[Window]\nPanes=300,200,\n", {}},
+                      PanesText{"NotNumbers", "[Window]\nPanes=a,b,c\n", {}},
+                      PanesText{"Nothing", "[Window]\nPanes=\n", {}},
+                      PanesText{"OtherSection", "[Ticks]\nPanes=1,2,3\n", {}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// What is written is read back as it was, the panes with the place.
+TEST(Settings, PanesAreWrittenWithThePlaceAndReadBack)
+{
+    dunit::TRunnerSettings Settings;
+    Settings.Place = {true, 10, 20, 700, 500, true, {250, 120, 60}};
+    const std::string Text = dunit::FormatSettings(Settings);
+    EXPECT_EQ(Text, "[Window]\nGeometry=10,20,700,500\nMaximized=1\nPanes=250,120,60\n\n[Ticks]\n");
+    const dunit::TWindowPlace Read = dunit::ParseSettings(Text).Place;
+    EXPECT_EQ((std::vector<int>{Read.X, Read.Y, Read.Width, Read.Height}), (std::vector<int>{10, 20, 700, 500}));
+    EXPECT_TRUE(Read.Maximized);
+    EXPECT_EQ(Read.Panes, Settings.Place.Panes);
+}
+
+struct PaneRow {
+    const char* Name;
+    std::vector<int> Kept;
+    int Total;
+    dunit::TPaneHeights Expected;
+};
+
+void PrintTo(const PaneRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class PaneHeights : public ::testing::TestWithParam<PaneRow> {};
+
+// The panes come back as they were kept, scaled to the room they have, and
+// none smaller than its least (here 40, 40 and 60).
+TEST_P(PaneHeights, AreTheKeptOnesNoneBelowItsLeast)
+{
+    const PaneRow& Row = GetParam();
+    const dunit::TPaneHeights Got = dunit::PaneHeights(Row.Kept, {40, 40, 60}, Row.Total);
+    EXPECT_EQ(Got, Row.Expected) << "kept " << ::testing::PrintToString(Row.Kept) << " in " << Row.Total;
+    if (Row.Total >= 140) {
+        EXPECT_EQ(Got[0] + Got[1] + Got[2], Row.Total) << "the panes fill their room";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, PaneHeights,
+    ::testing::Values(PaneRow{"AsKept", {300, 200, 100}, 600, {300, 200, 100}},
+                      PaneRow{"ScaledToALargerWindow", {300, 200, 100}, 1200, {600, 400, 200}},
+                      PaneRow{"ScaledToASmallerWindow", {300, 200, 100}, 300, {144, 96, 60}},
+                      PaneRow{"RoundingGoesToTheLast", {1, 1, 1}, 302, {100, 100, 102}},
+                      PaneRow{"ADraggedShutPaneGetsItsLeast", {560, 0, 40}, 600, {500, 40, 60}},
+                      PaneRow{"TwoShutPanes", {0, 0, 600}, 600, {40, 40, 520}},
+                      PaneRow{"OneHeldThenAnotherFalls", {100, 5, 95}, 150, {50, 40, 60}},
+                      PaneRow{"NoneKeptTakeTheirShares", {}, 600, {300, 200, 100}},
+                      PaneRow{"TooFewTakeTheirShares", {10, 500}, 600, {300, 200, 100}},
+                      PaneRow{"TooManyTakeTheirShares", {1, 2, 3, 4}, 600, {300, 200, 100}},
+                      PaneRow{"NegativeKeptAreEmpty", {-50, 300, 300}, 600, {40, 280, 280}},
+                      PaneRow{"ExactlyTheLeast", {300, 200, 100}, 140, {40, 40, 60}},
+                      PaneRow{"LessThanTheLeast", {300, 200, 100}, 90, {40, 40, 60}},
+                      PaneRow{"NoRoom", {300, 200, 100}, 0, {40, 40, 60}},
+                      PaneRow{"Huge", {Far, Far, Far}, Far, {Far / 3, Far / 3, Far - 2 * (Far / 3)}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+// The title is the file name without its extension, whatever its case;
+// only the last full stop starts one, and a leading one none.
+TEST(WindowTitle, IsTheFileNameWithoutItsExtension)
+{
+    const std::pair<const char*, const char*> Cases[] = {
+        {"RadixmillTests.exe", "RadixmillTests"}, {"My Checks.EXE", "My Checks"},
+        {"RadixmillTests", "RadixmillTests"},     {"checks.v2.exe", "checks.v2"},
+        {".checks", ".checks"},                   {"checks.", "checks"},
+        {"", ""}};
+    for (const auto& [FileName, Title] : Cases)
+        EXPECT_EQ(dunit::WindowTitle(FileName), Title) << "file name \"" << FileName << '"';
+}
+
+struct LeastRow {
+    const char* Name;
+    dunit::TArea Work;
+    dunit::TSize Expected;
+};
+
+void PrintTo(const LeastRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class LeastSizes : public ::testing::TestWithParam<LeastRow> {};
+
+// The least size the window asks for never puts its frame off the work
+// area: below that its contents scroll.
+TEST_P(LeastSizes, NeverExceedTheWorkArea)
+{
+    const LeastRow& Row = GetParam();
+    const dunit::TSize Got = dunit::LeastOnScreen({360, 257}, Frame, Row.Work);
+    EXPECT_EQ(Got.Width, Row.Expected.Width) << Row.Name;
+    EXPECT_EQ(Got.Height, Row.Expected.Height) << Row.Name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runner, LeastSizes,
+    ::testing::Values(LeastRow{"RoomEnough", {0, 0, 1280, 800}, {360, 257}},
+                      LeastRow{"OneThousandAndTwentyFourBySixHundredAt3x", {0, 0, 341, 200}, {325, 162}},
+                      LeastRow{"ExactlyWithItsFrame", {50, 50, 376, 295}, {360, 257}},
+                      LeastRow{"NoRoom", {0, 0, 10, 10}, {0, 0}}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+using dunit::TWindowState;
+struct Sighting {
+    dunit::TArea Client;
+    TWindowState State;
+    std::optional<dunit::TArea> Restore; // what the view is told to put back
+};
+
+struct KeeperRow {
+    const char* Name;
+    dunit::TArea Opened;
+    bool Maximized;
+    std::vector<Sighting> Seen;
+    dunit::TArea Normal;
+    bool KeptMaximized;
+};
+
+void PrintTo(const KeeperRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class PlaceKeeper : public ::testing::TestWithParam<KeeperRow> {};
+
+std::string Shown(const std::optional<dunit::TArea>& Area)
+{
+    if (!Area)
+        return "nothing";
+    return std::to_string(Area->X) + ',' + std::to_string(Area->Y) + ' ' + std::to_string(Area->Width) + 'x' +
+           std::to_string(Area->Height);
+}
+
+// The normal place lives apart from the maximised state: a maximised size
+// never overwrites it, and on leaving that state the window is put back.
+TEST_P(PlaceKeeper, KeepsTheNormalPlaceApartFromTheMaximisedState)
+{
+    const KeeperRow& Row = GetParam();
+    dunit::TPlaceKeeper Keeper(Row.Opened, Row.Maximized);
+    for (std::size_t Step = 0; Step < Row.Seen.size(); ++Step) {
+        const Sighting& Seen = Row.Seen[Step];
+        EXPECT_EQ(Shown(Keeper.Seen(Seen.Client, Seen.State)), Shown(Seen.Restore))
+            << "step " << Step << ", seen " << Shown(Seen.Client) << " in state " << static_cast<int>(Seen.State);
+    }
+    const dunit::TWindowPlace Kept = Keeper.Kept({3, 2, 1});
+    EXPECT_EQ(Shown(dunit::TArea{Kept.X, Kept.Y, Kept.Width, Kept.Height}), Shown(Row.Normal));
+    EXPECT_TRUE(Kept.Known);
+    EXPECT_EQ(Kept.Maximized, Row.KeptMaximized);
+    EXPECT_EQ(Kept.Panes, (std::vector<int>{3, 2, 1}));
+}
+
+constexpr dunit::TArea Small{100, 80, 720, 560}, Full{1, 24, 1278, 775};
+constexpr auto Normal = TWindowState::Normal, Maximized = TWindowState::Maximized,
+               Minimized = TWindowState::Minimized;
+INSTANTIATE_TEST_SUITE_P(
+    Runner, PlaceKeeper,
+    ::testing::Values(
+        KeeperRow{"MovedAndResized", Small, false, {{{50, 60, 720, 560}, Normal, {}}, {{50, 60, 800, 600}, Normal, {}}},
+                  {50, 60, 800, 600}, false},
+        KeeperRow{"MaximisedKeepsTheNormal", Small, false, {{Full, Maximized, {}}}, Small, true},
+        KeeperRow{"OpenedMaximisedThenLeftAsItWas", Small, true,
+                  {{Full, Maximized, {}}, {Full, Normal, Small}, {Small, Normal, {}}}, Small, false},
+        KeeperRow{"LeftAsItWasMovedByTheWindowManager", Small, true,
+                  {{Full, Maximized, {}}, {{11, 34, 1278, 775}, Normal, Small}, {Small, Normal, {}}}, Small, false},
+        KeeperRow{"PutBackByTheWindowManager", Small, false, {{Full, Maximized, {}}, {Small, Normal, {}}}, Small, false},
+        KeeperRow{"MinimisedKeepsTheNormal", Small, false, {{{-32000, -32000, 160, 28}, Minimized, {}}, {Small, Normal, {}}},
+                  Small, false},
+        KeeperRow{"ALateMaximisedSizeIsNotTaken", Small, true,
+                  {{Full, Maximized, {}}, {Full, Normal, Small}, {Small, Normal, {}}, {Full, Normal, {}}}, Small,
+                  false},
+        KeeperRow{"ResizedAfterwards", Small, true,
+                  {{Full, Maximized, {}}, {Small, Normal, {}}, {{100, 80, 900, 700}, Normal, {}}},
+                  {100, 80, 900, 700}, false}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
