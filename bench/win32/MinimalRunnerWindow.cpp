@@ -252,7 +252,7 @@ int main()
     Window.Dpi = ::GetDpiForSystem();
     RECT Outer{0, 0, Scaled(720), Scaled(560)};
     ::AdjustWindowRectExForDpi(&Outer, WS_OVERLAPPEDWINDOW, TRUE, 0, Window.Dpi);
-    Window.Frame = ::CreateWindowExW(0, L"MinimalRunnerWindow", L"RadixmillTests.exe",
+    Window.Frame = ::CreateWindowExW(0, L"MinimalRunnerWindow", L"RadixmillTests",
                                      WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                                      Outer.right - Outer.left, Outer.bottom - Outer.top, nullptr, Menus, Instance,
                                      nullptr);

@@ -109,13 +109,14 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
 {
     RegisterClasses(WindowProc);
     BuildMenus();
-    FWindow = ::CreateWindowExW(0, RunnerClass, Wide(Root.Name()).c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, FMenus,
-                                ::GetModuleHandleW(nullptr), this);
+    FWindow = ::CreateWindowExW(0, RunnerClass, Wide(WindowTitle(Root.Name())).c_str(),
+                                WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, nullptr, FMenus, ::GetModuleHandleW(nullptr), this);
     FDpi = ::GetDpiForWindow(FWindow);
     BuildViews();
     ScaleForDpi();
     FModel.ApplySettings(ParseSettings(win32::ReadSettingsFile(FSettingsPath)));
+    FPanes = FModel.Loaded().Place.Panes;
     FModel.SetView(this);
     TicksChanged();
     SummaryChanged();
@@ -306,18 +307,11 @@ void TGUITestRunner::LayOut()
     const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
     const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
     const int Height = std::max(0, Bottom - Top - 2 * Thickness);
-    const int LeastTree = LeastPane(TestsPane), LeastResults = Progress + LeastPane(ResultsPane),
-              LeastDetails = LeastPane(DetailsPane);
-    int Tree = std::max(LeastTree, static_cast<int>(std::lround(Height * FShares[0])));
-    int Results = std::max(LeastResults, static_cast<int>(std::lround(Height * FShares[1])));
-    // Short of room, the details give first, then the results, then the tests.
-    int Over = Tree + Results + LeastDetails - Height;
-    if (Over > 0) {
-        const int FromResults = std::min(Over, Results - LeastResults);
-        Results -= FromResults;
-        Tree -= std::min(Over - FromResults, Tree - LeastTree);
-    }
-    const int Details = std::max(0, Height - Tree - Results);
+    const TPaneHeights Least{LeastPane(TestsPane), Progress + LeastPane(ResultsPane), LeastPane(DetailsPane)};
+    FHeights = PaneHeights(FPanes, Least, Height);
+    // Short of room, the details give first.
+    FHeights[DetailsPane] = std::max(0, Height - FHeights[TestsPane] - FHeights[ResultsPane]);
+    const int Tree = FHeights[TestsPane], Results = FHeights[ResultsPane], Details = FHeights[DetailsPane];
     int Y = Top;
     const HDWP Moves = ::BeginDeferWindowPos(6);
     auto Put = [&](HWND Control, int H) {
@@ -350,20 +344,12 @@ void TGUITestRunner::MoveSplitter(int Index, int Y)
     if (Both < LeastAbove + LeastBelow)
         return;
     const int NewAbove = std::clamp(Y - static_cast<int>(Corners[0].y), LeastAbove, Both - LeastBelow);
-    RECT Client{}, Bar{}, Status{};
-    ::GetClientRect(FWindow, &Client);
-    ::GetWindowRect(FToolbar, &Bar);
-    ::GetWindowRect(FStatus, &Status);
-    const int Height = (Client.bottom - (Status.bottom - Status.top)) - (Bar.bottom - Bar.top) - 2 * Thickness;
-    if (Height <= 0)
-        return;
-    if (Index == 0) {
-        const double Pair = FShares[0] + FShares[1];
-        FShares[0] = static_cast<double>(NewAbove) / Height;
-        FShares[1] = std::max(0.0, Pair - FShares[0]);
-    } else {
-        FShares[1] = static_cast<double>(NewAbove) / Height;
-    }
+    TPaneHeights Heights = FHeights;
+    const std::size_t Upper = Index == 0 ? TestsPane : ResultsPane;
+    const int Pair = Heights[Upper] + Heights[Upper + 1];
+    Heights[Upper] = NewAbove;
+    Heights[Upper + 1] = Pair - NewAbove;
+    FPanes.assign(Heights.begin(), Heights.end());
     LayOut();
 }
 
@@ -797,7 +783,8 @@ void TGUITestRunner::SaveSettings() const
                              static_cast<int>(Normal.top - Insets.top),
                              static_cast<int>((Normal.right - Insets.right) - (Normal.left - Insets.left)),
                              static_cast<int>((Normal.bottom - Insets.bottom) - (Normal.top - Insets.top)),
-                             ::IsZoomed(FWindow) != FALSE};
+                             ::IsZoomed(FWindow) != FALSE,
+                             {FHeights.begin(), FHeights.end()}};
     // A folder that cannot be written only means the settings are not kept.
     win32::WriteSettingsFile(FSettingsPath, FormatSettings(FModel.Settings(Place)));
 }

@@ -104,11 +104,11 @@ private:
     HIMAGELIST FStateImages = nullptr;
     HFONT FFont = nullptr;
     UINT FDpi = USER_DEFAULT_SCREEN_DPI;
-    // The tests' and the results' panes' shares of the panes' height; the
-    // details take the rest.
-    double FShares[2] = {
-        static_cast<double>(Panes[TestsPane].Share) / (Panes[0].Share + Panes[1].Share + Panes[2].Share),
-        static_cast<double>(Panes[ResultsPane].Share) / (Panes[0].Share + Panes[1].Share + Panes[2].Share)};
+    // The panes' heights as the user left them, which the panes' room
+    // scales; empty until a splitter is moved or a kept one is read.
+    std::vector<int> FPanes;
+    // The panes' heights as laid out now.
+    TPaneHeights FHeights{};
     std::vector<HTREEITEM> FItems;
     bool FRunning = false;
     bool FDrawingTicks = false;

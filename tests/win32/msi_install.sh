@@ -88,10 +88,10 @@ wine_ended "$app" "Alt+F4 ends the installed program"
 
 # The check program, started as a user starts it: from its shortcut. Its
 # settings belong in the user's roaming profile; the install folder is the
-# installer's, and goes with it. Its window is titled after its registry's
-# root, the program's file name.
+# installer's, and goes with it. Its window is titled after the program's
+# file name without its extension.
 settings=$profile/AppData/Roaming/RadixmillTests.ini
-title=RadixmillTests.exe
+title=RadixmillTests
 rm -f "$settings"
 wine_do "starting RadixmillTests.lnk" start /unix "$checks_shortcut"
 win=$(wine_window "$title" "$log") || exit 1

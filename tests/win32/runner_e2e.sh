@@ -17,7 +17,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work/app"
 cp "$program" "$work/app/RadixmillTests.exe"
 settings=$work/app/RadixmillTests.ini
-title=RadixmillTests.exe
+# The window is titled without the extension; the tree's root, and the
+# report's lines with it, keep the file's whole name.
+title=RadixmillTests
+root=RadixmillTests.exe
 log=$work/runner.log
 
 start_runner() {
@@ -54,10 +57,10 @@ expect_soon "status bar before a run" "Tests: 4|Run: 0|Failures: 0|Errors: 0|" s
 xdotool key F9
 expect_soon "status bar after F9" "$(after_run 4)" status
 copy_report
-expect_soon "report of a run of all four cases" "PASS $title/TestTRadixmill/TestToString
-PASS $title/TestTRadixmill/TestToNumber
-PASS $title/TestTRadixmill1/TestToString
-PASS $title/TestTRadixmill1/TestToNumber
+expect_soon "report of a run of all four cases" "PASS $root/TestTRadixmill/TestToString
+PASS $root/TestTRadixmill/TestToNumber
+PASS $root/TestTRadixmill1/TestToString
+PASS $root/TestTRadixmill1/TestToNumber
 Tests: 4, Run: 4, Failures: 0, Errors: 0" clipboard
 
 # Escape is no way out of the main window: a copy asked after it arrives
@@ -76,8 +79,8 @@ wait_for 30 "a report copied after Escape" clipboard >/dev/null &&
 xdotool key Down space F9
 expect_soon "status bar after unticking a suite" "$(after_run 2)" status
 copy_report
-expect_soon "only the ticked suite ran" "PASS $title/TestTRadixmill1/TestToString
-PASS $title/TestTRadixmill1/TestToNumber
+expect_soon "only the ticked suite ran" "PASS $root/TestTRadixmill1/TestToString
+PASS $root/TestTRadixmill1/TestToNumber
 Tests: 4, Run: 2, Failures: 0, Errors: 0" clipboard
 
 moved_from=$(place)

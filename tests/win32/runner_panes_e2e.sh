@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Drives the real RadixmillTests.exe under Wine on a real X server under
+# openbox: its title is its file's name without the extension, and the
+# splitters, moved with the keys, come back where they were the next time.
+# runner_panes_e2e.sh PROGRAM BUILD
+set -euo pipefail
+program=$1
+build=$2
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/xsession.sh"
+. "$here/wine_session.sh"
+
+mkdir -p "$work/app"
+log=$work/runner.log
+
+# start_runner FILE TITLE: a copy of the program named FILE, in a folder of
+# its own so that its settings land there, and its window.
+start_runner() {
+    cp "$program" "$work/app/$1"
+    wine_start "$log" "$work/app/$1"
+    runner=$wine_pid
+    win=$(wine_window "$2" "$log" "$runner") || exit 1
+    activate "$win"
+}
+close_runner() {
+    activate "$win"
+    xdotool key alt+F4
+    wine_ended "$runner" "$1: Alt+F4 ends the runner"
+}
+kept() { sed -n "s/^$1=//p" "$work/app/RadixmillTests.ini" 2>/dev/null; }
+
+xsession_start 1024x768
+wine_prefix wineprefix-runner-panes
+start_runner RadixmillTests.exe RadixmillTests
+expect "the title is the file's name without .exe" "$(xdotool getwindowname "$win")" RadixmillTests
+close_runner "first start"
+first=$(kept Panes)
+[ -n "$first" ] && ok "the panes' heights are kept: $first" || fail "the panes' heights are kept: no Panes= line"
+
+# The tree has the focus: Tab to the first bar, down by eight steps; Tab
+# twice to the second, up by four.
+start_runner RadixmillTests.exe RadixmillTests
+xdotool key Tab ctrl+Down ctrl+Down Tab Tab ctrl+Up
+close_runner "splitters moved"
+moved=$(kept Panes)
+if [ -n "$moved" ] && [ "$moved" != "$first" ]; then
+    ok "moved splitters are kept: $moved"
+else
+    fail "moved splitters are kept: expected other heights than $first, received '$moved'"
+fi
+place=$(kept Geometry)
+
+# Opened and closed untouched, it keeps what it came back with.
+start_runner RadixmillTests.exe RadixmillTests
+close_runner "opened untouched"
+expect "the splitters come back where they were" "$(kept Panes)" "$moved"
+expect "the window's place comes back" "$(kept Geometry)" "$place"
+
+start_runner "My Checks.EXE" "My Checks"
+expect "a copy's title is its own name" "$(xdotool getwindowname "$win")" "My Checks"
+close_runner "a copy"
+wine_end
