@@ -175,10 +175,25 @@ protected:
     {
         ASSERT_TRUE(Writer.Start({Path, Folder.FilePath("a"), Folder.FilePath("b")})) << SETTINGS_WRITER;
         const auto Deadline = std::chrono::steady_clock::now() + 60s;
-        while (!Exists(Path) && Writer.Running() && std::chrono::steady_clock::now() < Deadline)
+        while (!Written() && Writer.Running() && std::chrono::steady_clock::now() < Deadline)
             std::this_thread::sleep_for(1ms);
-        ASSERT_TRUE(Exists(Path)) << "the writer saved nothing in 60 s" << (Writer.Running() ? "" : ", and ended");
+        ASSERT_TRUE(Written()) << "the writer saved nothing in 60 s" << (Writer.Running() ? "" : ", and ended");
     }
+    bool Written() const
+    {
+        const std::string Text = ReadAll(Path);
+        return Text == Texts[0] || Text == Texts[1];
+    }
+    // Files of the user's beside the settings, under names like a save's:
+    // a copy as saves once made them (0600), and one of the old pattern.
+    void PlantUsersFiles()
+    {
+        for (const char* Name : UsersFiles) {
+            WriteAll(Folder.FilePath(Name), "the user's");
+            ASSERT_EQ(::chmod(Folder.FilePath(Name).c_str(), 0600), 0);
+        }
+    }
+    static constexpr const char* UsersFiles[] = {"Runner.ini.backup", "Runner.ini.Ab3xY9", "Runner.ini.saving"};
 
     TempFolder Folder;
     const fs::path Path = Folder.FilePath("Runner.ini");
@@ -186,13 +201,25 @@ protected:
                                   "[Ticks]\n" + std::string(50000, 'b') + "=0\n"};
 };
 
-// A kill at any moment of a save leaves the old file or the new one, whole;
-// what else it leaves, the next save removes.
+mode_t ModeOf(const fs::path& Path)
+{
+    struct stat Info {};
+    return ::lstat(Path.c_str(), &Info) == 0 ? Info.st_mode & 07777 : 0;
+}
+
+// A kill at any moment of a save leaves the old file or the new one, whole
+// and with the mode the user gave it; what else it leaves, the next save
+// removes, and nothing of the user's.
 TEST_F(SettingsWriting, AKillLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoLeftover)
 {
+    ASSERT_NO_FATAL_FAILURE(PlantUsersFiles());
+    const std::vector<std::string> Expected = {"Runner.ini",        "Runner.ini.Ab3xY9", "Runner.ini.backup",
+                                               "Runner.ini.saving", "a",                 "b"};
     std::mt19937 Random(2024);
     std::uniform_int_distribution<int> Delay(1, 14);
     for (int Round = 0; Round < 20; ++Round) {
+        WriteAll(Path, "[Ticks]\n");
+        ASSERT_EQ(::chmod(Path.c_str(), 0644), 0);
         WriterProcess Writer;
         ASSERT_NO_FATAL_FAILURE(StartWriter(Writer));
         // A moment anywhere in the saves, not a wait for anything.
@@ -201,11 +228,13 @@ TEST_F(SettingsWriting, AKillLeavesTheOldOrTheNewFileWholeAndTheNextSaveNoLeftov
         Writer.Wait();
         const std::string Left = ReadAll(Path);
         EXPECT_TRUE(Left == Texts[0] || Left == Texts[1]) << "round " << Round << ": " << Left.size() << " bytes";
+        EXPECT_EQ(ModeOf(Path), 0644u) << "round " << Round << ": mode " << std::oct << ModeOf(Path);
         ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
-        EXPECT_EQ(FilesBelow(Folder.Path()), (std::vector<std::string>{"Runner.ini", "a", "b"})) << "round " << Round;
-        // The next round waits for the writer's first file.
-        fs::remove(Path);
+        EXPECT_EQ(FilesBelow(Folder.Path()), Expected) << "round " << Round;
+        EXPECT_EQ(ModeOf(Path), 0644u) << "round " << Round << ": mode " << std::oct << ModeOf(Path);
     }
+    for (const char* Name : UsersFiles)
+        EXPECT_EQ(ReadAll(Folder.FilePath(Name)), "the user's") << Name;
 }
 
 // An open file, closed when it goes out of scope.
@@ -221,8 +250,8 @@ struct OpenFile {
 };
 
 // What a save removes beside its file: only what killed saves leave, the
-// "<name>.XXXXXX" files of its user, made as a save makes them, that no
-// running save holds locked.
+// "<name>.saving-XXXXXX" files of its user that no running save holds
+// locked, whatever their mode.
 TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
 {
     TempFolder Folder;
@@ -230,37 +259,39 @@ TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
     const fs::path Path = Folder.FilePath("Runner.ini");
     const fs::path Outside = Folder.FilePath("outside");
     WriteAll(Outside, "kept");
-    const fs::path HeldPath = Folder.FilePath("Runner.ini.Held01");
+    const fs::path HeldPath = Folder.FilePath("Runner.ini.saving-Held01");
     OpenFile Held;
     const bool Root = ::geteuid() == 0;
-    // As a save makes its file: readable and writable by its user only.
-    auto Stale = [](const fs::path& P) {
-        WriteAll(P, "stale");
-        ASSERT_EQ(::chmod(P.c_str(), 0600), 0);
+    auto WithMode = [](mode_t Mode) {
+        return [Mode](const fs::path& P) {
+            WriteAll(P, "stale");
+            ASSERT_EQ(::chmod(P.c_str(), Mode), 0);
+        };
     };
+    // As a save makes its file, and as it leaves it once it has the mode of
+    // the file it replaces.
+    const auto Stale = WithMode(0600);
     const struct {
         const char* Name;
         std::function<void(const fs::path&)> Make;
         bool Removed;
     } Planted[] = {
-        {"Runner.ini.Ab3xY9", Stale, true},
-        {"Runner.ini.ZZZZZZ", Stale, true},
-        {"Runner.ini.000000", Stale, true},
-        {"Runner.ini.Ab3xY", Stale, false},
-        {"Runner.ini.Ab3xY9Z", Stale, false},
-        {"Runner.ini.Ab-xY9", Stale, false},
-        {"Other.ini.Ab3xY9", Stale, false},
-        {"Runner.iniAb3xY9", Stale, false},
-        // Of the name, but made otherwise than a save makes its file: a copy
-        // the user made, say.
-        {"Runner.ini.backup",
-         [](const fs::path& P) {
-             WriteAll(P, "the user's");
-             ASSERT_EQ(::chmod(P.c_str(), 0644), 0);
-         },
-         false},
+        {"Runner.ini.saving-Ab3xY9", Stale, true},
+        {"Runner.ini.saving-ZZZZZZ", Stale, true},
+        {"Runner.ini.saving-000000", Stale, true},
+        {"Runner.ini.saving-Mode44", WithMode(0644), true},
+        {"Runner.ini.saving-Ab3xY", Stale, false},
+        {"Runner.ini.saving-Ab3xY9Z", Stale, false},
+        {"Runner.ini.saving-Ab-xY9", Stale, false},
+        {"Runner.ini.Saving-Ab3xY9", Stale, false},
+        {"Other.ini.saving-Ab3xY9", Stale, false},
+        {"Runner.inisaving-Ab3xY9", Stale, false},
+        // The user's own files, even with the mode a save's file has: a copy,
+        // and one named as saves named theirs before.
+        {"Runner.ini.backup", Stale, false},
+        {"Runner.ini.Ab3xY9", Stale, false},
         // A running save holds its file locked until it is in place.
-        {"Runner.ini.Held01",
+        {"Runner.ini.saving-Held01",
          [&](const fs::path& P) {
              Stale(P);
              Held.Fd = ::open(P.c_str(), O_RDONLY | O_CLOEXEC);
@@ -269,7 +300,7 @@ TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
          },
          false},
         // Root can be given another user's file; anyone else keeps their own.
-        {"Runner.ini.Other1",
+        {"Runner.ini.saving-Other1",
          [&](const fs::path& P) {
              Stale(P);
              if (Root) {
@@ -277,22 +308,74 @@ TEST(RunnerSettingsFile, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
              }
          },
          !Root},
-        {"Runner.ini.Link01", [&](const fs::path& P) { ASSERT_EQ(::symlink(Outside.c_str(), P.c_str()), 0); },
+        {"Runner.ini.saving-Link01", [&](const fs::path& P) { ASSERT_EQ(::symlink(Outside.c_str(), P.c_str()), 0); },
          false},
-        {"Runner.ini.Fold01", [](const fs::path& P) { ASSERT_TRUE(fs::create_directories(P)); }, false},
-        {"Runner.ini.Fifo01", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); }, false},
+        {"Runner.ini.saving-Fold01", [](const fs::path& P) { ASSERT_TRUE(fs::create_directories(P)); }, false},
+        {"Runner.ini.saving-Fifo01", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); }, false},
     };
     for (const auto& File : Planted)
         File.Make(Folder.FilePath(File.Name));
     ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
     EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
     for (const auto& File : Planted)
-        EXPECT_EQ(Exists(Folder.FilePath(File.Name)), !File.Removed) << File.Name;
+        EXPECT_EQ(Exists(Folder.FilePath(File.Name)), !File.Removed)
+            << File.Name << (File.Removed ? ": expected removed, still there" : ": expected kept, removed");
     EXPECT_EQ(ReadAll(Outside), "kept");
     // Once the save that held it is gone, its file is a leftover too.
     Held.Close();
     ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
     EXPECT_FALSE(Exists(HeldPath));
+}
+
+// A save keeps the file's mode; a file made read-only, to its owner or to
+// this user, is the user's wish to keep it as it is. A new file is its
+// user's alone.
+TEST(RunnerSettingsFile, ASaveKeepsTheFilesModeAndLeavesAReadOnlyFileAsItIs)
+{
+    const struct {
+        const char* Name;
+        mode_t Mode;   // of the file in place; 0: none
+        bool Saves;    // else the file stays as it was
+        mode_t After;  // the file's mode after the save
+    } Table[] = {
+        {"NoFileYet", 0, true, 0600},
+        {"Private", 0600, true, 0600},
+        {"ReadableByAll", 0644, true, 0644},
+        {"WritableByItsGroup", 0664, true, 0664},
+        {"OddButWritable", 0604, true, 0604},
+        {"ReadOnly", 0444, false, 0444},
+        {"ReadOnlyToItsOwner", 0400, false, 0400},
+        {"WritableByOthersButNotItsOwner", 0466, false, 0466},
+    };
+    for (const auto& Row : Table) {
+        TempFolder Folder;
+        ASSERT_TRUE(Folder.IsValid());
+        const fs::path Path = Folder.FilePath("Runner.ini");
+        if (Row.Mode) {
+            WriteAll(Path, "[Ticks]\nOld/Case=1\n");
+            ASSERT_EQ(::chmod(Path.c_str(), Row.Mode), 0);
+        }
+        const bool Saved = dunit::posix::WriteSettingsFile(Path, "[Ticks]\nNew/Case=0\n");
+        EXPECT_EQ(Saved, Row.Saves) << Row.Name;
+        EXPECT_EQ(ReadAll(Path), Row.Saves ? "[Ticks]\nNew/Case=0\n" : "[Ticks]\nOld/Case=1\n") << Row.Name;
+        EXPECT_EQ(ModeOf(Path), Row.After) << Row.Name << ": expected mode " << std::oct << Row.After << ", received "
+                                           << ModeOf(Path);
+        EXPECT_EQ(FilesBelow(Folder.Path()), (std::vector<std::string>{"Runner.ini"})) << Row.Name;
+        ::chmod(Path.c_str(), 0600);
+    }
+    // A symlink in the file's place is replaced by a file of the user's,
+    // whatever its target's mode; the target stays as it was.
+    TempFolder Folder;
+    ASSERT_TRUE(Folder.IsValid());
+    const fs::path Path = Folder.FilePath("Runner.ini"), Target = Folder.FilePath("target");
+    WriteAll(Target, "not the runner's");
+    ASSERT_EQ(::chmod(Target.c_str(), 0444), 0);
+    ASSERT_EQ(::symlink(Target.c_str(), Path.c_str()), 0);
+    EXPECT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n"));
+    EXPECT_EQ(ReadAll(Path), "[Ticks]\n");
+    EXPECT_EQ(ModeOf(Path), 0600u);
+    EXPECT_EQ(ReadAll(Target), "not the runner's");
+    EXPECT_EQ(ModeOf(Target), 0444u);
 }
 
 // A save running while another cleans up is left to finish: the stopped
@@ -317,8 +400,9 @@ TEST_F(SettingsWriting, ASaveLeavesTheFileOfARunningSaveAlone)
             std::this_thread::sleep_for(100us);
         ASSERT_TRUE(Stopped()) << "round " << Round << ": the writer did not stop, or ended";
         const auto Files = FilesBelow(Folder.Path());
-        const bool MidSave = std::any_of(Files.begin(), Files.end(),
-                                         [](const std::string& Name) { return Name.rfind("Runner.ini.", 0) == 0; });
+        const bool MidSave = std::any_of(Files.begin(), Files.end(), [](const std::string& Name) {
+            return Name.rfind("Runner.ini.saving-", 0) == 0;
+        });
         CaughtMidSave += MidSave;
         EXPECT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n")) << "round " << Round;
         EXPECT_EQ(ReadAll(Path), "[Ticks]\n") << "round " << Round;

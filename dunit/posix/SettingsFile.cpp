@@ -82,14 +82,15 @@ std::string ReadSettingsFile(const fs::path& Path)
 
 namespace {
 
-// How many letters mkstemp puts in place of its XXXXXX.
+// A save's temporary file: "<FileName>.saving-XXXXXX", the mark and the
+// letters mkstemp puts in place of XXXXXX. No user names a copy so.
+constexpr std::string_view SavingMark = ".saving-";
 constexpr std::size_t RandomLetters = 6;
 
-// "<FileName>.XXXXXX", the name of a save's temporary file.
 bool IsTemporaryOf(std::string_view Name, std::string_view FileName)
 {
-    if (Name.size() != FileName.size() + 1 + RandomLetters || Name.substr(0, FileName.size()) != FileName ||
-        Name[FileName.size()] != '.')
+    if (Name.size() != FileName.size() + SavingMark.size() + RandomLetters || !Name.starts_with(FileName) ||
+        Name.substr(FileName.size(), SavingMark.size()) != SavingMark)
         return false;
     const auto Letter = [](char C) {
         return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
@@ -101,8 +102,8 @@ bool IsTemporaryOf(std::string_view Name, std::string_view FileName)
 // is made until it has been renamed into place. So a file of that name that
 // can be locked belongs to no running save: a save that was killed left it.
 // It is removed while the lock is held, and only if it is a regular file of
-// this user with the mode mkstemp gives (a copy the user made under such a
-// name has other bits) that still stands under the name it was opened by.
+// this user that still stands under the name it was opened by. Its mode is
+// no sign: a save gives its file the mode of the file it replaces.
 void RemoveLeftovers(int Folder, std::string_view FileName)
 {
     const int Listing = ::dup(Folder);
@@ -120,8 +121,7 @@ void RemoveLeftovers(int Folder, std::string_view FileName)
         if (Fd < 0)
             continue;
         struct stat Opened {}, Named {};
-        if (::fstat(Fd, &Opened) == 0 && S_ISREG(Opened.st_mode) && (Opened.st_mode & 07777) == 0600 &&
-            Opened.st_uid == ::geteuid() &&
+        if (::fstat(Fd, &Opened) == 0 && S_ISREG(Opened.st_mode) && Opened.st_uid == ::geteuid() &&
             ::flock(Fd, LOCK_EX | LOCK_NB) == 0 && ::fstatat(Folder, Name, &Named, AT_SYMLINK_NOFOLLOW) == 0 &&
             Named.st_dev == Opened.st_dev && Named.st_ino == Opened.st_ino)
             ::unlinkat(Folder, Name, 0);
@@ -140,14 +140,14 @@ bool WriteWhole(int Fd, std::string_view Text)
             return false;
         Text.remove_prefix(static_cast<std::size_t>(N));
     }
-    return ::fsync(Fd) == 0;
+    return true;
 }
 
 // A new temporary file beside FilePath, made and locked; -1 if none can be.
 int MakeLockedTemporary(const std::string& FilePath, std::string& Name)
 {
     for (int Attempt = 0; Attempt < 8; ++Attempt) {
-        std::string Template = FilePath + '.' + std::string(RandomLetters, 'X');
+        std::string Template = FilePath + std::string(SavingMark) + std::string(RandomLetters, 'X');
         const int Fd = ::mkostemp(Template.data(), O_CLOEXEC);
         if (Fd < 0)
             return -1;
@@ -167,6 +167,25 @@ int MakeLockedTemporary(const std::string& FilePath, std::string& Name)
     return -1;
 }
 
+// What stands under the file's name: kept as it is (a file its user made
+// read-only), replaced with its mode, or replaced by a new file (0600).
+struct TInPlace {
+    bool Kept = false;
+    mode_t Mode = 0600;
+};
+
+TInPlace InPlace(int Folder, const char* Name)
+{
+    struct stat Info {};
+    if (::fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(Info.st_mode))
+        return {};
+    // Read-only to its owner, or to this user: root may write it, but its
+    // owner has made it so as to keep it.
+    const bool ReadOnly = !(Info.st_mode & S_IWUSR) ||
+                          (::faccessat(Folder, Name, W_OK, AT_EACCESS) != 0 && errno == EACCES);
+    return {ReadOnly, static_cast<mode_t>(Info.st_mode & 0777)};
+}
+
 } // namespace
 
 bool WriteSettingsFile(const fs::path& Path, std::string_view Text)
@@ -184,12 +203,18 @@ bool WriteSettingsFile(const fs::path& Path, std::string_view Text)
         return false;
     const std::string FileName = Target.filename();
     RemoveLeftovers(Folder, FileName);
+    const TInPlace Old = InPlace(Folder, FileName.c_str());
+    if (Old.Kept) {
+        ::close(Folder);
+        return false;
+    }
     std::string Temporary;
     const int Fd = MakeLockedTemporary(Target, Temporary);
     bool Saved = false;
     if (Fd >= 0) {
         // rename() replaces the name itself: a symlink there is not followed.
-        Saved = WriteWhole(Fd, Text) && ::renameat(Folder, Temporary.c_str(), Folder, FileName.c_str()) == 0;
+        Saved = WriteWhole(Fd, Text) && (Old.Mode == 0600 || ::fchmod(Fd, Old.Mode) == 0) && ::fsync(Fd) == 0 &&
+                ::renameat(Folder, Temporary.c_str(), Folder, FileName.c_str()) == 0;
         if (!Saved)
             ::unlinkat(Folder, Temporary.c_str(), 0);
         // The lock goes only now, with the file in place.

@@ -26,9 +26,12 @@ std::string ReadSettingsFile(const std::filesystem::path& Path);
 
 // Replaces Path by a new file holding Text: written beside it, then renamed
 // over it, so a kill leaves the old or the new file whole and a symlink in
-// its place is replaced, never followed. First it removes the temporary
-// files that killed saves left beside it: only "<name>.XXXXXX" files of
-// this user that no running save holds. false when it cannot be written.
+// its place is replaced, never followed. The new file has the old one's
+// mode, 0600 where there was none. A file that its owner or this user may
+// not write is the user's wish to keep it: it is left as it is, and so is a
+// directory. First it removes the temporary files that killed saves left
+// beside it: only "<name>.saving-XXXXXX" files of this user that no running
+// save holds. false when nothing was written.
 bool WriteSettingsFile(const std::filesystem::path& Path, std::string_view Text);
 
 } // namespace dunit::posix

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <dunit/RunnerSettings.h>
@@ -21,7 +22,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// How many letters stand in place of a temporary file's XXXXXX.
+// A save's temporary file: "<FileName>.saving-XXXXXX", the mark and six
+// random letters. No user names a copy so.
+constexpr std::wstring_view SavingMark = L".saving-";
 constexpr std::size_t RandomLetters = 6;
 
 std::wstring RandomName(std::size_t Length)
@@ -50,6 +53,24 @@ std::wstring FullPath(const std::wstring& Path)
     return Full;
 }
 
+// The path of what Handle has open, in the file system's spelling, without
+// the "\\?\" lead; empty when it cannot be told.
+std::wstring FinalPath(HANDLE Handle)
+{
+    constexpr DWORD Flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    const DWORD Need = ::GetFinalPathNameByHandleW(Handle, nullptr, 0, Flags);
+    std::wstring Final(Need, L'\0');
+    const DWORD Got = Need ? ::GetFinalPathNameByHandleW(Handle, Final.data(), Need, Flags) : 0;
+    if (Got == 0 || Got >= Need)
+        return {};
+    Final.resize(Got);
+    if (Final.starts_with(L"\\\\?\\UNC\\"))
+        return L"\\\\" + Final.substr(8);
+    if (Final.starts_with(L"\\\\?\\"))
+        return Final.substr(4);
+    return Final;
+}
+
 // One spelling for a folder however it was named: full, with links, short
 // names and case as the file system has them where it exists.
 std::wstring FolderKey(const std::wstring& Folder)
@@ -61,19 +82,8 @@ std::wstring FolderKey(const std::wstring& Folder)
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (Handle != INVALID_HANDLE_VALUE) {
-        constexpr DWORD Flags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
-        const DWORD Need = ::GetFinalPathNameByHandleW(Handle, nullptr, 0, Flags);
-        std::wstring Final(Need, L'\0');
-        const DWORD Got = Need ? ::GetFinalPathNameByHandleW(Handle, Final.data(), Need, Flags) : 0;
-        if (Got > 0 && Got < Need) {
-            Final.resize(Got);
-            if (Final.starts_with(L"\\\\?\\UNC\\"))
-                Path = L"\\\\" + Final.substr(8);
-            else if (Final.starts_with(L"\\\\?\\"))
-                Path = Final.substr(4);
-            else
-                Path = Final;
-        }
+        if (std::wstring Final = FinalPath(Handle); !Final.empty())
+            Path = std::move(Final);
         ::CloseHandle(Handle);
     }
     while (Path.size() > 3 && (Path.back() == L'\\' || Path.back() == L'/'))
@@ -81,12 +91,16 @@ std::wstring FolderKey(const std::wstring& Folder)
     return Path;
 }
 
+bool SamePath(const std::wstring& A, const std::wstring& B)
+{
+    return !A.empty() && !B.empty() &&
+           ::CompareStringOrdinal(A.c_str(), static_cast<int>(A.size()), B.c_str(), static_cast<int>(B.size()),
+                                  TRUE) == CSTR_EQUAL;
+}
+
 bool SameFolder(const std::wstring& A, const std::wstring& B)
 {
-    const std::wstring KeyA = FolderKey(A), KeyB = FolderKey(B);
-    return !KeyA.empty() && !KeyB.empty() &&
-           ::CompareStringOrdinal(KeyA.c_str(), static_cast<int>(KeyA.size()), KeyB.c_str(),
-                                  static_cast<int>(KeyB.size()), TRUE) == CSTR_EQUAL;
+    return SamePath(FolderKey(A), FolderKey(B));
 }
 
 // Whether this user may create files in Folder, found by creating one: an
@@ -198,18 +212,20 @@ std::string ReadSettingsFile(const std::wstring& Path)
 
 namespace {
 
-// A save's temporary file is hidden from its making until it is in place,
-// and held open all that time without letting anyone else write or delete
-// it. So a hidden "<FileName>.XXXXXX" file that can be opened for deleting
-// with no sharing belongs to no running save: a killed one left it. A copy
-// that a user made under such a name is not hidden, and stays.
+// A save holds its temporary file open, letting nobody else write or
+// delete it, from its making until it is in place. So a file of that name
+// that can be opened for deleting with no sharing belongs to no running
+// save: a killed one left it. Its attributes are no sign: Wine gives a new
+// file its attributes a moment after making it.
 bool IsTemporaryOf(std::wstring_view Name, std::wstring_view FileName)
 {
-    if (Name.size() != FileName.size() + 1 + RandomLetters || Name[FileName.size()] != L'.' ||
+    const std::size_t Lead = FileName.size() + SavingMark.size();
+    if (Name.size() != Lead + RandomLetters ||
         ::CompareStringOrdinal(Name.data(), static_cast<int>(FileName.size()), FileName.data(),
-                               static_cast<int>(FileName.size()), TRUE) != CSTR_EQUAL)
+                               static_cast<int>(FileName.size()), TRUE) != CSTR_EQUAL ||
+        Name.substr(FileName.size(), SavingMark.size()) != SavingMark)
         return false;
-    for (const wchar_t C : Name.substr(FileName.size() + 1))
+    for (const wchar_t C : Name.substr(Lead))
         if (!((C >= L'a' && C <= L'z') || (C >= L'A' && C <= L'Z') || (C >= L'0' && C <= L'9')))
             return false;
     return true;
@@ -217,8 +233,11 @@ bool IsTemporaryOf(std::wstring_view Name, std::wstring_view FileName)
 
 constexpr DWORD NotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
 
-void RemoveIfUnheld(const std::wstring& Path)
+// Only a file that is what its name says: Wine shows a Unix symlink as
+// the plain file it points to, and opens that, but names it by its own path.
+void RemoveIfUnheld(const std::wstring& Folder, const std::wstring& Name)
 {
+    const std::wstring Path = Folder + L"\\" + Name;
     // The link itself, not what it points to; a directory does not open.
     const HANDLE Handle = ::CreateFileW(Path.c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -227,7 +246,7 @@ void RemoveIfUnheld(const std::wstring& Path)
     FILE_ATTRIBUTE_TAG_INFO Tag{};
     if (::GetFileType(Handle) == FILE_TYPE_DISK &&
         ::GetFileInformationByHandleEx(Handle, FileAttributeTagInfo, &Tag, sizeof Tag) &&
-        !(Tag.FileAttributes & NotPlain) && (Tag.FileAttributes & FILE_ATTRIBUTE_HIDDEN)) {
+        !(Tag.FileAttributes & NotPlain) && SamePath(FinalPath(Handle), Path)) {
         FILE_DISPOSITION_INFO Disposition{};
         Disposition.DeleteFile = TRUE;
         ::SetFileInformationByHandle(Handle, FileDispositionInfo, &Disposition, sizeof Disposition);
@@ -237,27 +256,31 @@ void RemoveIfUnheld(const std::wstring& Path)
 
 void RemoveLeftovers(const fs::path& Folder, const std::wstring& FileName)
 {
+    const std::wstring Key = FolderKey(Folder.wstring());
     WIN32_FIND_DATAW Found{};
     const HANDLE Find = ::FindFirstFileExW((Folder / L"*").c_str(), FindExInfoBasic, &Found, FindExSearchNameMatch,
                                           nullptr, 0);
-    if (Find == INVALID_HANDLE_VALUE)
+    if (Key.empty() || Find == INVALID_HANDLE_VALUE) {
+        if (Find != INVALID_HANDLE_VALUE)
+            ::FindClose(Find);
         return;
+    }
     do {
-        if (IsTemporaryOf(Found.cFileName, FileName) && !(Found.dwFileAttributes & NotPlain) &&
-            (Found.dwFileAttributes & FILE_ATTRIBUTE_HIDDEN))
-            RemoveIfUnheld((Folder / Found.cFileName).wstring());
+        if (IsTemporaryOf(Found.cFileName, FileName) && !(Found.dwFileAttributes & NotPlain))
+            RemoveIfUnheld(Key, Found.cFileName);
     } while (::FindNextFileW(Find, &Found));
     ::FindClose(Find);
 }
 
-// A new temporary file beside the settings file, made hidden and held;
+// A new temporary file beside the settings file, held, with Attributes;
 // INVALID_HANDLE_VALUE if none can be.
-HANDLE MakeTemporary(const fs::path& Folder, const std::wstring& FileName)
+HANDLE MakeTemporary(const fs::path& Folder, const std::wstring& FileName, DWORD Attributes)
 {
     for (int Attempt = 0; Attempt < 16; ++Attempt) {
-        const std::wstring Name = (Folder / (FileName + L"." + RandomName(RandomLetters))).wstring();
+        const std::wstring Name =
+            (Folder / (FileName + std::wstring(SavingMark) + RandomName(RandomLetters))).wstring();
         const HANDLE Handle = ::CreateFileW(Name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                           FILE_ATTRIBUTE_HIDDEN, nullptr);
+                                           Attributes, nullptr);
         if (Handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
             return Handle;
     }
@@ -293,13 +316,6 @@ bool RenameOver(HANDLE Handle, const std::wstring& Target)
     return ::SetFileInformationByHandle(Handle, FileRenameInfo, Info, static_cast<DWORD>(Buffer.size())) != 0;
 }
 
-void Unmark(HANDLE Handle)
-{
-    FILE_BASIC_INFO Basic{}; // zero times: left as they are
-    Basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    ::SetFileInformationByHandle(Handle, FileBasicInfo, &Basic, sizeof Basic);
-}
-
 void Discard(HANDLE Handle)
 {
     FILE_DISPOSITION_INFO Disposition{};
@@ -315,6 +331,17 @@ bool MayBeReplaced(const std::wstring& Path)
     const DWORD Attributes = ::GetFileAttributesW(Path.c_str());
     return Attributes == INVALID_FILE_ATTRIBUTES ||
            !(Attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+}
+
+// What a new file keeps of the one it replaces: whether its user hid it,
+// made it a system file or kept it out of the index. Nothing of a link's.
+DWORD KeptAttributes(const std::wstring& Path)
+{
+    constexpr DWORD Kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD Attributes = ::GetFileAttributesW(Path.c_str());
+    if (Attributes == INVALID_FILE_ATTRIBUTES || (Attributes & NotPlain) || !(Attributes & Kept))
+        return FILE_ATTRIBUTE_NORMAL;
+    return Attributes & Kept;
 }
 
 // A rename fails for a moment while a reader or another save has the file
@@ -343,8 +370,9 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
     if (!fs::is_directory(Folder, Error))
         return false;
     RemoveLeftovers(Folder, FileName);
+    const DWORD Attributes = KeptAttributes(Full);
     for (int Attempt = 0;; ++Attempt) {
-        const HANDLE Handle = MakeTemporary(Folder, FileName);
+        const HANDLE Handle = MakeTemporary(Folder, FileName, Attributes);
         if (Handle == INVALID_HANDLE_VALUE)
             return false;
         if (!WriteWhole(Handle, Text)) {
@@ -352,7 +380,6 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
             return false;
         }
         if (RenameOver(Handle, Full)) {
-            Unmark(Handle);
             ::CloseHandle(Handle);
             return true;
         }

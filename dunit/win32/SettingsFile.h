@@ -34,11 +34,12 @@ std::string ReadSettingsFile(const std::wstring& Path);
 
 // Replaces Path by a new file holding Text: written beside it, then renamed
 // over it, so a kill leaves the old or the new file whole and a symlink in
-// its place is replaced, never written through. First it removes what
-// killed saves left beside it: only "<name>.XXXXXX" files, marked as a save
-// marks its file, that no running save holds. false when it cannot be
-// written, and for a directory or a read-only file in its place, which are
-// left as they are.
+// its place is replaced, never written through. The new file keeps what
+// its user set of the old one's attributes (hidden, system, not indexed).
+// First it removes what killed saves left beside it: only
+// "<name>.saving-XXXXXX" files that no running save holds. false when it
+// cannot be written, and for a directory or a read-only file in its place,
+// which are left as they are.
 bool WriteSettingsFile(const std::wstring& Path, std::string_view Text);
 
 } // namespace dunit::win32

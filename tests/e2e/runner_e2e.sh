@@ -80,12 +80,12 @@ close_runner() {
     wait "$runner" 2>/dev/null || true
 }
 
-# What a killed save left beside the settings, and a file of the user's
-# under a name of that pattern.
-printf stale >"$settings.Stale1"
-chmod 600 "$settings.Stale1"
+# What a killed save left beside the settings, with the mode a save gives
+# its file, and a file of the user's with the mode of a new one.
+printf stale >"$settings.saving-Stale1"
+chmod 644 "$settings.saving-Stale1"
 printf mine >"$settings.backup"
-chmod 644 "$settings.backup"
+chmod 600 "$settings.backup"
 
 xsession_start 1024x768
 start_runner
@@ -124,7 +124,7 @@ if [ -f "$settings" ]; then
 else
     fail "no settings file beside the program: $(ls -A "$work/app" | tr '\n' ' ')"
 fi
-[ ! -e "$settings.Stale1" ] && ok "a killed save's leftover removed" ||
+[ ! -e "$settings.saving-Stale1" ] && ok "a killed save's leftover removed" ||
     fail "a killed save's leftover is still there"
 expect "the user's own file kept" "$(cat "$settings.backup")" mine
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cwchar>
 #include <filesystem>
 #include <functional>
@@ -523,37 +524,45 @@ TEST_F(SettingsFolder, DevicesAndPipesReadAsEmptyWithoutWaiting)
     EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{}));
 }
 
-// What a save removes beside its file: only what killed saves leave, hidden
-// "<name>.XXXXXX" files that no running save holds open.
+// What a save removes beside its file: only what killed saves leave,
+// "<name>.saving-XXXXXX" files that no running save holds open, whatever
+// their attributes.
 TEST_F(SettingsFolder, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
 {
     const std::wstring Outside = Root + L"\\outside";
     WriteAll(Outside, "kept");
     HANDLE Held = INVALID_HANDLE_VALUE;
-    // As a save leaves its file when it is killed.
-    auto Stale = [](const std::wstring& P) {
-        WriteAll(P, "stale");
-        ASSERT_TRUE(::SetFileAttributesW(P.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    // As a save leaves its file when it is killed: as made, or as Wine
+    // leaves it between making it and giving it its attributes.
+    auto WithAttributes = [](DWORD Attributes) {
+        return [Attributes](const std::wstring& P) {
+            WriteAll(P, "stale");
+            ASSERT_TRUE(::SetFileAttributesW(P.c_str(), Attributes));
+        };
     };
+    const auto Stale = WithAttributes(FILE_ATTRIBUTE_NORMAL);
+    const auto Hidden = WithAttributes(FILE_ATTRIBUTE_HIDDEN);
     const struct {
         const char* Name;
         std::function<void(const std::wstring&)> Make;
         bool Removed;
     } Planted[] = {
-        {"Runner.ini.Ab3xY9", Stale, true},
-        {"Runner.ini.ZZZZZZ", Stale, true},
-        {"Runner.ini.000000", Stale, true},
+        {"Runner.ini.saving-Ab3xY9", Stale, true},
+        {"Runner.ini.saving-ZZZZZZ", Hidden, true},
+        {"Runner.ini.saving-000000", Stale, true},
         // Windows' names are the same in any case.
-        {"runner.INI.abcdef", Stale, true},
-        {"Runner.ini.Ab3xY", Stale, false},
-        {"Runner.ini.Ab3xY9Z", Stale, false},
-        {"Runner.ini.Ab-xY9", Stale, false},
-        {"Other.ini.Ab3xY9", Stale, false},
-        {"Runner.iniAb3xY9", Stale, false},
-        // Of the name, but not hidden as a save's file is: a copy the user made.
-        {"Runner.ini.backup", [](const std::wstring& P) { WriteAll(P, "the user's"); }, false},
+        {"runner.INI.saving-abcdef", Stale, true},
+        {"Runner.ini.saving-Ab3xY", Stale, false},
+        {"Runner.ini.saving-Ab3xY9Z", Stale, false},
+        {"Runner.ini.saving-Ab-xY9", Stale, false},
+        {"Other.ini.saving-Ab3xY9", Stale, false},
+        {"Runner.inisaving-Ab3xY9", Stale, false},
+        // The user's own files, hidden or not: a copy, and one named as
+        // saves named theirs before.
+        {"Runner.ini.backup", Stale, false},
+        {"Runner.ini.Ab3xY9", Hidden, false},
         // A running save holds its file open, sharing neither writing nor deleting.
-        {"Runner.ini.Held01",
+        {"Runner.ini.saving-Held01",
          [&](const std::wstring& P) {
              Stale(P);
              Held = ::CreateFileW(P.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
@@ -561,19 +570,9 @@ TEST_F(SettingsFolder, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
              ASSERT_NE(Held, INVALID_HANDLE_VALUE) << ::GetLastError();
          },
          false},
-        {"Runner.ini.Fold01",
-         [](const std::wstring& P) {
-             ASSERT_TRUE(::CreateDirectoryW(P.c_str(), nullptr));
-             ASSERT_TRUE(::SetFileAttributesW(P.c_str(), FILE_ATTRIBUTE_HIDDEN));
-         },
+        {"Runner.ini.saving-Fold01", [](const std::wstring& P) { ASSERT_TRUE(::CreateDirectoryW(P.c_str(), nullptr)); },
          false},
-        {"Runner.ini.Link01",
-         [&](const std::wstring& P) {
-             MakeSymlink(P, Outside);
-             if (!UnderWine())
-                 ::SetFileAttributesW(P.c_str(), FILE_ATTRIBUTE_HIDDEN);
-         },
-         false},
+        {"Runner.ini.saving-Link01", [&](const std::wstring& P) { MakeSymlink(P, Outside); }, false},
     };
     for (const auto& File : Planted) {
         ASSERT_NO_FATAL_FAILURE(File.Make(Folder + L"\\" + vcl::win32::Wide(File.Name))) << File.Name;
@@ -586,11 +585,126 @@ TEST_F(SettingsFolder, ASaveRemovesTheLeftoversOfKilledSavesAndNothingElse)
         EXPECT_EQ(Attributes(Folder + L"\\" + vcl::win32::Wide(File.Name)) != INVALID_FILE_ATTRIBUTES, !File.Removed)
             << File.Name << (File.Removed ? ": expected removed, still there" : ": expected kept, removed");
     EXPECT_EQ(ReadAll(Outside), "kept");
-    EXPECT_EQ(ReadAll(Folder + L"\\Runner.ini.backup"), "the user's");
+    EXPECT_EQ(ReadAll(Folder + L"\\Runner.ini.backup"), "stale");
     // Once the save that held it is gone, its file is a leftover too.
     ::CloseHandle(Held);
     ASSERT_TRUE(WriteSettingsFile(Path, Saved));
-    EXPECT_EQ(Attributes(Folder + L"\\Runner.ini.Held01"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(Attributes(Folder + L"\\Runner.ini.saving-Held01"), INVALID_FILE_ATTRIBUTES);
+}
+
+// A save keeps what its user set of the file's attributes; a read-only
+// file it leaves as it is (HostileSettingsFiles).
+TEST_F(SettingsFolder, ASaveKeepsTheAttributesItsUserSet)
+{
+    constexpr DWORD UserSet = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const struct {
+        const char* Name;
+        DWORD Before; // 0: no file yet
+        DWORD After;  // of UserSet
+    } Table[] = {
+        {"NoFileYet", 0, 0},
+        {"Plain", FILE_ATTRIBUTE_NORMAL, 0},
+        {"Hidden", FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+        {"HiddenSystemFile", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+    };
+    for (const auto& Row : Table) {
+        ::SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(Path.c_str());
+        if (Row.Before) {
+            WriteAll(Path, "[Ticks]\nOld/Case=1\n");
+            ASSERT_TRUE(::SetFileAttributesW(Path.c_str(), Row.Before)) << Row.Name;
+        }
+        EXPECT_TRUE(WriteSettingsFile(Path, Saved)) << Row.Name;
+        EXPECT_EQ(ReadAll(Path), Saved) << Row.Name;
+        const DWORD After = Attributes(Path) & UserSet;
+        EXPECT_EQ(After, Row.After) << Row.Name << ": expected " << std::hex << Row.After << ", received " << After;
+        EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"Runner.ini"})) << Row.Name;
+    }
+    ::SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// --- Killed saves ---------------------------------------------------------
+
+// The settings writer (SettingsWriter.cpp here), beside this test.
+std::wstring WriterPath()
+{
+    std::wstring Own(MAX_PATH, L'\0');
+    Own.resize(::GetModuleFileNameW(nullptr, Own.data(), static_cast<DWORD>(Own.size())));
+    return (fs::path(Own).parent_path() / L"SettingsWriter.exe").wstring();
+}
+
+// A process, ended and closed when it goes out of scope.
+struct Process {
+    PROCESS_INFORMATION Info{};
+    ~Process()
+    {
+        if (Info.hProcess) {
+            ::TerminateProcess(Info.hProcess, 9);
+            ::WaitForSingleObject(Info.hProcess, 30000);
+            ::CloseHandle(Info.hProcess);
+            ::CloseHandle(Info.hThread);
+        }
+    }
+    bool Running() const { return ::WaitForSingleObject(Info.hProcess, 0) == WAIT_TIMEOUT; }
+};
+
+// A kill at any moment of a save (here TerminateProcess, as Task
+// Manager's End task) leaves the old file or the new one, whole and not
+// hidden; whatever else it leaves, the next save removes, and nothing of
+// the user's.
+TEST_F(SettingsFolder, AKillAtAnyMomentOfASaveLeavesNothingTheNextSaveKeeps)
+{
+    const std::string Texts[2] = {"[Ticks]\n" + std::string(40000, 'a') + "=1\n",
+                                  "[Ticks]\n" + std::string(50000, 'b') + "=0\n"};
+    const std::wstring TextFiles[2] = {Root + L"\\a", Root + L"\\b"};
+    for (int I = 0; I < 2; ++I)
+        WriteAll(TextFiles[I], Texts[I]);
+    WriteAll(Folder + L"\\Runner.ini.backup", "the user's");
+    WriteAll(Folder + L"\\Runner.ini.Ab3xY9", "the user's");
+    ASSERT_TRUE(::SetFileAttributesW((Folder + L"\\Runner.ini.Ab3xY9").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const std::vector<std::string> Expected = {"Runner.ini", "Runner.ini.Ab3xY9", "Runner.ini.backup"};
+    const std::wstring Writer = WriterPath();
+    ASSERT_NE(Attributes(Writer), INVALID_FILE_ATTRIBUTES) << "no " << vcl::win32::Narrow(Writer);
+    const auto Written = [&] {
+        const std::string Text = ReadAll(Path);
+        return Text == Texts[0] || Text == Texts[1];
+    };
+    std::mt19937 Random(2024);
+    std::uniform_int_distribution<DWORD> Delay(0, 12);
+    int LeftSomething = 0;
+    constexpr int Rounds = 100;
+    for (int Round = 0; Round < Rounds; ++Round) {
+        Process Saving;
+        std::wstring Line = L"\"" + Writer + L"\" \"" + Path + L"\" \"" + TextFiles[0] + L"\" \"" + TextFiles[1] + L"\"";
+        STARTUPINFOW Start{};
+        Start.cb = sizeof Start;
+        ASSERT_TRUE(::CreateProcessW(Writer.c_str(), Line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                     nullptr, &Start, &Saving.Info))
+            << "error " << ::GetLastError();
+        // Once it has saved for the first time.
+        const ULONGLONG Deadline = ::GetTickCount64() + 60000;
+        while (!Written() && Saving.Running() && ::GetTickCount64() < Deadline)
+            ::Sleep(1);
+        ASSERT_TRUE(Written()) << "round " << Round << ": the writer saved nothing in 60 s"
+                               << (Saving.Running() ? "" : ", and ended");
+        // A moment anywhere in the saves, not a wait for anything.
+        ::Sleep(Delay(Random));
+        ASSERT_TRUE(::TerminateProcess(Saving.Info.hProcess, 9)) << ::GetLastError();
+        ASSERT_EQ(::WaitForSingleObject(Saving.Info.hProcess, 30000), WAIT_OBJECT_0) << "round " << Round;
+        const std::string Left = ReadAll(Path);
+        EXPECT_TRUE(Left == Texts[0] || Left == Texts[1]) << "round " << Round << ": " << Shown(Left);
+        EXPECT_FALSE(Attributes(Path) & FILE_ATTRIBUTE_HIDDEN)
+            << "round " << Round << ": the kill left the settings file hidden";
+        const auto Killed = FilesIn(Folder);
+        LeftSomething += Killed != Expected;
+        ASSERT_TRUE(WriteSettingsFile(Path, Saved)) << "round " << Round;
+        EXPECT_EQ(FilesIn(Folder), Expected) << "round " << Round << ", after the next save; the kill left "
+                                             << ::testing::PrintToString(Killed);
+    }
+    EXPECT_EQ(ReadAll(Folder + L"\\Runner.ini.backup"), "the user's");
+    EXPECT_EQ(ReadAll(Folder + L"\\Runner.ini.Ab3xY9"), "the user's");
+    RecordProperty("KillsThatLeftMoreThanTheFile", LeftSomething);
+    std::printf("%d of %d kills left more than the file\n", LeftSomething, Rounds);
 }
 
 } // namespace

@@ -19,9 +19,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleOption>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +32,9 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <vcl/Forms.h>
 
@@ -215,6 +221,53 @@ QString qt::ShownInBox(std::string_view Message)
     return Shown;
 }
 
+namespace {
+
+// SIGTERM, which the desktop sends at logout, closes the windows as their
+// user's close does, so that a window keeps what closing it keeps. The
+// handler only writes a byte, which the event loop reads.
+struct TTermination {
+    static inline int Ends[2] = {-1, -1};
+
+    static void Handle(int)
+    {
+        const int Saved = errno;
+        const char Byte = 0;
+        [[maybe_unused]] const ssize_t Written = ::write(Ends[0], &Byte, 1);
+        errno = Saved;
+    }
+
+    static void Closed()
+    {
+        char Bytes[64];
+        while (::read(Ends[1], Bytes, sizeof Bytes) > 0) {
+        }
+        QApplication::closeAllWindows();
+    }
+
+    // Until the toolkit goes; then SIGTERM ends the program again.
+    static void Install(QApplication& Toolkit)
+    {
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, Ends) != 0)
+            return;
+        auto* Notifier = new QSocketNotifier(Ends[1], QSocketNotifier::Read, &Toolkit);
+        QObject::connect(Notifier, &QSocketNotifier::activated, &Toolkit, &TTermination::Closed);
+        QObject::connect(Notifier, &QObject::destroyed, [] {
+            std::signal(SIGTERM, SIG_DFL);
+            ::close(Ends[0]);
+            ::close(Ends[1]);
+            Ends[0] = Ends[1] = -1;
+        });
+        struct sigaction Action {};
+        Action.sa_handler = Handle;
+        sigemptyset(&Action.sa_mask);
+        Action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &Action, nullptr);
+    }
+};
+
+} // namespace
+
 TApplication::TApplication(int& Argc, char** Argv)
     : FNative(std::make_unique<TNative>(TPlatformStart::Open(Argc, Argv))), FTitle(ProgramTitle(ProgramFileName()))
 {
@@ -229,6 +282,7 @@ TApplication::TApplication(int& Argc, char** Argv)
     // window: Qt reads it when a window is first shown.
     if (const QString Entry = DesktopEntryName(); !Entry.isEmpty())
         QGuiApplication::setDesktopFileName(Entry);
+    TTermination::Install(*FNative->Toolkit);
 }
 
 TApplication::~TApplication()

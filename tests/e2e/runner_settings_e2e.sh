@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The runner's settings file where its user meets it: the real check
+# program on an X server under openbox, beside a copy of the program. A
+# file made read-only survives Quit as it was; any other is saved with its
+# mode; SIGTERM, which the desktop sends at logout, saves as closing the
+# window does, and the program ends as after a close.
+# runner_settings_e2e.sh PROGRAM
+set -euo pipefail
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
+
+mkdir -p "$work/app"
+cp "$program" "$work/app/RadixmillTests"
+settings=$work/app/RadixmillTests.ini
+# As a user would freeze it: one suite unticked, the window at a place of its own.
+frozen='[Window]
+Geometry=40,30,700,500
+Maximized=0
+[Ticks]
+TestTRadixmill/TestToString=0
+TestTRadixmill/TestToNumber=0'
+
+start_runner() {
+    "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
+    runner=$!
+    pids+=("$runner")
+    win=$(wait_window 30 RadixmillTests "$runner") || exit 1
+    activate "$win"
+}
+running() { kill -0 "$runner" 2>/dev/null; }
+ended() { ! running; }
+# Waits for the runner to end; its exit status in $status.
+wait_ended() {
+    wait_for 30 "the runner to end $1" ended >/dev/null || exit 1
+    status=0
+    wait "$runner" 2>/dev/null || status=$?
+}
+quit_runner() {
+    activate "$win"
+    xdotool key ctrl+q
+    wait_ended "on Ctrl+Q"
+    expect "Ctrl+Q ends the runner with status 0" "$status" 0
+}
+runner_windows_are() { [ "$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# Alt+E, then U: Untick all, once the Edit menu has opened and gone.
+untick_all() {
+    xdotool key alt+e
+    wait_for 30 "the Edit menu to open on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+    xdotool key u
+    wait_for 30 "the Edit menu to close on U" runner_windows_are 1 >/dev/null || exit 1
+}
+mode() { stat -c %a "$1"; }
+others() { find "$work/app" -mindepth 1 ! -name RadixmillTests ! -name RadixmillTests.ini -printf '%f ' | sort; }
+
+xsession_start 1024x768
+
+# Made read-only (a-w): Quit leaves it as it was, and nothing beside it.
+printf '%s\n' "$frozen" >"$settings"
+chmod 444 "$settings"
+start_runner
+quit_runner
+expect "a read-only file survives Quit unchanged" "$(cat "$settings")" "$frozen"
+expect "a read-only file keeps its mode 0444" "$(mode "$settings")" 444
+expect "nothing left beside a read-only file" "$(others)" ""
+
+# Any other mode is kept: 0644 and 0640 stay so, with the settings saved.
+for kept in 644 640; do
+    chmod "$kept" "$settings"
+    start_runner
+    untick_all
+    quit_runner
+    if grep -q '^TestTRadixmill1/TestToString=0$' "$settings"; then
+        ok "0$kept: the ticks saved on Quit"
+    else
+        fail "0$kept: the ticks saved on Quit: $(tr '\n' ' ' <"$settings")"
+    fi
+    expect "0$kept: the file keeps its mode" "$(mode "$settings")" "$kept"
+done
+
+# SIGTERM, as at logout: the settings are saved as on a close, and the
+# runner ends with status 0, as after one. The keys are handled first.
+rm -f "$settings"
+start_runner
+untick_all
+kill -TERM "$runner"
+wait_ended "on SIGTERM"
+expect "SIGTERM ends the runner with status 0, as a close does" "$status" 0
+if grep -q '^TestTRadixmill/TestToString=0$' "$settings" 2>/dev/null &&
+    grep -q '^Geometry=' "$settings"; then
+    ok "SIGTERM saves the settings"
+else
+    fail "SIGTERM saves the settings: $(tr '\n' ' ' <"$settings" 2>/dev/null || echo "no $settings")"
+fi
+expect "SIGTERM leaves nothing beside the settings" "$(others)" ""

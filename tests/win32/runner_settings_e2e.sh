@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The runner's settings file where its user meets it: the real
+# RadixmillTests.exe under Wine on an X server under openbox, beside a copy
+# of the program. A file made read-only survives closing as it was; any
+# other keeps its Unix mode; the end of the session (WM_ENDSESSION, which
+# 'wineboot --end-session' sends) saves as closing the window does.
+# runner_settings_e2e.sh PROGRAM STATUSBARTEXT BUILD
+set -euo pipefail
+program=$1
+status_reader=$2
+build=$3
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../e2e/xsession.sh"
+. "$here/wine_session.sh"
+
+mkdir -p "$work/app"
+cp "$program" "$work/app/RadixmillTests.exe"
+settings=$work/app/RadixmillTests.ini
+title=RadixmillTests
+log=$work/runner.log
+# As a user would freeze it: one suite unticked, the window at a place of its own.
+frozen='[Window]
+Geometry=40,30,700,500
+Maximized=0
+[Ticks]
+TestTRadixmill/TestToString=0
+TestTRadixmill/TestToNumber=0'
+
+start_runner() {
+    wine_start "$log" "$work/app/RadixmillTests.exe"
+    runner=$wine_pid
+    win=$(wine_window "$title" "$log" "$runner") || exit 1
+    activate "$win"
+}
+status() { "$here/wine-run.sh" "$build" "$status_reader" "$title" 2>/dev/null | tr -d '\r' | paste -sd'|'; }
+run_count() { status | cut -d'|' -f2; }
+close_runner() {
+    activate "$win"
+    xdotool key alt+F4
+    wine_ended "$runner" "$1: Alt+F4 ends the runner"
+}
+# Down to the first suite, Space unticks it, F9 runs the other: once the
+# status bar counts two, the runner has had the keys.
+untick_first_suite() {
+    xdotool key Down space F9
+    expect_soon "$1: F9 runs the two cases still ticked" "Run: 2" run_count
+}
+mode() { stat -c %a "$1"; }
+others() { find "$work/app" -mindepth 1 ! -name RadixmillTests.exe ! -name RadixmillTests.ini -printf '%f ' | sort; }
+
+xsession_start 1024x768
+wine_prefix wineprefix-runner-settings
+
+# Made read-only (a-w, which Wine shows as the read-only attribute):
+# closing leaves it as it was, and nothing beside it.
+printf '%s\n' "$frozen" >"$settings"
+chmod 444 "$settings"
+start_runner
+close_runner "read-only"
+expect "a read-only file survives closing unchanged" "$(cat "$settings")" "$frozen"
+expect "a read-only file keeps its mode 0444" "$(mode "$settings")" 444
+expect "nothing left beside a read-only file" "$(others)" ""
+
+# Any other is saved: a 0644 file stays 0644, with the settings in it.
+printf '[Ticks]\n' >"$settings"
+chmod 644 "$settings"
+start_runner
+untick_first_suite "0644"
+close_runner "0644"
+if grep -q '^TestTRadixmill/TestToString=0' "$settings"; then
+    ok "0644: the ticks saved on closing"
+else
+    fail "0644: the ticks saved on closing: $(tr '\r\n' '  ' <"$settings")"
+fi
+expect "0644: the file keeps its mode" "$(mode "$settings")" 644
+
+# The session's end: the settings are saved as on closing, and the runner ends.
+rm -f "$settings"
+start_runner
+untick_first_suite "session end"
+wine_do "ending the session" wineboot --end-session
+wine_ended "$runner" "the session's end ends the runner"
+if grep -q '^TestTRadixmill/TestToString=0' "$settings" 2>/dev/null && grep -q '^Geometry=' "$settings"; then
+    ok "the session's end saves the settings"
+else
+    fail "the session's end saves the settings: $(tr '\r\n' '  ' <"$settings" 2>/dev/null || echo "no $settings")"
+fi
+expect "the session's end leaves nothing beside the settings" "$(others)" ""
+wine_end
