@@ -151,6 +151,27 @@ void TLabeledEdit::SetText(const std::string& Text)
 
 namespace win32 {
 
+namespace {
+int& Beeps()
+{
+    static int Count = 0;
+    return Count;
+}
+} // namespace
+
+int EditBeeps()
+{
+    return Beeps();
+}
+
+// Only a beep, as the system's edit gives: a box at every key would stop
+// the user typing.
+void RefusedKey()
+{
+    ++Beeps();
+    ::MessageBeep(MB_OK);
+}
+
 void TellCut(TLabeledEdit& Edit)
 {
     TControl::TNative& Native = Edit.Native();

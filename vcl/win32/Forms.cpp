@@ -229,8 +229,8 @@ LRESULT CALLBACK ClientProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     // A key the length limit refused; a paste the edit cuts itself.
     if (Message == WM_COMMAND && HIWORD(W) == EN_MAXTEXT)
         if (TForm* Form = FormOf(Window))
-            if (auto* Edit = dynamic_cast<TLabeledEdit*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
-                win32::TellCut(*Edit);
+            if (dynamic_cast<TLabeledEdit*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
+                win32::RefusedKey();
                 return 0;
             }
     return ::DefWindowProcW(Window, Message, W, L);
