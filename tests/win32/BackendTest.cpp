@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -360,9 +361,46 @@ TEST_F(ConverterWindow, ScrollsWhenSmallerThanTheDesignAndNotOtherwise)
         const LONG Style = ::GetWindowLongW(Form(), GWL_STYLE);
         return std::string(Style & WS_HSCROLL ? "h" : "") + (Style & WS_VSCROLL ? "v" : "");
     };
-    EXPECT_EQ(Bars(), "") << "at its design size";
+    // Sized by its client area, scroll bars included.
+    const auto Size = [this](int Width, int Height) {
+        return [this, Width, Height] {
+            RECT R{0, 0, Width, Height};
+            ::AdjustWindowRectExForDpi(&R, WS_OVERLAPPEDWINDOW, FALSE, 0, vcl::win32::FormDpi(*fMain));
+            ::SetWindowPos(Form(), nullptr, 0, 0, R.right - R.left, R.bottom - R.top, SWP_NOMOVE | SWP_NOZORDER);
+        };
+    };
+    const auto Minimised = [this] {
+        ::ShowWindow(Form(), SW_MINIMIZE);
+        vcl::win32::ProcessMessages();
+        ::ShowWindow(Form(), SW_RESTORE);
+    };
+    const int Bar = ::GetSystemMetricsForDpi(SM_CXVSCROLL, vcl::win32::FormDpi(*fMain));
+    struct Row {
+        const char* How;
+        std::function<void()> Change;
+        std::string Bars;
+    };
+    // In turn: each step starts where the one before left the window.
+    const Row Table[] = {
+        {"at its design size", [] {}, ""},
+        {"shrunk to 300x100", Size(300, 100), "hv"},
+        {"given back its design size", Size(406, 110), ""},
+        {"shrunk to 200x60", Size(200, 60), "hv"},
+        {"minimised and restored at 200x60", Minimised, "hv"},
+        {"given back its design size again", Size(406, 110), ""},
+        {"minimised and restored at its design size", Minimised, ""},
+        {"one pixel narrower: the bar takes the height the design needs", Size(405, 110), "hv"},
+        {"narrower, tall enough for a bar below", Size(300, 110 + 2 * Bar), "h"},
+        {"shorter, wide enough for a bar beside", Size(406 + 2 * Bar, 100), "v"},
+        {"larger", Size(600, 300), ""},
+    };
+    for (const Row& Row : Table) {
+        Row.Change();
+        vcl::win32::ProcessMessages();
+        EXPECT_EQ(Bars(), Row.Bars) << Row.How;
+    }
     ::SetWindowPos(Form(), nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(Bars(), "hv");
+    ASSERT_EQ(Bars(), "hv");
     // Scrolled to the far end, the design's far corner is the view's.
     ::SendMessageW(Form(), WM_HSCROLL, SB_BOTTOM, 0);
     ::SendMessageW(Form(), WM_VSCROLL, SB_BOTTOM, 0);
@@ -374,8 +412,8 @@ TEST_F(ConverterWindow, ScrollsWhenSmallerThanTheDesignAndNotOtherwise)
     EXPECT_EQ(Design.bottom, Client.bottom);
     EXPECT_EQ(Design.right - Design.left, 406);
     EXPECT_EQ(Design.bottom - Design.top, 110);
-    // Larger again, the bars go and the controls are back at their places.
-    ::SetWindowPos(Form(), nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER);
+    // Given back its design size, the bars go and the controls are back at their places.
+    Size(406, 110)();
     EXPECT_EQ(Bars(), "");
     EXPECT_EQ(InClient(Of(fMain->btnToNumber)), Rect(228, 76, 75, 25));
     RECT Panel{};
