@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -237,18 +238,39 @@ TEST_F(ConverterWindow, EnterOnAFocusedButtonReportsAFailureInABox)
     EXPECT_EQ(Box->Text, "'' is not a valid integer value.");
 }
 
-TEST_F(ConverterWindow, ErrorBoxCopiesCaptionAndTextWithCtrlC)
+// Both of the window's boxes: the error box and the notice of a cut paste.
+TEST_F(ConverterWindow, BoxesCopyCaptionAndTextWithCtrlC)
 {
-    Fill({"", "", ""});
-    QGuiApplication::clipboard()->clear();
+    struct Row {
+        const char* Box;
+        std::function<void()> Show;
+        QString Text;
+    };
+    const Row Table[] = {
+        {"error box", [this] { Fill({"", "", ""}); QTest::mouseClick(Q(Window->BtnToString), Qt::LeftButton); },
+         "'' is not a valid integer value."},
+        {"cut notice",
+         [this] {
+             Fill({"", "", ""});
+             QGuiApplication::clipboard()->setText(QString(vcl::qt::MaxEditLength + 1, QChar('7')));
+             Q(Window->leNumber)->setFocus();
+             QTest::keySequence(Q(Window->leNumber), QKeySequence::Paste);
+         },
+         vcl::qt::CutNotice("Number")},
+    };
+    QApplication::setActiveWindow(Q(Window.get()));
     Boxes.OnShown = [](QMessageBox* Box) {
+        QGuiApplication::clipboard()->clear();
         QApplication::setActiveWindow(Box);
         QTest::keySequence(Box, QKeySequence::Copy);
     };
-    ASSERT_TRUE(Press(TButtonKind::ToString));
-    const QString Copied = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(Copied.contains("Radixmill\n")) << Copied.toStdString();
-    EXPECT_TRUE(Copied.contains("'' is not a valid integer value.\n")) << Copied.toStdString();
+    const QString Rule = "---------------------------\n";
+    for (const Row& Row : Table) {
+        ASSERT_TRUE(Boxes.Around(Row.Show)) << Row.Box;
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+                  (Rule + "Radixmill\n" + Rule + Row.Text + "\n" + Rule + "OK\n" + Rule).toStdString())
+            << Row.Box;
+    }
 }
 
 // Where main.ui, the stored layout, puts the window and each control.
@@ -368,10 +390,12 @@ struct LongInput {
     std::function<void(QLineEdit*)> Put;
     qsizetype After;
     bool Told; // whether a box said that text was left out
+    bool Beeped; // whether the field beeped instead
 };
 
-// A field holds as much as a classic single-line edit; what a paste or a
-// key would put in past that is left out, and the user is told so.
+// A field holds as much as a classic single-line edit; what a paste would
+// put in past that is left out, and the user is told so. A key past it
+// only beeps, as a classic edit's does, so typing goes on.
 TEST_F(ConverterWindow, LongInputIsCutAtTheFieldsLimitAndTheCutIsSaid)
 {
     constexpr qsizetype Limit = vcl::qt::MaxEditLength;
@@ -382,13 +406,22 @@ TEST_F(ConverterWindow, LongInputIsCutAtTheFieldsLimitAndTheCutIsSaid)
             QTest::keySequence(Edit, QKeySequence::Paste);
         };
     };
+    const auto Key = [](QLineEdit* Edit) { QTest::keyClick(Edit, Qt::Key_1); };
     const LongInput Table[] = {
-        {"PasteAsLongAsTheLimit", 0, Paste(Limit), Limit, false},
-        {"PastePastTheLimit", 0, Paste(Limit + 1), Limit, true},
-        {"TenMegabytePaste", 0, Paste(10'000'000), Limit, true},
-        {"PasteOntoAFullerField", Limit - 5, Paste(9), Limit, true},
-        {"PasteThatJustFits", Limit - 9, Paste(9), Limit, false},
-        {"KeyIntoAFullField", Limit, [](QLineEdit* Edit) { QTest::keyClick(Edit, Qt::Key_1); }, Limit, true},
+        {"PasteAsLongAsTheLimit", 0, Paste(Limit), Limit, false, false},
+        {"PastePastTheLimit", 0, Paste(Limit + 1), Limit, true, false},
+        {"TenMegabytePaste", 0, Paste(10'000'000), Limit, true, false},
+        {"PasteOntoAFullerField", Limit - 5, Paste(9), Limit, true, false},
+        {"PasteThatJustFits", Limit - 9, Paste(9), Limit, false, false},
+        {"KeyIntoAFullField", Limit, Key, Limit, false, true},
+        {"KeysIntoAFullField", Limit, [](QLineEdit* Edit) { QTest::keyClicks(Edit, "123"); }, Limit, false, true},
+        {"KeyIntoAFieldOneShort", Limit - 1, Key, Limit, false, false},
+        {"KeyOverASelectionInAFullField", Limit,
+         [Key](QLineEdit* Edit) {
+             Edit->setSelection(0, 1);
+             Key(Edit);
+         },
+         Limit, false, false},
     };
     for (vcl::TLabeledEdit* Labeled : {Window->leNumber, Window->leText})
         for (const auto& Row : Table) {
@@ -397,7 +430,9 @@ TEST_F(ConverterWindow, LongInputIsCutAtTheFieldsLimitAndTheCutIsSaid)
             Edit->setText(QString(Row.Before, QChar('1')));
             Edit->setFocus();
             Edit->end(false);
+            const int Beeps = vcl::qt::EditBeeps();
             const auto Box = Boxes.Around([&] { Row.Put(Edit); });
+            EXPECT_EQ(vcl::qt::EditBeeps() > Beeps, Row.Beeped) << Where;
             EXPECT_EQ(Edit->text().size(), Row.After) << Where;
             EXPECT_TRUE(Edit->text().startsWith(QString(Row.Before, QChar('1')))) << Where;
             ASSERT_EQ(Box.has_value(), Row.Told) << Where;

@@ -12,9 +12,9 @@ namespace vcl {
 class TForm;
 struct TControlLayout;
 
-// The most characters an edit holds; what a paste, a drop or a key would
-// put in beyond them is left out, and CutNotice, for the field of that
-// caption, tells the user so.
+// The most characters an edit holds. A key beyond them only beeps; what a
+// paste or a drop would put in beyond them is left out, and CutNotice, for
+// the field of that caption, tells the user so.
 inline constexpr int MaxEditLength = 32767;
 std::string CutNotice(std::string_view FieldCaption);
 

@@ -1,8 +1,9 @@
 # Sourced by the converter window's end-to-end tests, on Linux and under
 # Wine, after xsession.sh: driving the window's fields with the keyboard
-# and reading them back, and run_window_cases, which answers every case of
-# window_cases.txt. The test gives base, number, text, to_string and
-# to_number (each clicks that control) and sets win to the window's id.
+# and reading them back; run_window_cases, which answers every case of
+# window_cases.txt, and run_cut_cases, a field's length limit. The test
+# gives base, number, text, to_string and to_number (each clicks that
+# control) and sets win to the window's id.
 
 # Types TEXT into the focused field. A character outside the keyboard's
 # map is pasted instead: xdotool maps one on the fly, which a loaded X
@@ -98,4 +99,30 @@ run_window_cases() {
         expect "$line: Number unchanged" "$(read_back number)" "$number_in"
         expect "$line: Text unchanged" "$(read_back text)" "$text_in"
     done <"$(dirname "${BASH_SOURCE[0]}")/window_cases.txt"
+}
+
+# A field holds at most 32767 characters. A key typed into a full field
+# only beeps: no box opens, and the keys after it are taken. A paste that
+# is cut is told in a box, whose text Ctrl+C copies as an error box's.
+clipboard_length_is() { [ "$(clipboard | wc -c)" -eq "$1" ]; }
+run_cut_cases() {
+    type_into base 10
+    number
+    xdotool key --delay 0 ctrl+a BackSpace
+    head -c 32767 /dev/zero | tr '\0' 1 | xclip -selection clipboard >/dev/null 2>&1
+    wait_for 30 "the clipboard to hold 32767 characters" clipboard_length_is 32767 >/dev/null || return 1
+    xdotool key ctrl+v
+    xdotool type --delay 8 -- 78
+    expect "keys into a full field: the keys after them are taken" "$(read_back base)" 10
+    expect "keys into a full field show no box" "$(windows_titled Radixmill)" 1
+    number
+    clipboard_set 12
+    xdotool key End ctrl+v
+    box_expect "a paste cut at the limit is told, Ctrl+C copies the notice" \
+        "The Number field holds at most 32767 characters: the text beyond them was left out." || return 1
+    number
+    clipboard_clear
+    xdotool key ctrl+a ctrl+c
+    expect_soon "the full field keeps 32767 characters" 32767 eval 'clipboard | wc -c'
+    xdotool key --delay 0 ctrl+a BackSpace
 }

@@ -4,7 +4,8 @@
 # user gives it, maximising, converting both ways (results read back
 # through the clipboard), a paste that ends in a line break, an error
 # box's text read with Ctrl+C, every case of the table both platforms
-# answer (window_cases.txt), and the window on a small screen at 2x.
+# answer (window_cases.txt), a field's length limit, and the window on a
+# small screen at 2x.
 # window_e2e.sh PROGRAM LAYOUT: LAYOUT is the build's MainLayout.sh, the
 # places and sizes main.ui gives (cmake/RadixmillLayout.cmake).
 set -euo pipefail
@@ -116,6 +117,7 @@ expect "window usable after the box" "$(read_back text)" ZIK0ZJ
 
 # The window's shared table, which the Windows build answers too.
 run_window_cases
+run_cut_cases
 
 # A small screen at 2x and at 1.75x: the window moves, so that all of it
 # is on the screen, and its client area is the design's at that scale.

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,11 +99,11 @@ protected:
 
     // Pastes the clipboard into Edit over its selection Start..End, by
     // Ctrl+V or by the message a context menu sends; the box it showed.
-    TSeenBox Paste(const vcl::TLabeledEdit* Edit, int Start, int End, bool CtrlV)
+    TSeenBox Paste(const vcl::TLabeledEdit* Edit, int Start, int End, bool CtrlV, bool PressCopy = false)
     {
         ::SetFocus(Of(Edit));
         ::SendMessageW(Of(Edit), EM_SETSEL, Start, End);
-        TErrorBoxWatcher Watcher(Form(), false);
+        TErrorBoxWatcher Watcher(Form(), PressCopy);
         if (CtrlV)
             Press(Of(Edit), 'V', false, true);
         else
@@ -360,9 +361,46 @@ TEST_F(ConverterWindow, ScrollsWhenSmallerThanTheDesignAndNotOtherwise)
         const LONG Style = ::GetWindowLongW(Form(), GWL_STYLE);
         return std::string(Style & WS_HSCROLL ? "h" : "") + (Style & WS_VSCROLL ? "v" : "");
     };
-    EXPECT_EQ(Bars(), "") << "at its design size";
+    // Sized by its client area, scroll bars included.
+    const auto Size = [this](int Width, int Height) {
+        return [this, Width, Height] {
+            RECT R{0, 0, Width, Height};
+            ::AdjustWindowRectExForDpi(&R, WS_OVERLAPPEDWINDOW, FALSE, 0, vcl::win32::FormDpi(*fMain));
+            ::SetWindowPos(Form(), nullptr, 0, 0, R.right - R.left, R.bottom - R.top, SWP_NOMOVE | SWP_NOZORDER);
+        };
+    };
+    const auto Minimised = [this] {
+        ::ShowWindow(Form(), SW_MINIMIZE);
+        vcl::win32::ProcessMessages();
+        ::ShowWindow(Form(), SW_RESTORE);
+    };
+    const int Bar = ::GetSystemMetricsForDpi(SM_CXVSCROLL, vcl::win32::FormDpi(*fMain));
+    struct Row {
+        const char* How;
+        std::function<void()> Change;
+        std::string Bars;
+    };
+    // In turn: each step starts where the one before left the window.
+    const Row Table[] = {
+        {"at its design size", [] {}, ""},
+        {"shrunk to 300x100", Size(300, 100), "hv"},
+        {"given back its design size", Size(406, 110), ""},
+        {"shrunk to 200x60", Size(200, 60), "hv"},
+        {"minimised and restored at 200x60", Minimised, "hv"},
+        {"given back its design size again", Size(406, 110), ""},
+        {"minimised and restored at its design size", Minimised, ""},
+        {"one pixel narrower: the bar takes the height the design needs", Size(405, 110), "hv"},
+        {"narrower, tall enough for a bar below", Size(300, 110 + 2 * Bar), "h"},
+        {"shorter, wide enough for a bar beside", Size(406 + 2 * Bar, 100), "v"},
+        {"larger", Size(600, 300), ""},
+    };
+    for (const Row& Row : Table) {
+        Row.Change();
+        vcl::win32::ProcessMessages();
+        EXPECT_EQ(Bars(), Row.Bars) << Row.How;
+    }
     ::SetWindowPos(Form(), nullptr, 0, 0, 200, 100, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(Bars(), "hv");
+    ASSERT_EQ(Bars(), "hv");
     // Scrolled to the far end, the design's far corner is the view's.
     ::SendMessageW(Form(), WM_HSCROLL, SB_BOTTOM, 0);
     ::SendMessageW(Form(), WM_VSCROLL, SB_BOTTOM, 0);
@@ -374,8 +412,8 @@ TEST_F(ConverterWindow, ScrollsWhenSmallerThanTheDesignAndNotOtherwise)
     EXPECT_EQ(Design.bottom, Client.bottom);
     EXPECT_EQ(Design.right - Design.left, 406);
     EXPECT_EQ(Design.bottom - Design.top, 110);
-    // Larger again, the bars go and the controls are back at their places.
-    ::SetWindowPos(Form(), nullptr, 0, 0, 600, 300, SWP_NOMOVE | SWP_NOZORDER);
+    // Given back its design size, the bars go and the controls are back at their places.
+    Size(406, 110)();
     EXPECT_EQ(Bars(), "");
     EXPECT_EQ(InClient(Of(fMain->btnToNumber)), Rect(228, 76, 75, 25));
     RECT Panel{};
@@ -516,29 +554,34 @@ TEST_F(ConverterWindow, APasteKeepsOnlyItsFirstLine)
         }
 }
 
-TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteOrAKeyIsToldInABoxOwnedByTheForm)
+// What the limit cuts off a paste is told in a box that Ctrl+C copies as
+// an error box; a key at the limit only beeps, so typing goes on.
+TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteIsToldInABoxOwnedByTheFormAKeyOnlyBeeps)
 {
     const std::string Notice = "The Number field holds at most 32767 characters: the text beyond them was left out.";
     ASSERT_EQ(vcl::CutNotice("Number"), Notice);
+    const std::string Rule = "---------------------------\r\n";
     struct Row {
         const char* How;
         std::size_t Before; // characters in the field, all selected-free, caret at the end
         std::size_t Pasted; // 0: a key
         bool Told;
+        bool Beeped;
     };
     const Row Table[] = {
-        {"a paste that fits exactly", 0, 32767, false},
-        {"a paste one too long", 0, 32768, true},
-        {"a paste onto a full field", 32767, 1, true},
-        {"a paste of 10 MB", 0, 10'000'000, true},
-        {"a paste of 10 MB after the first line break", 5, 10'000'000, false},
-        {"a key in a full field", 32767, 0, true},
-        {"a key in a field one short", 32766, 0, false},
+        {"a paste that fits exactly", 0, 32767, false, false},
+        {"a paste one too long", 0, 32768, true, false},
+        {"a paste onto a full field", 32767, 1, true, false},
+        {"a paste of 10 MB", 0, 10'000'000, true, false},
+        {"a paste of 10 MB after the first line break", 5, 10'000'000, false, false},
+        {"a key in a full field", 32767, 0, false, true},
+        {"a key in a field one short", 32766, 0, false, false},
     };
     for (const Row& Row : Table) {
         SCOPED_TRACE(Row.How);
         fMain->leNumber->SetText(std::string(Row.Before, '1'));
         const int End = static_cast<int>(Row.Before);
+        const int Beeps = vcl::win32::EditBeeps();
         TSeenBox Box;
         if (Row.Pasted) {
             // The 10 MB after a break are a second line.
@@ -546,7 +589,7 @@ TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteOrAKeyIsToldInABoxOwnedByTheFor
             if (std::string(Row.How).ends_with("break"))
                 Copied[3] = L'\n';
             Copy(Copied);
-            Box = Paste(fMain->leNumber, End, End, false);
+            Box = Paste(fMain->leNumber, End, End, false, Row.Told);
         } else {
             ::SetFocus(Of(fMain->leNumber));
             ::SendMessageW(Of(fMain->leNumber), EM_SETSEL, End, End);
@@ -556,6 +599,7 @@ TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteOrAKeyIsToldInABoxOwnedByTheFor
         }
         const std::size_t Length = fMain->leNumber->Text().size();
         EXPECT_EQ(Box.Shown, Row.Told) << Box.Text;
+        EXPECT_EQ(vcl::win32::EditBeeps() > Beeps, Row.Beeped);
         const bool Broken = std::string(Row.How).ends_with("break");
         EXPECT_EQ(Length, Broken ? 8 : std::min<std::size_t>(32767, Row.Before + std::max<std::size_t>(Row.Pasted, 1)));
         if (Box.Shown) {
@@ -564,6 +608,7 @@ TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteOrAKeyIsToldInABoxOwnedByTheFor
             EXPECT_TRUE(Box.WarningIcon);
             EXPECT_EQ(Box.Owner, Form());
             EXPECT_TRUE(Box.OwnerDisabled) << "modal";
+            EXPECT_EQ(Box.Copied, Rule + "Radixmill\r\n" + Rule + Notice + "\r\n" + Rule + "OK\r\n" + Rule);
         }
         // Answering, with the focus back in the field.
         DWORD_PTR Result = 0;
@@ -673,7 +718,7 @@ TEST_F(ConverterWindow, BoxesLeaveNoWindowsOrObjectsBehind)
     const auto Boxes = [this](int Count) {
         const int Before = Shown;
         for (int I = 0; I < Count; ++I) {
-            // A cut notice now and then: a full field makes each key slow.
+            // A cut notice now and then: a full field makes each paste slow.
             if (I % 10) {
                 Fields("37", "1", "1");
                 ::SendMessageW(Of(fMain->BtnToString), BM_CLICK, 0, 0);
@@ -681,12 +726,14 @@ TEST_F(ConverterWindow, BoxesLeaveNoWindowsOrObjectsBehind)
                 fMain->leNumber->SetText(std::string(32767, '1'));
                 ::SetFocus(Of(fMain->leNumber));
                 ::SendMessageW(Of(fMain->leNumber), EM_SETSEL, 32767, 32767);
-                Press(Of(fMain->leNumber), '7');
+                ::SendMessageW(Of(fMain->leNumber), WM_PASTE, 0, 0);
             }
             vcl::win32::ProcessMessages();
         }
         EXPECT_EQ(Shown - Before, Count) << "boxes shown";
     };
+    // What each paste into the full field brings.
+    Copy(L"7");
     // The first boxes load what the system keeps for all later ones.
     Boxes(2);
     const TCounts Before = Counts();

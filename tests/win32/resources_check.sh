@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What Explorer, the taskbar and Windows' loader read from each program:
 # the icon's four sizes, a version resource naming the program itself with
-# the project's version, and a manifest that runs it as the user, with
+# the project's version and copyright, and a manifest that runs it as the user, with
 # visual-style controls and Per-Monitor V2 for a window program.
 # resources_check.sh VERSION PROGRAM:KIND...   KIND: gui or console
 # The toolchain's own binutils read the files: they come with the compiler.
@@ -10,6 +10,10 @@ version=$1
 shift
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/checks.sh"
+# The copyright of the whole tree, as debian/copyright states it.
+copyright="Copyright $(awk '/^Files: \*$/ { files = 1; next } files && sub(/^Copyright: /, "") { print; exit }' \
+    "$here/../../debian/copyright")"
+[ "$copyright" != "Copyright " ] || die "debian/copyright: no Copyright line in its 'Files: *' stanza"
 
 # The value of a version resource's string: the UTF-16 string after its key.
 version_value() { x86_64-w64-mingw32-strings -e l "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'; }
@@ -29,9 +33,13 @@ for row in "$@"; do
         "FileVersion:$version" "ProductVersion:$version" "CompanyName:Radixmill developers"; do
         expect "$name: $field" "${field%%:*}:$(version_value "$exe" "${field%%:*}")" "$field"
     done
-    description=$(version_value "$exe" FileDescription)
-    [[ $description == "$name: "?* ]] && ok "$name: FileDescription '$description'" ||
-        fail "$name: FileDescription '$description' does not start with '$name: '"
+    # Windows shows FileDescription as the program's name; the sentence is a comment.
+    for field in "FileDescription:$name" "LegalCopyright:$copyright"; do
+        expect "$name: $field" "${field%%:*}:$(version_value "$exe" "${field%%:*}")" "$field"
+    done
+    comments=$(version_value "$exe" Comments)
+    [[ $comments == "$name: "?* ]] && ok "$name: Comments '$comments'" ||
+        fail "$name: Comments '$comments' does not start with '$name: '"
     manifest=$(wrestool -x --raw -t 24 "$exe" 2>"$work/wrestool.err") ||
         fail "$name: no manifest read from $exe: $(tail -n 3 "$work/wrestool.err" | tr '\n' ' ')"
     expect "$name: manifest identity" \

@@ -2,12 +2,14 @@
 # Drives the real Radixmill.exe under Wine on a real X server under a real
 # window manager with keyboard and mouse: typing before any click, Tab and
 # Enter, every case of the window's shared table (tests/e2e/window_cases.txt,
-# which the Linux program answers too) and Alt+F4.
-# window_e2e.sh PROGRAM BUILD LAYOUT: LAYOUT is the build's MainLayout.sh.
+# which the Linux program answers too), a field's length limit and Alt+F4.
+# window_e2e.sh PROGRAM BUILD LAYOUT WINDOWSTATE: LAYOUT is the build's
+# MainLayout.sh, WINDOWSTATE the program that reads a window's state.
 set -euo pipefail
 app=$1
 build=$2
 . "$3"
+window_state=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/../e2e/window_cases.sh"
@@ -56,6 +58,28 @@ text; xdotool key shift+Tab shift+Tab; xdotool type --delay 20 x
 expect "Shift+Tab goes back to Base, selected" "$(copy_focused)" x
 
 run_window_cases
+run_cut_cases
+
+# The scroll bars show exactly while the client area is smaller than the
+# design: not after the window is minimised through the window manager and
+# restored, nor after it is shrunk and given back its design size.
+state() { "$here/wine-run.sh" "$build" "$window_state" Radixmill 2>/dev/null | tr -d '\r'; }
+minimised() { state | grep -q '^minimised '; }
+client_size() {
+    xwininfo -id "$win" | sed -n -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' | paste -sd x
+}
+read -r _ _ design_width design_height <<<"$MainLayout_Client"
+expect_soon "at its design size it has no scroll bars" "normal none" state
+xdotool windowminimize "$win"
+wait_for 30 "the window to be minimised" minimised >/dev/null
+activate "$win"
+expect_soon "minimised and restored, it has no scroll bars" "normal none" state
+xdotool windowsize "$win" 300 100
+expect_soon "shrunk to 300x100" 300x100 client_size
+expect_soon "shrunk to 300x100 it has both scroll bars" "normal horizontal vertical" state
+xdotool windowsize "$win" "$design_width" "$design_height"
+expect_soon "given back its design size" "${design_width}x${design_height}" client_size
+expect_soon "given back its design size it has no scroll bars" "normal none" state
 
 # Alt+F4 closes the window and ends the program.
 activate "$win"

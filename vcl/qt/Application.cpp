@@ -322,6 +322,16 @@ void qt::PrepareBox(QMessageBox& Box, const QString& IconName)
         Button->setIcon(QIcon());
 }
 
+void qt::CopiesOnCtrlC(QMessageBox& Box, std::function<QString()> Text)
+{
+    auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
+    QObject::connect(Copy, &QShortcut::activated, &Box, [&Box, Text = std::move(Text)] {
+        const QString Rule = "---------------------------\n";
+        QGuiApplication::clipboard()->setText(Rule + Box.windowTitle() + "\n" + Rule + Text() + "\n" + Rule + "OK\n" +
+                                              Rule);
+    });
+}
+
 namespace {
 
 // The box's owner, which it is centred on: the form whose handler raised,
@@ -350,13 +360,8 @@ void TApplication::ShowException(const std::exception& Error)
     Box.setWindowModality(Qt::ApplicationModal);
     Box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     qt::PrepareBox(Box, QStringLiteral("Error"));
-    // Ctrl+C copies caption and the whole text, as desktop error boxes do.
-    auto* Copy = new QShortcut(QKeySequence::Copy, &Box);
-    QObject::connect(Copy, &QShortcut::activated, &Box, [Caption, Message] {
-        const QString Text = QString::fromStdString(ExceptionDisplayText(Message));
-        const QString Rule = "---------------------------\n";
-        QGuiApplication::clipboard()->setText(Rule + Caption + "\n" + Rule + Text + "\n" + Rule + "OK\n" + Rule);
-    });
+    // The whole text, where the box shows a long one shortened.
+    qt::CopiesOnCtrlC(Box, [Message] { return QString::fromStdString(ExceptionDisplayText(Message)); });
     Box.exec();
     if (Focused) {
         Focused->activateWindow();

@@ -1,9 +1,14 @@
 // The face's controls on Qt Widgets.
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaObject>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 #include <algorithm>
@@ -97,6 +102,12 @@ QLabel* EditLabel(const TLabeledEdit& Edit)
 
 namespace {
 
+int& Beeps()
+{
+    static int Count = 0;
+    return Count;
+}
+
 // A single-line field never holds a line break: of what was just put in
 // (a paste ends at the cursor) the first line is kept, as the desktop's
 // single-line edits keep it.
@@ -127,9 +138,7 @@ TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel
     // keeps the window busy for minutes.
     setMaxLength(MaxEditLength);
     setValidator(new TOneLine(this));
-    // What the limit cuts off a paste, a drop or a key is said, after the
-    // edit has finished taking the rest in.
-    connect(this, &QLineEdit::inputRejected, this, &TEditWidget::TellCut, Qt::QueuedConnection);
+    connect(this, &QLineEdit::inputRejected, this, &TEditWidget::Refused);
     FLabel->setBuddy(this);
     PlaceLabel();
 }
@@ -137,6 +146,36 @@ TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel
 TEditWidget::~TEditWidget()
 {
     delete FLabel.data();
+}
+
+int EditBeeps()
+{
+    return Beeps();
+}
+
+// A key the limit refuses only beeps, as a classic edit's does: a box at
+// every key would stop the user typing. What it cuts off a paste or a drop
+// is said, after the edit has finished taking the rest in.
+void TEditWidget::Refused()
+{
+    if (FTyping) {
+        ++Beeps();
+        QApplication::beep();
+        return;
+    }
+    QMetaObject::invokeMethod(this, &TEditWidget::TellCut, Qt::QueuedConnection);
+}
+
+void TEditWidget::keyPressEvent(QKeyEvent* Event)
+{
+    const QScopedValueRollback Typing(FTyping, !Event->matches(QKeySequence::Paste));
+    QLineEdit::keyPressEvent(Event);
+}
+
+void TEditWidget::inputMethodEvent(QInputMethodEvent* Event)
+{
+    const QScopedValueRollback Typing(FTyping, true);
+    QLineEdit::inputMethodEvent(Event);
 }
 
 void TEditWidget::TellCut()
@@ -148,6 +187,7 @@ void TEditWidget::TellCut()
                     CutNotice(FLabel ? FLabel->text() : QString()), QMessageBox::Ok, window());
     Box.setObjectName("CutNotice");
     PrepareBox(Box, QStringLiteral("Warning"));
+    CopiesOnCtrlC(Box, [&Box] { return Box.text(); });
     Box.setWindowModality(Qt::ApplicationModal);
     Box.exec();
     FTelling = false;

@@ -10,12 +10,14 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 #include <vcl/Controls.h>
 #include <vcl/Layout.h>
 
 class QEvent;
+class QInputMethodEvent;
 class QKeyEvent;
 class QMessageBox;
 class QMoveEvent;
@@ -44,6 +46,9 @@ QIcon ReadIcon(const QString& Path);
 // What every box of the backend gets before it is shown: a name for its
 // icon, and buttons without icons.
 void PrepareBox(QMessageBox& Box, const QString& IconName);
+// Ctrl+C in Box copies its caption and Text(), framed as the desktop's
+// boxes frame what they copy.
+void CopiesOnCtrlC(QMessageBox& Box, std::function<QString()> Text);
 
 // A form's window: the client area scrolls when the window is smaller,
 // and its controls grow as the layout tells when it is wider.
@@ -89,13 +94,19 @@ public:
 protected:
     void moveEvent(QMoveEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void inputMethodEvent(QInputMethodEvent* Event) override;
 
 private:
     void PlaceLabel();
+    // The length limit refused some of what was put in.
+    void Refused();
 
     QPointer<QLabel> FLabel;
     // Cuts while the box is up are not told again.
     bool FTelling = false;
+    // What comes in comes from a key, not a paste.
+    bool FTyping = false;
 };
 
 class TButtonWidget : public QPushButton {

@@ -34,6 +34,9 @@ QLabel* EditLabel(const TLabeledEdit& Edit);
 // The face's MaxEditLength and CutNotice, in the toolkit's text.
 using vcl::MaxEditLength;
 QString CutNotice(const QString& FieldCaption);
+// How many times the fields have beeped at a key the limit refused: the
+// system's beep, which no test hears, counted.
+int EditBeeps();
 
 // What an error box shows of a message: BoxMessage, with break
 // opportunities in runs without blanks, so that a long number wraps

@@ -87,7 +87,7 @@ void TApplication::Run()
 
 namespace {
 
-// Ctrl+C in the box copies what the system's boxes copy, with the whole
+// Ctrl+C in a box copies what the system's boxes copy, with the whole
 // message where the box shows a long one shortened. The box's own loop
 // hands each of its messages to this thread's message filter first.
 struct TBoxCopy {
@@ -173,8 +173,14 @@ bool win32::SetClipboardText(HWND Owner, const std::wstring& Text)
     return Set;
 }
 
-int win32::ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags)
+int win32::ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags,
+                   const std::wstring* Whole)
 {
+    const std::wstring Rule = L"---------------------------\r\n";
+    const std::wstring OuterCopy = std::move(TBoxCopy::Text);
+    TBoxCopy::Text = Rule + Caption + L"\r\n" + Rule + (Whole ? *Whole : Text) + L"\r\n" + Rule + L"OK\r\n" + Rule;
+    const HHOOK OuterCopyHook = TBoxCopy::Hook;
+    TBoxCopy::Hook = ::SetWindowsHookExW(WH_MSGFILTER, TBoxCopy::Filter, nullptr, ::GetCurrentThreadId());
     const HHOOK Outer = TBoxCentring::Hook;
     const bool OuterPending = TBoxCentring::Pending;
     TBoxCentring::Hook = Owner ? ::SetWindowsHookExW(WH_CBT, TBoxCentring::Filter, nullptr, ::GetCurrentThreadId())
@@ -187,6 +193,10 @@ int win32::ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Cap
         ::UnhookWindowsHookEx(TBoxCentring::Hook);
     TBoxCentring::Hook = Outer;
     TBoxCentring::Pending = OuterPending;
+    if (TBoxCopy::Hook)
+        ::UnhookWindowsHookEx(TBoxCopy::Hook);
+    TBoxCopy::Hook = OuterCopyHook;
+    TBoxCopy::Text = OuterCopy;
     return Result;
 }
 
@@ -195,16 +205,9 @@ void TApplication::ShowException(const std::exception& Error)
     const HWND Focused = ::GetFocus();
     const HWND Owner = BoxOwner(*this);
     const std::string_view Message = ExceptionMessage(Error);
-    const std::wstring Caption = win32::Wide(FTitle);
-    const std::wstring Rule = L"---------------------------\r\n";
-    TBoxCopy::Text = Rule + Caption + L"\r\n" + Rule + win32::Wide(ExceptionDisplayText(Message)) + L"\r\n" + Rule +
-                     L"OK\r\n" + Rule;
-    const HHOOK Outer = TBoxCopy::Hook;
-    TBoxCopy::Hook = ::SetWindowsHookExW(WH_MSGFILTER, TBoxCopy::Filter, nullptr, ::GetCurrentThreadId());
-    win32::ShowBox(Owner, win32::Wide(BoxMessage(Message)), Caption, MB_OK | MB_ICONERROR | MB_APPLMODAL);
-    if (TBoxCopy::Hook)
-        ::UnhookWindowsHookEx(TBoxCopy::Hook);
-    TBoxCopy::Hook = Outer;
+    const std::wstring Whole = win32::Wide(ExceptionDisplayText(Message));
+    win32::ShowBox(Owner, win32::Wide(BoxMessage(Message)), win32::Wide(FTitle), MB_OK | MB_ICONERROR | MB_APPLMODAL,
+                   &Whole);
     if (Focused && ::IsWindow(Focused))
         ::SetFocus(Focused);
 }

@@ -33,8 +33,10 @@ HWND CreateChild(const wchar_t* Class, DWORD ExStyle, DWORD Style, const std::st
     return Window;
 }
 
-// The clipboard's text up to its first line break; false when it holds no text.
-bool FirstLineOfClipboard(HWND Window, std::wstring& Text)
+// The clipboard's text up to its first line break, at most Most characters
+// of it: a copy of the whole line of a huge paste would double its memory.
+// False when it holds no text.
+bool FirstLineOfClipboard(HWND Window, std::wstring& Text, std::size_t Most)
 {
     bool Found = false;
     if (!::OpenClipboard(Window))
@@ -42,7 +44,7 @@ bool FirstLineOfClipboard(HWND Window, std::wstring& Text)
     if (const HANDLE Data = ::GetClipboardData(CF_UNICODETEXT))
         if (const auto* Chars = static_cast<const wchar_t*>(::GlobalLock(Data))) {
             const std::wstring_view All(Chars, ::wcsnlen(Chars, ::GlobalSize(Data) / sizeof(wchar_t)));
-            Text = All.substr(0, All.find_first_of(L"\r\n"));
+            Text = All.substr(0, std::min(All.find_first_of(L"\r\n"), Most));
             Found = true;
             ::GlobalUnlock(Data);
         }
@@ -59,13 +61,14 @@ LRESULT CALLBACK OneLineProc(HWND Window, UINT Message, WPARAM W, LPARAM L, UINT
         ::RemoveWindowSubclass(Window, OneLineProc, 0);
     if (Message != WM_PASTE || (::GetWindowLongW(Window, GWL_STYLE) & ES_READONLY))
         return ::DefSubclassProc(Window, Message, W, L);
-    std::wstring Text;
-    if (!FirstLineOfClipboard(Window, Text))
-        return 0;
     DWORD Start = 0, End = 0;
     ::SendMessageW(Window, EM_GETSEL, reinterpret_cast<WPARAM>(&Start), reinterpret_cast<LPARAM>(&End));
     const auto Kept = static_cast<std::size_t>(::GetWindowTextLengthW(Window)) - (End - Start);
     const std::size_t Room = Kept < static_cast<std::size_t>(MaxEditLength) ? MaxEditLength - Kept : 0;
+    // One character past the room tells a cut.
+    std::wstring Text;
+    if (!FirstLineOfClipboard(Window, Text, Room + 1))
+        return 0;
     const bool Cut = Text.size() > Room;
     if (Cut)
         Text.resize(Room);
@@ -150,6 +153,27 @@ void TLabeledEdit::SetText(const std::string& Text)
 }
 
 namespace win32 {
+
+namespace {
+int& Beeps()
+{
+    static int Count = 0;
+    return Count;
+}
+} // namespace
+
+int EditBeeps()
+{
+    return Beeps();
+}
+
+// Only a beep, as the system's edit gives: a box at every key would stop
+// the user typing.
+void RefusedKey()
+{
+    ++Beeps();
+    ::MessageBeep(MB_OK);
+}
 
 void TellCut(TLabeledEdit& Edit)
 {

@@ -70,28 +70,54 @@ SIZE DesignClient(const TForm& Form)
     return {win32::Scaled(Form.Layout().ClientSize.Width, Dpi), win32::Scaled(Form.Layout().ClientSize.Height, Dpi)};
 }
 
-// Scroll bars where the window is smaller than the design; the client area
-// window always covers the window's client area.
+// How much of the window's client area a scroll bar takes: what the one
+// shown takes, else what it would.
+int BarThickness(HWND Window, bool Vertical, UINT Dpi)
+{
+    SCROLLBARINFO Info{};
+    Info.cbSize = sizeof Info;
+    if (::GetScrollBarInfo(Window, Vertical ? OBJID_VSCROLL : OBJID_HSCROLL, &Info) &&
+        !(Info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN)))
+        return Vertical ? Info.rcScrollBar.right - Info.rcScrollBar.left : Info.rcScrollBar.bottom - Info.rcScrollBar.top;
+    return ::GetSystemMetricsForDpi(Vertical ? SM_CXVSCROLL : SM_CYHSCROLL, Dpi);
+}
+
+// Scroll bars exactly where the window's client area, less the bars, is
+// smaller than the design; the client area window always covers the
+// window's client area. Measured without the bars shown now: measured
+// with them, a window given back its design size (restored, say) would
+// keep them.
 void UpdateScrolling(TForm& Form)
 {
     auto& Native = FormNative(Form);
+    // Minimised, it has no client area to fit.
+    if (::IsIconic(Native.Window))
+        return;
     RECT Inner{};
     ::GetClientRect(Native.Window, &Inner);
+    const LONG Style = ::GetWindowLongW(Native.Window, GWL_STYLE);
+    const int BarWidth = BarThickness(Native.Window, true, Native.Dpi);
+    const int BarHeight = BarThickness(Native.Window, false, Native.Dpi);
+    const int Width = Inner.right + (Style & WS_VSCROLL ? BarWidth : 0);
+    const int Height = Inner.bottom + (Style & WS_HSCROLL ? BarHeight : 0);
     const SIZE Design = DesignClient(Form);
-    // Twice: a scroll bar that appears takes room from the other direction.
-    for (int Pass = 0; Pass < 2; ++Pass) {
-        SCROLLINFO Info{sizeof Info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, Design.cx - 1,
-                        static_cast<UINT>(Inner.right), Native.Scrolled.X, 0};
-        Native.Scrolled.X = std::clamp(Native.Scrolled.X, 0, std::max(0, static_cast<int>(Design.cx - Inner.right)));
-        Info.nPos = Native.Scrolled.X;
-        ::SetScrollInfo(Native.Window, SB_HORZ, &Info, TRUE);
-        Info.nMax = Design.cy - 1;
-        Info.nPage = static_cast<UINT>(Inner.bottom);
-        Native.Scrolled.Y = std::clamp(Native.Scrolled.Y, 0, std::max(0, static_cast<int>(Design.cy - Inner.bottom)));
-        Info.nPos = Native.Scrolled.Y;
-        ::SetScrollInfo(Native.Window, SB_VERT, &Info, TRUE);
-        ::GetClientRect(Native.Window, &Inner);
-    }
+    // A bar that shows takes room from the other direction.
+    bool Horizontal = Width < Design.cx;
+    bool Vertical = Height - (Horizontal ? BarHeight : 0) < Design.cy;
+    Horizontal = Width - (Vertical ? BarWidth : 0) < Design.cx;
+    Vertical = Height - (Horizontal ? BarHeight : 0) < Design.cy;
+    const SIZE View{Width - (Vertical ? BarWidth : 0), Height - (Horizontal ? BarHeight : 0)};
+    // A bar shows while its page is smaller than the design.
+    Native.Scrolled.X = std::clamp(Native.Scrolled.X, 0, std::max(0, static_cast<int>(Design.cx - View.cx)));
+    Native.Scrolled.Y = std::clamp(Native.Scrolled.Y, 0, std::max(0, static_cast<int>(Design.cy - View.cy)));
+    SCROLLINFO Info{sizeof Info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, Design.cx - 1,
+                    static_cast<UINT>(std::max(0L, View.cx)), Native.Scrolled.X, 0};
+    ::SetScrollInfo(Native.Window, SB_HORZ, &Info, TRUE);
+    Info.nMax = Design.cy - 1;
+    Info.nPage = static_cast<UINT>(std::max(0L, View.cy));
+    Info.nPos = Native.Scrolled.Y;
+    ::SetScrollInfo(Native.Window, SB_VERT, &Info, TRUE);
+    ::GetClientRect(Native.Window, &Inner);
     ::SetWindowPos(Native.Client, nullptr, -Native.Scrolled.X, -Native.Scrolled.Y,
                    std::max(Inner.right, Design.cx), std::max(Inner.bottom, Design.cy),
                    SWP_NOZORDER | SWP_NOACTIVATE);
@@ -229,8 +255,8 @@ LRESULT CALLBACK ClientProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     // A key the length limit refused; a paste the edit cuts itself.
     if (Message == WM_COMMAND && HIWORD(W) == EN_MAXTEXT)
         if (TForm* Form = FormOf(Window))
-            if (auto* Edit = dynamic_cast<TLabeledEdit*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
-                win32::TellCut(*Edit);
+            if (dynamic_cast<TLabeledEdit*>(ControlOf(*Form, reinterpret_cast<HWND>(L)))) {
+                win32::RefusedKey();
                 return 0;
             }
     return ::DefWindowProcW(Window, Message, W, L);

@@ -52,13 +52,17 @@ void LayOut(TForm& Form);
 // their layout tells; Base and the buttons keep their place.
 void PlaceControls(TForm& Form);
 
-// A system box owned by Owner, modal to it and centred on it (the system's
-// box centres on the screen); what it returns.
-int ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags);
+// A system box with an OK button owned by Owner, modal to it and centred
+// on it (the system's box centres on the screen); what it returns. Ctrl+C
+// in it copies its caption and Whole, or else Text.
+int ShowBox(HWND Owner, const std::wstring& Text, const std::wstring& Caption, UINT Flags,
+            const std::wstring* Whole = nullptr);
 
 // Tells the user, in a box owned by the edit's form, that the length limit
-// cut what was put in; not again while that box is up.
+// cut what was pasted; not again while that box is up.
 void TellCut(TLabeledEdit& Edit);
+// A key the length limit refused: the system's beep, and no box.
+void RefusedKey();
 
 // The form a window of this backend belongs to, and that form's window;
 // null for any other window and while the form is still being built.

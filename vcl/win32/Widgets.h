@@ -62,6 +62,10 @@ void DrawPending();
 // read text in; false when the clipboard could not be had.
 bool SetClipboardText(HWND Owner, const std::wstring& Text);
 
+// How many times the fields have beeped at a key the length limit
+// refused: the system's beep, which no test hears, counted.
+int EditBeeps();
+
 // A window's text as the system's (UTF-8).
 std::string WindowText(HWND Window);
 

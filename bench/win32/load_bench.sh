@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Radixmill.exe under Wine on an Xvfb display under openbox, in a prefix of
+# its own: its resident memory before and after a paste of MEGABYTES
+# million digits into Number (the notice of the cut closed), and again
+# after idling; then its CPU use, second by second, after CLICKS clicks on
+# To String as fast as xdotool sends them.
+#   load_bench.sh BUILD [MEGABYTES=100] [CLICKS=10000]
+set -u
+build=$(cd "$1" && pwd) megabytes=${2:-100} clicks=${3:-10000}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/../../tests/e2e/xsession.sh"
+. "$here/../../tests/win32/wine_session.sh"
+xsession_start 1024x768
+wine_prefix wineprefix-load-bench
+wine_start "$work/app.log" "$build/Radixmill.exe"
+win=$(wine_window Radixmill "$work/app.log" "$wine_pid") || exit 1
+activate "$win"
+app=
+for pid in $(pgrep -f Radixmill.exe); do [ "$(cat "/proc/$pid/comm")" = Radixmill.exe ] && app=$pid; done
+[ -n "$app" ] || die "no Radixmill.exe process"
+rss() { awk '$1 == "VmRSS:" { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status"; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
+eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
+    -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p')"
+click() { xdotool mousemove $((X + $1)) $((Y + $2)) click --delay 0 1; }
+
+echo "started: $(rss)"
+head -c "$((megabytes * 1000000))" /dev/zero | tr '\0' 7 | xclip -selection clipboard >/dev/null 2>&1
+until [ "$(clipboard | head -c 1)" = 7 ]; do sleep 0.2; done
+click 180 30
+xdotool key ctrl+a ctrl+v
+until [ "$(windows_titled Radixmill)" -gt 1 ]; do sleep 0.2; done
+echo "notice shown: $(rss)"
+xdotool key Return
+until [ "$(windows_titled Radixmill)" -eq 1 ]; do sleep 0.2; done
+echo "notice closed: $(rss)"
+sleep 10
+echo "10 s later: $(rss)"
+# Base 10, Number 255 in place, then the clicks.
+click 60 30; xdotool key ctrl+a type 10
+click 180 30; xdotool key ctrl+a BackSpace type 255
+clipboard_set x
+xdotool mousemove $((X + 170)) $((Y + 88)) click --repeat "$clicks" --delay 0 1
+sent=$SECONDS
+echo "clicks sent: $(rss)"
+for second in $(seq 1 40); do
+    before=$(ticks)
+    sleep 1
+    echo "  second $second after the clicks: $(( ($(ticks) - before) * 100 / $(getconf CLK_TCK) )) % of a core"
+done
+echo "after the clicks: $(rss)"
