@@ -70,11 +70,23 @@ private:
         ::SendInput(1, &In, sizeof In);
     }
 
+    // Polls Holds until it is true or Seconds have passed: a loaded
+    // machine takes its time, and no fixed wait is long enough for it.
+    template <typename TCondition> static bool Within(int Seconds, TCondition Holds)
+    {
+        const auto End = std::chrono::steady_clock::now() + std::chrono::seconds(Seconds);
+        while (!Holds()) {
+            if (std::chrono::steady_clock::now() > End)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return true;
+    }
+
     static std::string Clipboard()
     {
         std::string Text;
-        for (int Try = 0; Try < 50 && !::OpenClipboard(nullptr); ++Try)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Within(5, [] { return ::OpenClipboard(nullptr) != FALSE; });
         if (const HANDLE Data = ::GetClipboardData(CF_UNICODETEXT)) {
             Text = vcl::win32::Narrow(static_cast<const wchar_t*>(::GlobalLock(Data)));
             ::GlobalUnlock(Data);
@@ -86,11 +98,11 @@ private:
     void Watch(HWND Owner, bool PressCopy)
     {
         TFind Find{::GetCurrentProcessId(), nullptr};
-        for (int Try = 0; Try < 500 && !Find.Found && !FDone; ++Try) {
+        // Until the box shows or what may show it has returned.
+        Within(120, [&] {
             ::EnumWindows(IsBox, reinterpret_cast<LPARAM>(&Find));
-            if (!Find.Found)
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
+            return Find.Found || FDone;
+        });
         if (!Find.Found)
             return;
         const HWND Box = Find.Found;
@@ -115,15 +127,15 @@ private:
                 ::CloseClipboard();
             }
             ::SetForegroundWindow(Box);
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            Within(10, [Box] { return ::GetForegroundWindow() == Box; });
             Key(VK_CONTROL, false);
             Key('C', false);
             Key('C', true);
             Key(VK_CONTROL, true);
-            for (int Try = 0; Try < 100 && FSeen.Copied.empty(); ++Try) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            Within(30, [this] {
                 FSeen.Copied = Clipboard();
-            }
+                return !FSeen.Copied.empty();
+            });
         }
         ::PostMessageW(Box, WM_COMMAND, IDOK, 0);
     }
