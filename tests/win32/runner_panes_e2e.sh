@@ -56,6 +56,23 @@ close_runner "opened untouched"
 expect "the splitters come back where they were" "$(kept Panes)" "$moved"
 expect "the window's place comes back" "$(kept Geometry)" "$place"
 
+# Maximised, closed, opened again maximised and then restored: the window
+# goes back to its normal size, and that is what is kept, not the
+# maximised size. Where it goes is openbox's choice for a window mapped
+# maximised (it centres it), so only the size is compared.
+start_runner RadixmillTests.exe RadixmillTests
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+wait_for 30 "the runner to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT >/dev/null
+close_runner "maximised"
+expect "maximised is kept" "$(kept Maximized)" 1
+start_runner RadixmillTests.exe RadixmillTests
+wait_for 30 "it opens maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT >/dev/null
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+wait_for 30 "the runner to be maximised no more" lacks_state "$win" MAXIMIZED_HORZ >/dev/null
+close_runner "restored"
+expect "restored, its normal size is kept" "$(kept Geometry | cut -d, -f3,4)" "$(cut -d, -f3,4 <<<"$place")"
+expect "restored, it is not kept as maximised" "$(kept Maximized)" 0
+
 start_runner "My Checks.EXE" "My Checks"
 expect "a copy's title is its own name" "$(xdotool getwindowname "$win")" "My Checks"
 close_runner "a copy"
