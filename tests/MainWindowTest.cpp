@@ -748,14 +748,18 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
     QAccessibleInterface* FormFace = QAccessible::queryAccessibleInterface(Form);
     ASSERT_TRUE(FormFace);
     // A style's animations (a focus or hover fading) are children of their
-    // widget only while they run; what a box leaves behind would stay.
+    // widget only while they run, and an object deleted later may still be
+    // counted before the boxes: what matters is what is there after them
+    // that was not before.
     const auto Lasting = [Form] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto All = Form->findChildren<QObject*>();
-        return std::count_if(All.begin(), All.end(),
-                             [](QObject* Child) { return !qobject_cast<QAbstractAnimation*>(Child); });
+        std::set<QObject*> Kept;
+        for (QObject* Child : Form->findChildren<QObject*>())
+            if (!qobject_cast<QAbstractAnimation*>(Child))
+                Kept.insert(Child);
+        return Kept;
     };
-    const auto Children = Lasting();
+    const std::set<QObject*> Children = Lasting();
     const auto Widgets = QApplication::allWidgets().size();
     const int FaceChildren = FormFace->childCount();
     std::vector<QAccessible::Id> Seen;
@@ -776,7 +780,11 @@ TEST_F(ConverterWindow, ErrorBoxesLeaveNoChildOrAccessibleObjectBehind)
         ASSERT_TRUE(Press(TButtonKind::ToString)) << "box " << I;
     }
     QApplication::processEvents();
-    EXPECT_EQ(Lasting(), Children);
+    std::string New;
+    for (QObject* Child : Lasting())
+        if (!Children.count(Child))
+            New += std::string(" ") + Child->metaObject()->className() + " '" + Child->objectName().toStdString() + "'";
+    EXPECT_EQ(New, "") << "children of the form made by the boxes and left behind";
     EXPECT_EQ(QApplication::allWidgets().size(), Widgets);
     EXPECT_EQ(FormFace->childCount(), FaceChildren);
     ASSERT_GT(Seen.size(), 300u);
