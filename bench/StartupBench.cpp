@@ -5,7 +5,8 @@
 //   StartupBench [runs] [platform] [--instructions]
 //     platform: offscreen (default), or xcb on the display DISPLAY names
 //     --instructions: also counts each program's instructions once under
-//     callgrind, which repeats whatever else the machine is doing
+//     callgrind, which repeats whatever else the machine is doing (on xcb
+//     too: make bench-startup counts them offscreen)
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -85,10 +86,13 @@ long long Instructions(const char* Program)
     close(Pipe[0]);
     int Status = 0;
     waitpid(Child, &Status, 0);
-    const auto At = Output.find("Collected : ");
+    // The program's own count: on X11 a child it forks late (libdbus
+    // starting a session bus) reports first, with the parent's count so far.
+    const std::string Own = "==" + std::to_string(Child) + "== Collected : ";
+    const auto At = Output.find(Own);
     if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0 || At == std::string::npos)
         return -1;
-    return std::atoll(Output.c_str() + At + std::strlen("Collected : "));
+    return std::atoll(Output.c_str() + At + Own.size());
 }
 
 } // namespace

@@ -490,7 +490,9 @@ TEST_F(ConverterWindow, PastesKeepTheirFirstLineOnly)
 
 // The first place and size on each screen and scale that tests/CMakeLists.txt
 // runs this on. Offscreen, a frame is 2 device pixels on each side, so 1
-// logical pixel above 1x.
+// logical pixel above 1x. At 1.5x and 1.75x the client area is a pixel
+// more than the design's, which X's size steps of 2 device pixels then
+// still give whole.
 TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTheFreeArea)
 {
     struct Row {
@@ -502,9 +504,9 @@ TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTh
     const Row Table[] = {
         {"", 1, {188, 81, 410, 114}, {406, 110}},          // the default 800x800
         {"netbook", 1, {188, 81, 410, 114}, {406, 110}},   // 1024x600
-        {"netbook", 1.75, {176, 81, 408, 112}, {406, 110}}, // 585x343 logical
+        {"netbook", 1.75, {175, 81, 409, 113}, {407, 111}}, // 585x343 logical; rounded up to X's size steps
         {"netbook", 2, {103, 81, 408, 112}, {406, 110}},   // 512x300
-        {"laptop", 1.5, {188, 81, 408, 112}, {406, 110}},  // 853x533
+        {"laptop", 1.5, {188, 81, 409, 113}, {407, 111}},  // 853x533; rounded up to X's size steps
         {"laptop", 3, {18, 81, 408, 112}, {406, 110}},     // 427x267, of 426.7x266.7
         {"small", 3, {0, 81, 266, 112}, {264, 110}},       // 267x200: shrunk
     };

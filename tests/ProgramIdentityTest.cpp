@@ -1,7 +1,8 @@
 // What the desktop and assistive technology know the program by: its name
-// as spelled, the desktop entry its windows belong to, and its icon at
-// every size the hicolor theme has. Named like the check program, whose
-// title ("Radixmilltests") is not its name.
+// as spelled, the desktop entry its windows belong to, and its icon at the
+// sizes a window manager draws (docks and menus take the larger ones from
+// the hicolor theme, by the entry's name). Named like the check program,
+// whose title ("Radixmilltests") is not its name.
 #include <vcl/Forms.h>
 #include <vcl/qt/Widgets.h>
 
@@ -33,10 +34,10 @@ QString Sizes(const QIcon& Icon)
     return Listed.join(" ");
 }
 
-QString HicolorSizes()
+QString WindowIconSizes()
 {
     QStringList Listed;
-    for (const QString& Size : QString(ICON_SIZES).split(' ', Qt::SkipEmptyParts))
+    for (const QString& Size : QString(WINDOW_ICON_SIZES).split(' ', Qt::SkipEmptyParts))
         Listed << Size + "x" + Size;
     return Listed.join(" ");
 }
@@ -66,15 +67,17 @@ TEST(ProgramIdentity, WindowsBelongToTheInstalledDesktopEntryByAppIdAndByX11Clas
     EXPECT_EQ(Desktop.value("Exec").toString().toStdString(), "RadixmillTests");
 }
 
-TEST(ProgramIdentity, EveryWindowHasTheIconAtEveryHicolorSize)
+TEST(ProgramIdentity, EveryWindowHasTheIconAtTheSizesAWindowManagerDrawsAndNoLarger)
 {
-    EXPECT_EQ(Sizes(QApplication::windowIcon()).toStdString(), HicolorSizes().toStdString());
-    // A form that names the icon in its layout gets every size too.
+    // 16 to 48: an X window is sent every size it has when it maps.
+    EXPECT_EQ(Sizes(QApplication::windowIcon()).toStdString(), "16x16 22x22 24x24 32x32 48x48");
+    EXPECT_EQ(Sizes(QApplication::windowIcon()).toStdString(), WindowIconSizes().toStdString());
+    // A form that names the icon in its layout gets the same sizes.
     const vcl::TForm Form(R"(<ui version="4.0"><widget class="QWidget" name="fIcon">
         <property name="windowIcon"><iconset><normaloff>:/Radixmill.png</normaloff>:/Radixmill.png</iconset></property>
         <widget class="QScrollArea" name="Area"><widget class="QWidget" name="Client"/></widget></widget></ui>)");
     const QIcon Icon = vcl::qt::Widget(Form)->windowIcon();
-    EXPECT_EQ(Sizes(Icon).toStdString(), HicolorSizes().toStdString());
+    EXPECT_EQ(Sizes(Icon).toStdString(), WindowIconSizes().toStdString());
 }
 
 TEST(ProgramIdentity, EachSizeIsDrawnFromItsOwnImageOrTheNextLargerOneNeverScaledUp)
@@ -88,9 +91,10 @@ TEST(ProgramIdentity, EachSizeIsDrawnFromItsOwnImageOrTheNextLargerOneNeverScale
     } Table[] = {
         {16, Image(":/ProgramIcon/16x16.png")},
         {32, Image(":/ProgramIcon.png")},
-        {256, Image(":/ProgramIcon/256x256.png")},
+        {48, Image(":/ProgramIcon/48x48.png")},
         // Beyond the largest: that one, as it is.
-        {300, Image(":/ProgramIcon/256x256.png")},
+        {64, Image(":/ProgramIcon/48x48.png")},
+        {256, Image(":/ProgramIcon/48x48.png")},
         // Between two: the larger scaled down.
         {40, QPixmap::fromImage(QImage(":/ProgramIcon/48x48.png"))
                  .scaled(40, 40, Qt::KeepAspectRatio, Qt::SmoothTransformation)

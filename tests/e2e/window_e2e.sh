@@ -4,8 +4,8 @@
 # user gives it, maximising, converting both ways (results read back
 # through the clipboard), a paste that ends in a line break, an error
 # box's text read with Ctrl+C, every case of the table both platforms
-# answer (window_cases.txt), a field's length limit, and the window on a
-# small screen at 2x.
+# answer (window_cases.txt), a field's length limit, the window on a
+# small screen at 2x, and its client area at fractional scales.
 # window_e2e.sh PROGRAM LAYOUT: LAYOUT is the build's MainLayout.sh, the
 # places and sizes main.ui gives (cmake/RadixmillLayout.cmake).
 set -euo pipefail
@@ -145,6 +145,32 @@ for scale in 2 1.75; do
     # At 1.75x the design's client area is not a whole number of pixels.
     [ "$scale" != 2 ] || expect_soon "on 1024x600 at 2x the client area is the design's" \
         "$((2 * design_width))x$((2 * design_height))" client_size
+    kill "$scaled"
+    wait "$scaled" 2>/dev/null || true
+done
+
+# At every scale the client area holds the design scaled, rounded up to
+# whole pixels, so no scroll bar shows: X window managers round a size
+# down to the steps Qt gives them, which are 2 pixels at 1.5x.
+xsession_start 1280x800
+# Prints the client size and the least that holds the design at $scale.
+holds_design() {
+    local least
+    client
+    least=$(awk -v w="$design_width" -v h="$design_height" -v s="$scale" \
+        'function up(x) { return x == int(x) ? x : int(x) + 1 } BEGIN { print up(w * s) "x" up(h * s) }')
+    echo "${WIDTH}x${HEIGHT}, at least $least"
+    ((WIDTH >= ${least%x*} && HEIGHT >= ${least#*x}))
+}
+for scale in 1.25 1.5 1.75 2.5 3; do
+    QT_SCALE_FACTOR=$scale "$app" >>"$work/app.log" 2>&1 &
+    scaled=$!
+    pids+=($scaled)
+    win=$(wait_window 30 Radixmill $scaled) || exit 1
+    activate "$win"
+    if held=$(wait_for 30 "on 1280x800 at ${scale}x the client area holds the design" holds_design); then
+        ok "on 1280x800 at ${scale}x the client area holds the design ($held)"
+    fi
     kill "$scaled"
     wait "$scaled" 2>/dev/null || true
 done

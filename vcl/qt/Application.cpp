@@ -33,6 +33,8 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -130,6 +132,66 @@ std::string NoPlatformLine(const std::string& Program, const std::optional<TForc
            Forced->Undo;
 }
 
+// What the platform's own libraries write straight to the standard error
+// while it opens, past Qt's messages (libwayland's line on a missing
+// XDG_RUNTIME_DIR), held in memory until it is known whether it opened.
+class THeldStandardError {
+public:
+    THeldStandardError()
+    {
+        std::fflush(stderr);
+        FHeld = memfd_create("held-stderr", MFD_CLOEXEC);
+        if (FHeld >= 0)
+            FReal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+        if (FReal < 0 || dup2(FHeld, STDERR_FILENO) < 0)
+            Close();
+    }
+    THeldStandardError(const THeldStandardError&) = delete;
+    THeldStandardError& operator=(const THeldStandardError&) = delete;
+    ~THeldStandardError() { Release(); }
+
+    // Where a line goes that must reach the user now.
+    int Real() const { return FReal >= 0 ? FReal : STDERR_FILENO; }
+
+    // The standard error back, and what was held passed on to it.
+    void Release()
+    {
+        if (FReal < 0)
+            return;
+        std::fflush(stderr);
+        dup2(FReal, STDERR_FILENO);
+        char Buffer[4096];
+        if (lseek(FHeld, 0, SEEK_SET) == 0)
+            for (ssize_t Got; (Got = read(FHeld, Buffer, sizeof Buffer)) > 0;)
+                WriteAll(STDERR_FILENO, Buffer, static_cast<std::size_t>(Got));
+        Close();
+    }
+
+    static void WriteAll(int File, const char* Data, std::size_t Size)
+    {
+        while (Size > 0) {
+            const ssize_t Written = write(File, Data, Size);
+            if (Written <= 0)
+                return;
+            Data += Written;
+            Size -= static_cast<std::size_t>(Written);
+        }
+    }
+
+private:
+    void Close()
+    {
+        if (FHeld >= 0)
+            close(FHeld);
+        if (FReal >= 0)
+            close(FReal);
+        FHeld = FReal = -1;
+    }
+
+    int FHeld = -1;
+    int FReal = -1;
+};
+
 // While Qt opens its platform, its messages are held back: if it cannot
 // open any, it would abort with advice to reinstall; the user gets one
 // line naming what is missing instead. Otherwise they are passed on.
@@ -142,6 +204,7 @@ struct TPlatformStart {
     };
     static inline std::vector<THeld> Held;
     static inline std::optional<TForcedPlatform> Forced;
+    static inline THeldStandardError* Written = nullptr;
 
     static void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
     {
@@ -150,8 +213,7 @@ struct TPlatformStart {
             return;
         }
         const std::string Line = NoPlatformLine(ProgramFileName(), Forced, Message) + "\n";
-        std::fputs(Line.c_str(), stderr);
-        std::fflush(stderr);
+        THeldStandardError::WriteAll(Written ? Written->Real() : STDERR_FILENO, Line.data(), Line.size());
         std::_Exit(1);
     }
 
@@ -160,7 +222,13 @@ struct TPlatformStart {
         // Read before Qt takes its arguments out of Argv.
         Forced = ForcedPlatform(Argc, Argv);
         const QtMessageHandler Previous = qInstallMessageHandler(Handle);
-        auto Opened = std::make_unique<QApplication>(Argc, Argv);
+        std::unique_ptr<QApplication> Opened;
+        {
+            THeldStandardError Standard;
+            Written = &Standard;
+            Opened = std::make_unique<QApplication>(Argc, Argv);
+            Written = nullptr;
+        }
         qInstallMessageHandler(Previous);
         for (const auto& [Type, Category, Message] : Held) {
             const QMessageLogContext Context(nullptr, 0, nullptr, Category.isEmpty() ? nullptr : Category.constData());

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include <vcl/Forms.h>
 
@@ -41,6 +42,32 @@ void TForm::Show()
 }
 
 namespace qt {
+
+namespace {
+
+// A size that holds the design at Scale once the window manager has had
+// it. Qt gives an X window manager size steps of one logical pixel in
+// whole device pixels (2 at 1.5x, 3 at 2.5x), and the window manager
+// rounds a size down to a step: 406 at 1.5x is 609, taken as 608, which
+// is 405 again. So it is asked for the least size whose step is no less
+// than the scaled design; at whole scales that is the design.
+int HeldLength(int Design, qreal Scale)
+{
+    const int Step = std::max(1, qRound(Scale));
+    const int Needed = static_cast<int>(std::ceil(Design * Scale / Step - 1e-6)) * Step;
+    int Length = Design;
+    while (qRound(Length * Scale) < Needed)
+        ++Length;
+    return Length;
+}
+
+QSize HeldSize(const QSize& Design, const QScreen* Screen)
+{
+    const qreal Scale = Screen ? Screen->devicePixelRatio() : 1.0;
+    return {HeldLength(Design.width(), Scale), HeldLength(Design.height(), Scale)};
+}
+
+} // namespace
 
 TFormWidget::TFormWidget(const TFormLayout& Layout)
     : FDesignClientSize(Layout.ClientSize.Width, Layout.ClientSize.Height)
@@ -80,13 +107,13 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
     // frame goes around it. A window's place is its frame's, in Qt as in
     // the design; where the window does not fit there, it goes onto the
     // screen's free area, shrunk if it must be.
-    resize(FDesignClientSize);
+    resize(HeldSize(FDesignClientSize, QGuiApplication::primaryScreen()));
     if (Layout.DesignPosition) {
         const QPoint Place(Layout.DesignPosition->X, Layout.DesignPosition->Y);
         QScreen* Screen = QGuiApplication::screenAt(Place);
         if (!Screen)
             Screen = QGuiApplication::primaryScreen();
-        QRect Normal(Place, FDesignClientSize);
+        QRect Normal(Place, HeldSize(FDesignClientSize, Screen));
         if (Screen)
             Normal = FittedInto(Normal, FreeArea(*Screen));
         resize(Normal.size());
