@@ -459,6 +459,12 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
     case vcl::win32::SplitterMoved:
         MoveSplitter(static_cast<int>(W), static_cast<int>(L));
         return 0;
+    case WM_ENDSESSION:
+        // The system may end the process once this returns: what closing
+        // would keep is kept now, in the middle of a run too.
+        if (W)
+            SaveSettings();
+        return 0;
     case WM_CLOSE:
         // Not in the middle of a run: the window closes once it has ended.
         if (FRunning) {

@@ -18,34 +18,6 @@ namespace vcl {
 
 struct TApplication::TNative {};
 
-namespace {
-
-// When the session ends (WM_ENDSESSION), the program's windows are closed
-// as their user's close does, before any window procedure has the message:
-// once one has returned from it the system may end the process, and a
-// window keeps what closing it keeps. A hook sees the message whichever of
-// the thread's windows gets it first, forms or not.
-struct TSessionEnd {
-    static inline HHOOK Hook = nullptr;
-
-    static BOOL CALLBACK Close(HWND Window, LPARAM)
-    {
-        if (::IsWindowVisible(Window) && !::GetWindow(Window, GW_OWNER))
-            ::SendMessageW(Window, WM_CLOSE, 0, 0);
-        return TRUE;
-    }
-
-    static LRESULT CALLBACK Filter(int Code, WPARAM W, LPARAM L)
-    {
-        const auto* Sent = reinterpret_cast<const CWPSTRUCT*>(L);
-        if (Code == HC_ACTION && Sent->message == WM_ENDSESSION && Sent->wParam)
-            ::EnumThreadWindows(::GetCurrentThreadId(), Close, 0);
-        return ::CallNextHookEx(Hook, Code, W, L);
-    }
-};
-
-} // namespace
-
 TApplication::TApplication(int&, char**) : FNative(std::make_unique<TNative>()), FTitle(ProgramTitle(ProgramFileName()))
 {
     Running() = this;
@@ -54,14 +26,10 @@ TApplication::TApplication(int&, char**) : FNative(std::make_unique<TNative>()),
     ::SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const INITCOMMONCONTROLSEX Controls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&Controls);
-    TSessionEnd::Hook = ::SetWindowsHookExW(WH_CALLWNDPROC, TSessionEnd::Filter, nullptr, ::GetCurrentThreadId());
 }
 
 TApplication::~TApplication()
 {
-    if (TSessionEnd::Hook)
-        ::UnhookWindowsHookEx(TSessionEnd::Hook);
-    TSessionEnd::Hook = nullptr;
     // Forms go while the application they belong to still runs.
     FForms.clear();
     Running() = nullptr;
