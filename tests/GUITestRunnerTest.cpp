@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -545,11 +546,52 @@ TEST_F(RunnerWindow, TabGoesThroughTheViewsInScreenOrder)
     Press(Qt::Key_F9); // the results views exist once there are results
     Tree->setFocus();
     QStringList Order{Tree->objectName()};
-    for (int I = 0; I < 2; ++I) {
+    for (int I = 0; I < 4; ++I) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        Order << QApplication::focusWidget()->objectName();
+        QWidget* Focus = QApplication::focusWidget();
+        Order << (Focus->inherits("QSplitterHandle") ? Focus->accessibleName() : Focus->objectName());
     }
-    EXPECT_EQ(Order, (QStringList{"tests", "results", "details"}));
+    EXPECT_EQ(Order, (QStringList{"tests", "Between tests and results", "results", "Between results and details",
+                                  "details"}));
+}
+
+QString PanesLine(const QByteArray& Settings)
+{
+    for (const QByteArray& Line : Settings.split('\n'))
+        if (Line.startsWith("Panes="))
+            return QString::fromLatin1(Line);
+    return "no Panes line in: " + QString::fromLatin1(Settings);
+}
+
+// The bars move a line a key, and the panes come back as they were kept;
+// kept dragged shut, a pane comes back no smaller than its least.
+TEST_F(RunnerWindow, TheBarsMoveWithTheKeysAndThePanesComeBackAsKept)
+{
+    auto* Panes = Window->findChild<QSplitter*>();
+    ASSERT_NE(Panes, nullptr);
+    const QList<int> First = Panes->sizes();
+    const int Line = Panes->handle(1)->fontMetrics().lineSpacing();
+    Panes->handle(1)->setFocus();
+    for (int I = 0; I < 3; ++I)
+        QTest::keyClick(Panes->handle(1), Qt::Key_Down);
+    EXPECT_EQ(Panes->sizes()[0], First[0] + 3 * Line) << "the first bar after Down thrice";
+    QTest::keyClick(Panes->handle(2), Qt::Key_Up);
+    EXPECT_EQ(Panes->sizes()[2], First[2] + Line) << "the second bar after Up";
+    const QList<int> Moved = Panes->sizes();
+    Window->close();
+    const QString Kept = PanesLine(ReadAll(Settings));
+    EXPECT_EQ(Kept, QString("Panes=%1,%2,%3").arg(Moved[0]).arg(Moved[1]).arg(Moved[2]));
+    Open();
+    Panes = Window->findChild<QSplitter*>();
+    EXPECT_EQ(Panes->sizes(), Moved) << "restored from " << Kept.toStdString();
+
+    Window.reset();
+    WriteAll(Settings, ReadAll(Settings).replace(Kept.toLatin1(), "Panes=0,100000,0"));
+    Open();
+    Panes = Window->findChild<QSplitter*>();
+    for (int Pane = 0; Pane < Panes->count(); ++Pane)
+        EXPECT_GE(Panes->sizes()[Pane], Panes->widget(Pane)->minimumSizeHint().height())
+            << "pane " << Pane << " kept shut, of " << testing::PrintToString(Panes->sizes());
 }
 
 // What a screen reader is given: named views in the order they stand, and
@@ -595,10 +637,9 @@ TEST_F(RunnerWindow, AScreenReaderGetsNamedViewsInScreenOrderAndTheTicks)
         ASSERT_NE(Cell, nullptr) << Row.Text.toStdString();
         const QAccessible::State State = Cell->state();
         EXPECT_TRUE(State.checkable) << Row.Text.toStdString();
+        EXPECT_EQ(Cell->role(), QAccessible::CheckBox) << Row.Text.toStdString();
         EXPECT_EQ(bool(State.checked), Row.Checked) << Row.Text.toStdString();
-        // Qt's item views give no mixed state of their own; the description says it.
-        const bool Mixed = State.checkStateMixed || Cell->text(QAccessible::Description) == "partly ticked";
-        EXPECT_EQ(Mixed, Row.Mixed) << Row.Text.toStdString();
+        EXPECT_EQ(bool(State.checkStateMixed), Row.Mixed) << Row.Text.toStdString();
     }
 }
 
@@ -784,7 +825,8 @@ TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
     Open();
     EXPECT_TRUE(Window->isMaximized());
     Window->showNormal();
-    QCoreApplication::processEvents();
+    // Put back once the platform is done with the change.
+    (void)QTest::qWaitFor([&] { return Window->geometry() == Normal; }, 5000);
     EXPECT_EQ(Window->geometry(), Normal);
 }
 
