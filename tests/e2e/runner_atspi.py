@@ -3,6 +3,10 @@
 # ticked through their Toggle action, the progress bar, and where the focus
 # is. Prints "ok WHAT" and "FAIL WHAT: ..." lines, as tests/e2e/checks.sh.
 #   runner_atspi.py APP SECONDS [--tab] [--quit]
+#   runner_atspi.py APP SECONDS --extents
+# With --extents it reads names from its input, one a line, and answers
+# each with the place and size of the separator of that name on the
+# screen, "X Y WIDTH HEIGHT", or "none".
 # APP is the application's name on the bus; SECONDS bounds every wait;
 # with --tab, Tab is sent with xdotool and the focus followed; with --quit,
 # the window is closed through its Quit command's Press action.
@@ -89,6 +93,20 @@ def named(role, name):
         return None, f"no {role} named {name}"
     return find
 
+
+if "--extents" in sys.argv[3:]:
+    bars = {}
+    for line in sys.stdin:
+        name = line.strip()
+        try:
+            if name not in bars:
+                bars[name] = named("separator", name)()[0]
+            box = bars[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            say(f"{box.x} {box.y} {box.width} {box.height}")
+        except Exception:
+            bars.pop(name, None)
+            say("none")
+    sys.exit(0)
 
 tree = wait_for("the tree of tests", named("tree", "Tests"))
 if tree is None:
