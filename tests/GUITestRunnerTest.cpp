@@ -21,6 +21,8 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -775,6 +777,8 @@ TEST_F(RunnerWindow, ItsFirstSizeIsWithinTheScreen)
 // and the status line is in view.
 TEST_F(RunnerWindow, MaximisedOrAtItsLeastEveryPaneAndTheStatusLineAreInView)
 {
+    if (Window->findChild<QSplitter*>()->minimumSizeHint().height() + 100 > FreeArea().height())
+        GTEST_SKIP() << "the panes scroll on " << testing::PrintToString(FreeArea());
     Press(Qt::Key_F9);
     const QSize Least = Window->minimumSizeHint().expandedTo(Window->minimumSize());
     EXPECT_TRUE(Least.width() <= 512 && Least.height() <= 300) << testing::PrintToString(Least);
@@ -812,11 +816,52 @@ TEST_F(RunnerWindow, MaximisedOrAtItsLeastEveryPaneAndTheStatusLineAreInView)
     }
 }
 
+// On a screen smaller than its least (1024x600 at 3x is 341x200), the
+// least it asks for leaves its frame on the screen; there the menus, the
+// commands and the status line stay in view, and the panes scroll, each
+// showing a line or more once scrolled to.
+TEST_F(RunnerWindow, OnAScreenSmallerThanItsLeastThePanesScroll)
+{
+    auto* Area = Window->findChild<QScrollArea*>();
+    ASSERT_NE(Area, nullptr);
+    auto* Panes = Window->findChild<QSplitter*>();
+    const QSize Needed = Panes->minimumSizeHint();
+    if (Needed.height() + 100 <= FreeArea().height())
+        GTEST_SKIP() << "the panes' least fits " << testing::PrintToString(FreeArea());
+    const QSize Least = Window->minimumSize();
+    const QSize Border = Window->frameGeometry().size() - Window->size();
+    EXPECT_TRUE(Least.width() + Border.width() <= FreeArea().width() &&
+                Least.height() + Border.height() <= FreeArea().height())
+        << "least " << testing::PrintToString(Least) << " with frame " << testing::PrintToString(Border) << " on "
+        << testing::PrintToString(FreeArea());
+    Window->resize(Least);
+    QCoreApplication::processEvents();
+    for (const char* Name : {"commands", "status"}) {
+        auto* Part = Window->findChild<QWidget*>(Name);
+        const QRect Shown(Part->mapTo(Window.get(), QPoint()), Part->size());
+        EXPECT_TRUE(Part->isVisible() && Window->rect().contains(Shown))
+            << Name << " at " << testing::PrintToString(Shown) << " in " << testing::PrintToString(Window->rect());
+    }
+    EXPECT_TRUE(Area->verticalScrollBar()->isVisible()) << "the panes need " << Needed.height() << ", have "
+                                                        << Area->viewport()->height();
+    for (QWidget* Pane : {static_cast<QWidget*>(Tree), Window->findChild<QWidget*>("results"),
+                          Window->findChild<QWidget*>("details")}) {
+        Area->ensureWidgetVisible(Pane, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect InView = QRect(Pane->mapTo(Area->viewport(), QPoint()), Pane->size()) & Area->viewport()->rect();
+        EXPECT_GE(InView.height(), Pane->fontMetrics().lineSpacing())
+            << Pane->objectName().toStdString() << " scrolled to shows " << testing::PrintToString(InView);
+    }
+}
+
 TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
 {
-    // Within the smallest screen too.
-    const QRect Normal(FreeArea().topLeft() + QPoint(10, 10),
-                       QSize(420, 380).boundedTo(FreeArea().size() - QSize(20, 20)));
+    // Within the smallest screen too, and no smaller than the window's least.
+    const QSize Size = QSize(420, 380).boundedTo(FreeArea().size() - QSize(20, 20)).expandedTo(Window->minimumSize());
+    const QSize Slack = FreeArea().size() - Size - (Window->frameGeometry().size() - Window->size());
+    const QPoint Inside = Window->geometry().topLeft() - Window->frameGeometry().topLeft();
+    const QRect Normal(FreeArea().topLeft() + Inside + QPoint(std::min(10, Slack.width()), std::min(10, Slack.height())),
+                       Size);
     Window->setGeometry(Normal);
     Window->showMaximized();
     QCoreApplication::processEvents();
