@@ -246,9 +246,8 @@ void TGUITestRunner::BuildViews()
     FDetails->setReadOnly(true);
 
     // Children in the order they stand on screen, which is the order a
-    // screen reader and Tab walk them in.
-    // In the window from the first: a screen reader may ask for the bars
-    // as they are made, and the window names them.
+    // screen reader and Tab walk them in. In the window from the first: a
+    // screen reader may ask for the bars as they are made.
     auto* Splitter = new vcl::qt::TKeyboardSplitter(Qt::Vertical, this);
     FPanes = Splitter;
     Splitter->addWidget(FTree);
