@@ -82,6 +82,13 @@ std::array<std::string, CounterCount> CounterTexts(const TRunnerModel& Model)
             "Failures: " + std::to_string(Model.FailureCount()), "Errors: " + std::to_string(Model.ErrorCount())};
 }
 
+std::string ProgressText(const TRunnerModel& Model)
+{
+    if (!Model.CanCopyResults())
+        return "None run yet";
+    return std::to_string(Model.RunCount()) + " of " + std::to_string(Model.PlannedCount()) + " run";
+}
+
 std::span<const TColumn> TreeColumns()
 {
     return TreeColumnTable;
@@ -155,33 +162,51 @@ std::string WindowTitle(std::string_view FileName)
 }
 
 TPlaceKeeper::TPlaceKeeper(const TArea& Opened, bool Maximized)
-    : FNormal(Opened), FState(Maximized ? TWindowState::Maximized : TWindowState::Normal)
+    : FNormal(Opened), FPrevious(Opened), FState(Maximized ? TWindowState::Maximized : TWindowState::Normal)
 {
 }
 
 std::optional<TArea> TPlaceKeeper::Seen(const TArea& Client, TWindowState State)
 {
     const TWindowState Was = std::exchange(FState, State);
+    const auto Same = [](const TArea& A, const TArea& B) {
+        return A.X == B.X && A.Y == B.Y && A.Width == B.Width && A.Height == B.Height;
+    };
     if (State == TWindowState::Maximized) {
+        // Maximised at the last normal place: either that was the maximised
+        // place told before its state, or the state comes before its place,
+        // which then follows.
+        if (Was == TWindowState::Normal)
+            FDoubtful = Same(Client, FNormal);
+        else if (FDoubtful && !Same(Client, FNormal))
+            FDoubtful = false;
         FMaximized = Client;
         return std::nullopt;
     }
     if (State == TWindowState::Minimized)
         return std::nullopt;
+    if (std::exchange(FDoubtful, false))
+        FNormal = FPrevious;
     const bool LeftAsMaximized =
         FMaximized && Client.Width == FMaximized->Width && Client.Height == FMaximized->Height;
-    const bool Elsewhere = Client.X != FNormal.X || Client.Y != FNormal.Y || Client.Width != FNormal.Width ||
-                           Client.Height != FNormal.Height;
-    if (Was == TWindowState::Maximized && Elsewhere)
+    if (Was == TWindowState::Maximized && !Same(Client, FNormal))
         return FNormal;
-    if (!LeftAsMaximized)
+    if (!LeftAsMaximized && !Same(Client, FNormal)) {
+        FPrevious = FNormal;
         FNormal = Client;
+    }
     return std::nullopt;
+}
+
+const TArea& TPlaceKeeper::Normal() const
+{
+    return FDoubtful ? FPrevious : FNormal;
 }
 
 TWindowPlace TPlaceKeeper::Kept(std::vector<int> Panes) const
 {
-    return {true, FNormal.X, FNormal.Y, FNormal.Width, FNormal.Height, Maximized(), std::move(Panes)};
+    const TArea& Place = Normal();
+    return {true, Place.X, Place.Y, Place.Width, Place.Height, Maximized(), std::move(Panes)};
 }
 
 TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TArea& Work)

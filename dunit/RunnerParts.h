@@ -57,6 +57,9 @@ std::string HintOf(const TCommandInfo& Command);
 inline constexpr std::size_t CounterCount = 4;
 std::array<std::string, CounterCount> CounterTexts(const TRunnerModel& Model);
 
+// What the progress bar tells a screen reader: "2 of 4 run".
+std::string ProgressText(const TRunnerModel& Model);
+
 // The columns of the tree and of the results list. Width in average
 // characters, where a view sets widths itself; a column that fits its
 // text grows with it, the last takes the rest.
@@ -80,6 +83,8 @@ inline constexpr const char* ProgressAndResults = "Progress and results";
 inline constexpr const char* Results = "Results";
 inline constexpr const char* Details = "Details";
 inline constexpr const char* Panes = "Panes";
+// Around the panes, which it scrolls where the window is smaller than their least.
+inline constexpr const char* PaneArea = "Pane area";
 // While the status line has no message.
 inline constexpr const char* Status = "Status";
 // What a screen reader adds to a suite's row that is partly ticked.
@@ -142,10 +147,12 @@ TArea WantedPlace(const TWindowPlace& Kept, const TArea& First);
 TArea FittedPlace(TArea Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TArea& Work);
 
 // The window's normal place, kept apart from its maximised state. The view
-// tells it each place the window takes and the state it is in then; only
-// normal places are kept, and a normal place the size of the last
-// maximised one is taken for a window manager that left the window as it
-// was, not for the user's.
+// tells it each place the window takes and the state it is in then, as it
+// is told them; only normal places are kept. A normal place the size of
+// the last maximised one is a window manager's that left the window as it
+// was, not the user's; a place seen just before the maximised state, and
+// the same as it, was the maximised one told before its state, unless
+// another maximised place follows.
 enum class TWindowState { Normal, Maximized, Minimized };
 class TPlaceKeeper {
 public:
@@ -154,14 +161,15 @@ public:
     // Returns the normal place for the view to put the window back at, when
     // the window has just left its maximised state and is elsewhere.
     std::optional<TArea> Seen(const TArea& Client, TWindowState State);
-    const TArea& Normal() const { return FNormal; }
+    const TArea& Normal() const;
     bool Maximized() const { return FState == TWindowState::Maximized; }
     // The place to keep in the settings, with the panes' heights.
     TWindowPlace Kept(std::vector<int> Panes) const;
 
 private:
-    TArea FNormal;
+    TArea FNormal, FPrevious;
     TWindowState FState;
+    bool FDoubtful = false; // FNormal may be the maximised place
     std::optional<TArea> FMaximized;
 };
 

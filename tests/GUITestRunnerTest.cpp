@@ -21,6 +21,9 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -545,11 +548,52 @@ TEST_F(RunnerWindow, TabGoesThroughTheViewsInScreenOrder)
     Press(Qt::Key_F9); // the results views exist once there are results
     Tree->setFocus();
     QStringList Order{Tree->objectName()};
-    for (int I = 0; I < 2; ++I) {
+    for (int I = 0; I < 4; ++I) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        Order << QApplication::focusWidget()->objectName();
+        QWidget* Focus = QApplication::focusWidget();
+        Order << (Focus->inherits("QSplitterHandle") ? Focus->accessibleName() : Focus->objectName());
     }
-    EXPECT_EQ(Order, (QStringList{"tests", "results", "details"}));
+    EXPECT_EQ(Order, (QStringList{"tests", "Between tests and results", "results", "Between results and details",
+                                  "details"}));
+}
+
+QString PanesLine(const QByteArray& Settings)
+{
+    for (const QByteArray& Line : Settings.split('\n'))
+        if (Line.startsWith("Panes="))
+            return QString::fromLatin1(Line);
+    return "no Panes line in: " + QString::fromLatin1(Settings);
+}
+
+// The bars move a line a key, and the panes come back as they were kept;
+// kept dragged shut, a pane comes back no smaller than its least.
+TEST_F(RunnerWindow, TheBarsMoveWithTheKeysAndThePanesComeBackAsKept)
+{
+    auto* Panes = Window->findChild<QSplitter*>();
+    ASSERT_NE(Panes, nullptr);
+    const QList<int> First = Panes->sizes();
+    const int Line = Panes->handle(1)->fontMetrics().lineSpacing();
+    Panes->handle(1)->setFocus();
+    for (int I = 0; I < 3; ++I)
+        QTest::keyClick(Panes->handle(1), Qt::Key_Down);
+    EXPECT_EQ(Panes->sizes()[0], First[0] + 3 * Line) << "the first bar after Down thrice";
+    QTest::keyClick(Panes->handle(2), Qt::Key_Up);
+    EXPECT_EQ(Panes->sizes()[2], First[2] + Line) << "the second bar after Up";
+    const QList<int> Moved = Panes->sizes();
+    Window->close();
+    const QString Kept = PanesLine(ReadAll(Settings));
+    EXPECT_EQ(Kept, QString("Panes=%1,%2,%3").arg(Moved[0]).arg(Moved[1]).arg(Moved[2]));
+    Open();
+    Panes = Window->findChild<QSplitter*>();
+    EXPECT_EQ(Panes->sizes(), Moved) << "restored from " << Kept.toStdString();
+
+    Window.reset();
+    WriteAll(Settings, ReadAll(Settings).replace(Kept.toLatin1(), "Panes=0,100000,0"));
+    Open();
+    Panes = Window->findChild<QSplitter*>();
+    for (int Pane = 0; Pane < Panes->count(); ++Pane)
+        EXPECT_GE(Panes->sizes()[Pane], Panes->widget(Pane)->minimumSizeHint().height())
+            << "pane " << Pane << " kept shut, of " << testing::PrintToString(Panes->sizes());
 }
 
 // What a screen reader is given: named views in the order they stand, and
@@ -595,10 +639,9 @@ TEST_F(RunnerWindow, AScreenReaderGetsNamedViewsInScreenOrderAndTheTicks)
         ASSERT_NE(Cell, nullptr) << Row.Text.toStdString();
         const QAccessible::State State = Cell->state();
         EXPECT_TRUE(State.checkable) << Row.Text.toStdString();
+        EXPECT_EQ(Cell->role(), QAccessible::CheckBox) << Row.Text.toStdString();
         EXPECT_EQ(bool(State.checked), Row.Checked) << Row.Text.toStdString();
-        // Qt's item views give no mixed state of their own; the description says it.
-        const bool Mixed = State.checkStateMixed || Cell->text(QAccessible::Description) == "partly ticked";
-        EXPECT_EQ(Mixed, Row.Mixed) << Row.Text.toStdString();
+        EXPECT_EQ(bool(State.checkStateMixed), Row.Mixed) << Row.Text.toStdString();
     }
 }
 
@@ -734,6 +777,8 @@ TEST_F(RunnerWindow, ItsFirstSizeIsWithinTheScreen)
 // and the status line is in view.
 TEST_F(RunnerWindow, MaximisedOrAtItsLeastEveryPaneAndTheStatusLineAreInView)
 {
+    if (Window->findChild<QSplitter*>()->minimumSizeHint().height() + 100 > FreeArea().height())
+        GTEST_SKIP() << "the panes scroll on " << testing::PrintToString(FreeArea());
     Press(Qt::Key_F9);
     const QSize Least = Window->minimumSizeHint().expandedTo(Window->minimumSize());
     EXPECT_TRUE(Least.width() <= 512 && Least.height() <= 300) << testing::PrintToString(Least);
@@ -771,11 +816,52 @@ TEST_F(RunnerWindow, MaximisedOrAtItsLeastEveryPaneAndTheStatusLineAreInView)
     }
 }
 
+// On a screen smaller than its least (1024x600 at 3x is 341x200), the
+// least it asks for leaves its frame on the screen; there the menus, the
+// commands and the status line stay in view, and the panes scroll, each
+// showing a line or more once scrolled to.
+TEST_F(RunnerWindow, OnAScreenSmallerThanItsLeastThePanesScroll)
+{
+    auto* Area = Window->findChild<QScrollArea*>();
+    ASSERT_NE(Area, nullptr);
+    auto* Panes = Window->findChild<QSplitter*>();
+    const QSize Needed = Panes->minimumSizeHint();
+    if (Needed.height() + 100 <= FreeArea().height())
+        GTEST_SKIP() << "the panes' least fits " << testing::PrintToString(FreeArea());
+    const QSize Least = Window->minimumSize();
+    const QSize Border = Window->frameGeometry().size() - Window->size();
+    EXPECT_TRUE(Least.width() + Border.width() <= FreeArea().width() &&
+                Least.height() + Border.height() <= FreeArea().height())
+        << "least " << testing::PrintToString(Least) << " with frame " << testing::PrintToString(Border) << " on "
+        << testing::PrintToString(FreeArea());
+    Window->resize(Least);
+    QCoreApplication::processEvents();
+    for (const char* Name : {"commands", "status"}) {
+        auto* Part = Window->findChild<QWidget*>(Name);
+        const QRect Shown(Part->mapTo(Window.get(), QPoint()), Part->size());
+        EXPECT_TRUE(Part->isVisible() && Window->rect().contains(Shown))
+            << Name << " at " << testing::PrintToString(Shown) << " in " << testing::PrintToString(Window->rect());
+    }
+    EXPECT_TRUE(Area->verticalScrollBar()->isVisible()) << "the panes need " << Needed.height() << ", have "
+                                                        << Area->viewport()->height();
+    for (QWidget* Pane : {static_cast<QWidget*>(Tree), Window->findChild<QWidget*>("results"),
+                          Window->findChild<QWidget*>("details")}) {
+        Area->ensureWidgetVisible(Pane, 0, 0);
+        QCoreApplication::processEvents();
+        const QRect InView = QRect(Pane->mapTo(Area->viewport(), QPoint()), Pane->size()) & Area->viewport()->rect();
+        EXPECT_GE(InView.height(), Pane->fontMetrics().lineSpacing())
+            << Pane->objectName().toStdString() << " scrolled to shows " << testing::PrintToString(InView);
+    }
+}
+
 TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
 {
-    // Within the smallest screen too.
-    const QRect Normal(FreeArea().topLeft() + QPoint(10, 10),
-                       QSize(420, 380).boundedTo(FreeArea().size() - QSize(20, 20)));
+    // Within the smallest screen too, and no smaller than the window's least.
+    const QSize Size = QSize(420, 380).boundedTo(FreeArea().size() - QSize(20, 20)).expandedTo(Window->minimumSize());
+    const QSize Slack = FreeArea().size() - Size - (Window->frameGeometry().size() - Window->size());
+    const QPoint Inside = Window->geometry().topLeft() - Window->frameGeometry().topLeft();
+    const QRect Normal(FreeArea().topLeft() + Inside + QPoint(std::min(10, Slack.width()), std::min(10, Slack.height())),
+                       Size);
     Window->setGeometry(Normal);
     Window->showMaximized();
     QCoreApplication::processEvents();
@@ -784,7 +870,8 @@ TEST_F(RunnerWindow, MaximisedIsRememberedAsMaximisedOnScreen)
     Open();
     EXPECT_TRUE(Window->isMaximized());
     Window->showNormal();
-    QCoreApplication::processEvents();
+    // Put back once the platform is done with the change.
+    (void)QTest::qWaitFor([&] { return Window->geometry() == Normal; }, 5000);
     EXPECT_EQ(Window->geometry(), Normal);
 }
 

@@ -16,11 +16,13 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -121,7 +123,7 @@ QKeySequence KeysOf(const TShortcut& Shortcut)
 TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Parent)
     : QWidget(Parent, Qt::Window), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
 {
-    setWindowTitle(Text(Root.Name()));
+    setWindowTitle(Text(WindowTitle(Root.Name())));
     // To assistive technology the main window is a frame, as a program's
     // window is, not the filler a plain widget would be.
     vcl::qt::SetAccessibleRoles("dunit::TGUITestRunner", QAccessible::Window, QAccessible::NoRole);
@@ -187,7 +189,7 @@ void TGUITestRunner::BuildCommands()
 
 void TGUITestRunner::BuildViews()
 {
-    FTree = new QTreeView(this);
+    FTree = new vcl::qt::TTickBoxTreeView(this);
     FTree->setObjectName("tests");
     FTree->setAccessibleName(Names::Tests);
     FItems = new TTestItems(FModel, FTree);
@@ -201,7 +203,8 @@ void TGUITestRunner::BuildViews()
     FTree->setCurrentIndex(FItems->IndexOf(0));
     FTree->installEventFilter(this);
 
-    FProgress = new QProgressBar(this);
+    // It shows how far the run is; nothing a user sets.
+    FProgress = new vcl::qt::TProgressBar(this);
     FProgress->setObjectName("progress");
     FProgress->setAccessibleName(Names::Progress);
     FProgress->setTextVisible(false);
@@ -243,8 +246,10 @@ void TGUITestRunner::BuildViews()
     FDetails->setReadOnly(true);
 
     // Children in the order they stand on screen, which is the order a
-    // screen reader and Tab walk them in.
-    auto* Splitter = new QSplitter(Qt::Vertical, this);
+    // screen reader and Tab walk them in. In the window from the first: a
+    // screen reader may ask for the bars as they are made.
+    auto* Splitter = new vcl::qt::TKeyboardSplitter(Qt::Vertical, this);
+    FPanes = Splitter;
     Splitter->addWidget(FTree);
     Splitter->setAccessibleName(Names::Panes);
     auto* Middle = new QWidget;
@@ -256,6 +261,8 @@ void TGUITestRunner::BuildViews()
     MiddleLayout->addWidget(FResults, 1);
     Splitter->addWidget(Middle);
     Splitter->addWidget(FDetails);
+    // Dragged shut, a pane could be found again only with the mouse.
+    Splitter->setChildrenCollapsible(false);
     // Kept in screen order among the splitter's children.
     for (QWidget* Part : {static_cast<QWidget*>(FTree), Middle, static_cast<QWidget*>(FDetails)})
         Part->raise();
@@ -264,14 +271,25 @@ void TGUITestRunner::BuildViews()
         Splitter->handle(Handle)->setAccessibleName(Names::Bars[static_cast<std::size_t>(Handle)]);
     for (int Pane = 0; Pane < PaneCount; ++Pane)
         Splitter->setStretchFactor(Pane, Panes[static_cast<std::size_t>(Pane)].Share);
-    setTabOrder(FTree, FResults);
-    setTabOrder(FResults, FDetails);
+    setTabOrder(FTree, Splitter->handle(1));
+    setTabOrder(Splitter->handle(1), FResults);
+    setTabOrder(FResults, Splitter->handle(2));
+    setTabOrder(Splitter->handle(2), FDetails);
+
+    // On a screen smaller than the panes' least, the panes scroll; the
+    // menus, the commands and the status line stay in view.
+    FPaneArea = new QScrollArea(this);
+    FPaneArea->setAccessibleName(Names::PaneArea);
+    FPaneArea->setFrameShape(QFrame::NoFrame);
+    FPaneArea->setWidgetResizable(true);
+    FPaneArea->setFocusPolicy(Qt::NoFocus);
+    FPaneArea->setWidget(Splitter);
 
     FStatus = new QStatusBar(this);
     FStatus->setObjectName("status");
     FStatus->setSizeGripEnabled(false);
 
-    layout()->addWidget(Splitter);
+    static_cast<QVBoxLayout*>(layout())->addWidget(FPaneArea, 1);
     layout()->addWidget(FStatus);
     // The model's lines are the tree's, in its font.
     KeepSmall(FTree->fontMetrics().lineSpacing());
@@ -293,7 +311,29 @@ void TGUITestRunner::KeepSmall(int Line)
     // Lines within the text's margins.
     FDetails->setMinimumHeight(Lines(Panes[DetailsPane].LeastLines) + 2 * FDetails->frameWidth() +
                                2 * static_cast<int>(FDetails->document()->documentMargin()));
-    setMinimumSize(Lines(LeastSize.Width), Lines(LeastSize.Height));
+    FLeast = QSize(Lines(LeastSize.Width), Lines(LeastSize.Height));
+    FitLeast();
+}
+
+// The least size, but never more than the screen's free area leaves inside
+// the frame: below that the panes scroll.
+void TGUITestRunner::FitLeast()
+{
+    QScreen* Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!Screen)
+        return;
+    const QRect Free = vcl::qt::FreeArea(*Screen);
+    const QRect Frame = frameGeometry(), Client = geometry();
+    const TInsets Around = isVisible() ? TInsets{Client.left() - Frame.left(), Client.top() - Frame.top(),
+                                                 Frame.right() - Client.right(), Frame.bottom() - Client.bottom()}
+                                       : TInsets{};
+    // What the parts need unscrolled, if more than the model's least.
+    const QSize Needed = layout()->minimumSize() - QSize(0, FPaneArea->minimumSizeHint().height()) +
+                         QSize(0, FPanes->minimumSizeHint().height());
+    const QSize Wanted = FLeast.expandedTo(Needed.expandedTo({FPanes->minimumSizeHint().width(), 0}));
+    const TSize Least = LeastOnScreen({Wanted.width(), Wanted.height()}, Around,
+                                      {Free.x(), Free.y(), Free.width(), Free.height()});
+    setMinimumSize(Least.Width, Least.Height);
 }
 
 std::size_t TGUITestRunner::Selected() const
@@ -322,6 +362,7 @@ void TGUITestRunner::Execute(TCommand Command)
 void TGUITestRunner::TicksChanged()
 {
     FItems->TicksChanged();
+    FTree->TicksChanged();
 }
 
 void TGUITestRunner::StateChanged(std::size_t Node)
@@ -359,6 +400,7 @@ void TGUITestRunner::SummaryChanged()
         FCounters[Counter]->setText(Text(Counters[Counter]));
     FProgress->setRange(0, std::max(FModel.PlannedCount(), 1));
     FProgress->setValue(FModel.RunCount());
+    FProgress->setAccessibleDescription(Text(ProgressText(FModel)));
     PaintProgress();
     for (const auto& [Id, Action] : FActions)
         Action->setEnabled(FModel.Enabled(Id));
@@ -429,17 +471,90 @@ void TGUITestRunner::Place()
     QScreen* Screen = Kept.Known ? QGuiApplication::screenAt(Normal.center()) : nullptr;
     if (!Screen)
         Screen = screen() ? screen() : QGuiApplication::primaryScreen();
+    TArea Fitted = Wanted;
     if (Screen) {
         const QRect Free = vcl::qt::FreeArea(*Screen);
-        const TArea Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), {},
-                                         {Free.x(), Free.y(), Free.width(), Free.height()});
+        Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), {},
+                             {Free.x(), Free.y(), Free.width(), Free.height()});
         if (Kept.Known)
             setGeometry(Fitted.X, Fitted.Y, Fitted.Width, Fitted.Height);
         else
             resize(Fitted.Width, Fitted.Height);
     }
+    FKeeper.emplace(Fitted, Kept.Maximized);
     if (Kept.Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+// The panes as they were kept, in the room they have at the normal size,
+// none smaller than its least.
+void TGUITestRunner::RestorePanes()
+{
+    const std::vector<int>& Kept = FModel.Loaded().Place.Panes;
+    if (Kept.empty())
+        return;
+    TPaneHeights Least{};
+    int Bars = 0;
+    for (int Pane = 0; Pane < PaneCount; ++Pane) {
+        const QWidget* Part = FPanes->widget(Pane);
+        Least[static_cast<std::size_t>(Pane)] = std::max(Part->minimumSizeHint().height(), Part->minimumHeight());
+        if (Pane > 0)
+            Bars += FPanes->handleWidth();
+    }
+    const int Room = std::max(FPaneArea->viewport()->height(), FPanes->minimumSizeHint().height()) - Bars;
+    const TPaneHeights Heights = PaneHeights(Kept, Least, Room);
+    FPanes->setSizes(QList<int>(Heights.begin(), Heights.end()));
+}
+
+// Each place the window takes, as it is told it: the model keeps the
+// normal one apart from the maximised state, and says when to put it back.
+void TGUITestRunner::Track()
+{
+    if (!FKeeper || !isVisible())
+        return;
+    const TWindowState State = isMinimized()                    ? TWindowState::Minimized
+                               : isMaximized() || isFullScreen() ? TWindowState::Maximized
+                                                                 : TWindowState::Normal;
+    const QRect Client = geometry();
+    if (const auto Back = FKeeper->Seen({Client.x(), Client.y(), Client.width(), Client.height()}, State))
+        // Once the window manager has put it where it would: it may move it
+        // after telling of the state.
+        QTimer::singleShot(0, this, [this, Back = *Back] {
+            if (windowState() == Qt::WindowNoState)
+                setGeometry(Back.X, Back.Y, Back.Width, Back.Height);
+        });
+    FitLeast();
+}
+
+bool TGUITestRunner::event(QEvent* Event)
+{
+    const bool Handled = QWidget::event(Event);
+    switch (Event->type()) {
+    case QEvent::WindowStateChange: {
+        // Maximised from the normal state by the program, the place it had
+        // comes with no event of its own: the toolkit took it as it changed.
+        const auto Was = static_cast<QWindowStateChangeEvent*>(Event)->oldState();
+        const QRect Normal = normalGeometry();
+        if (FKeeper && isVisible() && !(Was & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
+            (isMaximized() || isFullScreen()) && Normal.isValid())
+            FKeeper->Seen({Normal.x(), Normal.y(), Normal.width(), Normal.height()}, TWindowState::Normal);
+        Track();
+        break;
+    }
+    case QEvent::Show:
+        // The panes have their room once the window is first shown.
+        if (!std::exchange(FPanesRestored, true))
+            RestorePanes();
+        Track();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        Track();
+        break;
+    default:
+        break;
+    }
+    return Handled;
 }
 
 void TGUITestRunner::closeEvent(QCloseEvent* Event)
@@ -450,8 +565,9 @@ void TGUITestRunner::closeEvent(QCloseEvent* Event)
 
 void TGUITestRunner::SaveSettings() const
 {
-    const QRect Normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-    const TWindowPlace Place{true, Normal.x(), Normal.y(), Normal.width(), Normal.height(), isMaximized()};
+    const QList<int> Sizes = FPanes->sizes();
+    TWindowPlace Place = FKeeper->Kept(std::vector<int>(Sizes.begin(), Sizes.end()));
+    Place.Maximized = isMaximized();
     // A folder that cannot be written only means the settings are not kept.
     WriteSettingsFile(FSettingsPath, FormatSettings(FModel.Settings(Place)));
 }

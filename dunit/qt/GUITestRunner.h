@@ -2,10 +2,12 @@
 // user's commands.
 #pragma once
 
-#include <QWidget>
+#include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -17,11 +19,16 @@ class QCloseEvent;
 class QEvent;
 class QLabel;
 class QPlainTextEdit;
-class QProgressBar;
+class QScrollArea;
 class QStatusBar;
-class QTreeView;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace vcl::qt {
+class TKeyboardSplitter;
+class TTickBoxTreeView;
+class TProgressBar;
+} // namespace vcl::qt
 
 namespace dunit {
 
@@ -42,6 +49,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    bool event(QEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -60,17 +68,26 @@ private:
     void PaintState(QTreeWidgetItem* Item, TCaseState State) const;
     void PaintProgress();
     void Place();
+    void RestorePanes();
+    void FitLeast();
+    void Track();
     void SaveSettings() const;
 
     TRunnerModel FModel;
     QString FSettingsPath;
-    QTreeView* FTree = nullptr;
+    vcl::qt::TTickBoxTreeView* FTree = nullptr;
     TTestItems* FItems = nullptr;
-    QProgressBar* FProgress = nullptr;
+    vcl::qt::TProgressBar* FProgress = nullptr;
     std::vector<QLabel*> FCounters;
     QTreeWidget* FResults = nullptr;
     QPlainTextEdit* FDetails = nullptr;
     QStatusBar* FStatus = nullptr;
+    vcl::qt::TKeyboardSplitter* FPanes = nullptr;
+    QScrollArea* FPaneArea = nullptr;
+    // The least client area the window's parts need, in its pixels.
+    QSize FLeast;
+    std::optional<TPlaceKeeper> FKeeper;
+    bool FPanesRestored = false;
     std::vector<std::pair<TCommand, QAction*>> FActions;
 };
 

@@ -115,9 +115,6 @@ QVariant TTestItems::data(const QModelIndex& Index, int Role) const
         return Name ? Text(Node.Test->Name()) : FResult[NodeOf(Index)];
     case Qt::CheckStateRole:
         return Name ? QVariant(CheckStateOf(Node.Tick)) : QVariant();
-    case Qt::AccessibleDescriptionRole:
-        // Qt's item views tell a screen reader checked or not, never partly.
-        return Name && Node.Tick == TTick::Partly ? QString(Names::PartlyTicked) : QString();
     case Qt::ForegroundRole:
         // Not-run rows keep the palette's own text in the name column.
         if (!Node.Case || (Name && Node.State == TCaseState::NotRun))
@@ -138,7 +135,7 @@ bool TTestItems::setData(const QModelIndex& Index, const QVariant&, int Role)
 
 void TTestItems::TicksChanged()
 {
-    EveryRowChanged(0, {Qt::CheckStateRole, Qt::AccessibleDescriptionRole});
+    EveryRowChanged(0, {Qt::CheckStateRole});
 }
 
 // The case's row, and the Result cell of every suite above it.

@@ -2,8 +2,10 @@
 # Drives the real check program on a real X server under a window manager,
 # with the keyboard only: title and icon, a run of all cases, the report
 # through the clipboard, the settings kept beside a copy of the program
-# (and what killed saves left there removed), a 2x-scaled window that fits
-# a 1280x800 screen, and one that fits 1024x600 at 2x, maximised too.
+# (and what killed saves left there removed), the normal size kept apart
+# from the maximised state, the panes kept, the title of a copy under
+# another name, a 2x-scaled window that fits a 1280x800 screen, and one
+# that fits 1024x600 at 2x and at 3x, maximised too.
 set -euo pipefail
 program=$1
 # The runner window's tests, run here again under GTK's dark theme.
@@ -16,13 +18,17 @@ mkdir -p "$work/app"
 cp "$program" "$work/app/RadixmillTests"
 settings=$work/app/RadixmillTests.ini
 
+# start_runner [FILE TITLE]: the copy named FILE (RadixmillTests), whose
+# window is titled TITLE.
 start_runner() {
-    "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
+    "$work/app/${1:-RadixmillTests}" >>"$work/runner.log" 2>&1 &
     runner=$!
     pids+=("$runner")
-    win=$(wait_window 30 RadixmillTests "$runner") || exit 1
+    win=$(wait_window 30 "${2:-RadixmillTests}" "$runner") || exit 1
     activate "$win"
 }
+client_size() { xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
+kept() { sed -n "s/^$1=//p" "$settings"; }
 # The outer place and size of the window, frame included: left top right bottom.
 frame_box() {
     local info x y w h extents
@@ -135,6 +141,47 @@ xdotool key F9
 expect "restored ticks run nothing" "$(copy_results)" ""
 close_runner
 
+# Opened maximised and then un-maximised, it comes back to the normal place
+# and size it kept: openbox puts such a window back elsewhere, or leaves it
+# at its maximised size, neither of which may overwrite the kept one.
+printf '[Window]\nGeometry=100,80,720,560\nMaximized=1\n' >"$settings"
+start_runner
+wait_for 30 "the window to open maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT || exit 1
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+expect_soon "opened maximised, un-maximised it comes back to its kept size" 720x560 client_size
+close_runner
+expect "the kept place and size are not the maximised ones" "$(kept Geometry),$(kept Maximized)" "100,80,720,560,0"
+
+# The panes: a bar moved with the keys (Tab from the tree reaches it), its
+# place kept with the window's, and the panes restored as they were.
+start_runner
+close_runner
+first_panes=$(kept Panes)
+start_runner
+xdotool key Tab Down Down Down Down Down Tab Tab Up Up
+runner_answers
+close_runner
+moved_panes=$(kept Panes)
+if [ -n "$moved_panes" ] && [ "$moved_panes" != "$first_panes" ]; then
+    ok "the bars moved with the keys are kept ($first_panes, then $moved_panes)"
+else
+    fail "the bars moved with the keys: panes kept '$first_panes', then '$moved_panes'"
+fi
+start_runner
+close_runner
+expect "the panes come back as they were kept" "$(kept Panes)" "$moved_panes"
+
+# A copy under another name: the title is its file name without the
+# extension; the report keeps the tree's root, the whole file name.
+cp "$program" "$work/app/My Checks.EXE"
+start_runner "My Checks.EXE" "My Checks"
+# The wait matches a window of the process by its title or its process.
+expect "a copy named My Checks.EXE is titled" "$(xdotool getwindowname "$win")" "My Checks"
+xdotool key F9
+expect "the report names the root by its file name" "$(copy_results | head -n 1)" \
+    "PASS My Checks.EXE/TestTRadixmill/TestToString"
+close_runner
+
 # At 2x on a 1280x800 screen, with no settings: the whole frame is on screen.
 rm -f "$settings"
 xsession_start 1280x800
@@ -143,25 +190,29 @@ start_runner
 expect_on_screen 1280 800 "2x window"
 close_runner
 
-# 1024x600 at 2x, the smallest screen it may meet: the least size the
-# window asks of the window manager leaves room for the frame, and
-# maximised the whole frame is on screen.
-rm -f "$settings"
+# 1024x600 at 2x, the smallest screen it may meet, and at 3x, where the
+# panes' least is more than the screen: the least size the window asks of
+# the window manager leaves room for the frame, and maximised the whole
+# frame is on screen.
 xsession_start 1024x600
-export QT_SCALE_FACTOR=2
+for scale in 2 3; do
+rm -f "$settings"
+export QT_SCALE_FACTOR=$scale
 start_runner
+expect_on_screen 1024 600 "${scale}x window" 
 read -r least_w least_h <<<"$(xprop -id "$win" WM_NORMAL_HINTS |
     sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
 IFS=, read -r fl fr ft fb <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
 if [ -n "$least_w" ] && [ $((least_w + fl + fr)) -le 1024 ] && [ $((least_h + ft + fb)) -le 600 ]; then
-    ok "least size ${least_w}x${least_h} fits 1024x600 with its frame"
+    ok "${scale}x: least size ${least_w}x${least_h} fits 1024x600 with its frame"
 else
-    fail "least size '${least_w}x${least_h}' with frame $fl,$fr,$ft,$fb does not fit 1024x600"
+    fail "${scale}x: least size '${least_w}x${least_h}' with frame $fl,$fr,$ft,$fb does not fit 1024x600"
 fi
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-wait_for 30 "the 2x window to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT || exit 1
-expect_on_screen 1024 600 "maximised 2x window"
+wait_for 30 "the ${scale}x window to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT || exit 1
+expect_on_screen 1024 600 "maximised ${scale}x window"
 close_runner
+done
 
 # Under GTK's dark theme, as a user of a GNOME desktop sets it: every tick
 # box stands out from its row, measured on the rows as drawn.

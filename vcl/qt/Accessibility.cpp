@@ -1,10 +1,23 @@
 #include "Accessibility.h"
 
+#include <QAbstractItemModel>
 #include <QAccessibleWidget>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPersistentModelIndex>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QTreeView>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vcl::qt {
@@ -28,11 +41,299 @@ std::vector<QString>& SeparatorWindows()
     return Registered;
 }
 
+Qt::CheckState CheckStateOf(const QModelIndex& Index)
+{
+    return Index.data(Qt::CheckStateRole).value<Qt::CheckState>();
+}
+
+bool HasTickBox(const QModelIndex& Index)
+{
+    return Index.isValid() && (Index.flags() & Qt::ItemIsUserCheckable) && Index.data(Qt::CheckStateRole).isValid();
+}
+
+class TTickBoxTree;
+
+// A header section (Section, no Index) or a row's cell. Qt's own cells of
+// a tree give no mixed state, read as focused while the view has not the
+// focus, and their Toggle selects a row (by its row among its siblings,
+// another row) where Space ticks.
+class TTickBoxCell : public QAccessibleInterface,
+                     public QAccessibleActionInterface,
+                     public QAccessibleTableCellInterface {
+public:
+    TTickBoxCell(QTreeView* View, const QModelIndex& Index, int Section)
+        : FView(View), FIndex(Index), FSection(Section), FTold(CheckStateOf(Index))
+    {
+    }
+
+    const QPersistentModelIndex& Index() const { return FIndex; }
+    int Section() const { return FSection; }
+
+    bool isValid() const override { return FView && (FSection >= 0 || FIndex.isValid()); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FView ? FView->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FView.data()); }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+
+    QString text(QAccessible::Text Text) const override
+    {
+        if (!isValid())
+            return {};
+        if (FSection >= 0)
+            return Text == QAccessible::Name ? FView->model()->headerData(FSection, Qt::Horizontal).toString()
+                                             : QString();
+        switch (Text) {
+        case QAccessible::Name: {
+            const QString Named = FIndex.data(Qt::AccessibleTextRole).toString();
+            return Named.isEmpty() ? FIndex.data(Qt::DisplayRole).toString() : Named;
+        }
+        case QAccessible::Description:
+            return FIndex.data(Qt::AccessibleDescriptionRole).toString();
+        default:
+            return {};
+        }
+    }
+
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        if (FSection >= 0) {
+            const QHeaderView* Header = FView->header();
+            const QRect Section(Header->sectionViewportPosition(FSection), 0, Header->sectionSize(FSection),
+                                Header->height());
+            return Section.translated(Header->viewport()->mapToGlobal(QPoint(0, 0)));
+        }
+        const QRect Cell = FView->visualRect(FIndex);
+        return Cell.isValid() ? Cell.translated(FView->viewport()->mapToGlobal(QPoint(0, 0))) : QRect();
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (FSection >= 0)
+            return QAccessible::ColumnHeader;
+        return HasTickBox(FIndex) ? QAccessible::CheckBox : QAccessible::Cell;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        if (!isValid()) {
+            State.invalid = true;
+            return State;
+        }
+        if (FSection >= 0)
+            return State;
+        const QRect Cell = FView->visualRect(FIndex);
+        if (!Cell.isValid() || !FView->viewport()->rect().intersects(Cell))
+            State.invisible = State.offscreen = true;
+        const Qt::ItemFlags Flags = FIndex.flags();
+        if (!(Flags & Qt::ItemIsEnabled) || !FView->isEnabled())
+            State.disabled = true;
+        if (Flags & Qt::ItemIsSelectable) {
+            State.selectable = State.focusable = true;
+            State.selected = FView->selectionModel() && FView->selectionModel()->isSelected(FIndex);
+        }
+        State.focused = FView->hasFocus() && FView->currentIndex() == QModelIndex(FIndex);
+        if (HasTickBox(FIndex)) {
+            State.checkable = true;
+            const Qt::CheckState Check = CheckStateOf(FIndex);
+            State.checked = Check == Qt::Checked;
+            State.checkStateMixed = Check == Qt::PartiallyChecked;
+        }
+        if (FIndex.column() == 0 && FIndex.model()->hasChildren(FIndex)) {
+            State.expandable = true;
+            State.expanded = FView->isExpanded(FIndex);
+            State.collapsed = !State.expanded;
+        }
+        return State;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface*>(this);
+        if (Type == QAccessible::TableCellInterface && FSection < 0)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return isValid() && HasTickBox(FIndex) ? QStringList{toggleAction()} : QStringList();
+    }
+    // As Space on the box: a box not ticked, partly ticked too, is ticked.
+    void doAction(const QString& Name) override
+    {
+        if (Name != toggleAction() || !isValid() || !HasTickBox(FIndex))
+            return;
+        const Qt::CheckState Next = CheckStateOf(FIndex) == Qt::Checked ? Qt::Unchecked : Qt::Checked;
+        const_cast<QAbstractItemModel*>(FIndex.model())->setData(FIndex, Next, Qt::CheckStateRole);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // The cell's place among the rows shown, as the view's own tells it.
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return FIndex.column(); }
+    int rowIndex() const override;
+    bool isSelected() const override { return state().selected; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    // Tells of a tick changed since last told.
+    void TellTick()
+    {
+        if (!isValid() || !HasTickBox(FIndex))
+            return;
+        const Qt::CheckState Now = CheckStateOf(FIndex);
+        if (std::exchange(FTold, Now) == Now)
+            return;
+        QAccessible::State Changed;
+        Changed.checked = Changed.checkStateMixed = true;
+        QAccessibleStateChangeEvent Event(this, Changed);
+        QAccessible::updateAccessibility(&Event);
+    }
+
+private:
+    QPointer<QTreeView> FView;
+    QPersistentModelIndex FIndex;
+    int FSection;
+    Qt::CheckState FTold;
+};
+
+// The rows shown, header first, each row's cells in column order: the
+// numbering the view's own events use.
+class TTickBoxTree : public QAccessibleWidget {
+public:
+    explicit TTickBoxTree(QTreeView* View) : QAccessibleWidget(View, QAccessible::Tree) {}
+    ~TTickBoxTree() override
+    {
+        for (const QAccessible::Id Id : FCells)
+            QAccessible::deleteAccessibleInterface(Id);
+    }
+
+    QTreeView* View() const { return static_cast<QTreeView*>(widget()); }
+    int Columns() const { return View()->model() ? View()->model()->columnCount(View()->rootIndex()) : 0; }
+    int HeaderCells() const { return View()->header()->isHidden() ? 0 : Columns(); }
+
+    // Its row among those shown, from 0; -1 for one not shown.
+    int RowOf(const QModelIndex& Index) const
+    {
+        if (!Index.isValid())
+            return -1;
+        for (QModelIndex Parent = Index.parent(); Parent.isValid() && Parent != View()->rootIndex();
+             Parent = Parent.parent())
+            if (!View()->isExpanded(Parent))
+                return -1;
+        int Row = 0;
+        for (QModelIndex Above = View()->indexAbove(Index.siblingAtColumn(0)); Above.isValid();
+             Above = View()->indexAbove(Above))
+            ++Row;
+        return Row;
+    }
+
+    int childCount() const override
+    {
+        int Rows = 0;
+        for (QModelIndex Row = First(); Row.isValid(); Row = View()->indexBelow(Row))
+            ++Rows;
+        return HeaderCells() + Rows * Columns();
+    }
+
+    QAccessibleInterface* child(int At) const override
+    {
+        if (At < 0 || Columns() == 0)
+            return nullptr;
+        if (At < HeaderCells())
+            return Cell({}, At);
+        const int Row = (At - HeaderCells()) / Columns(), Column = (At - HeaderCells()) % Columns();
+        QModelIndex Index = First();
+        for (int I = 0; I < Row && Index.isValid(); ++I)
+            Index = View()->indexBelow(Index);
+        return Index.isValid() ? Cell(Index.siblingAtColumn(Column), -1) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        const auto* Found = Known(Child);
+        if (!Found)
+            return -1;
+        if (Found->Section() >= 0)
+            return Found->Section() < HeaderCells() ? Found->Section() : -1;
+        const int Row = RowOf(Found->Index());
+        return Row < 0 ? -1 : HeaderCells() + Row * Columns() + Found->Index().column();
+    }
+
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        const QModelIndex Index = View()->indexAt(View()->viewport()->mapFromGlobal(QPoint(X, Y)));
+        return Index.isValid() ? Cell(Index, -1) : nullptr;
+    }
+
+    QAccessibleInterface* focusChild() const override
+    {
+        const QModelIndex Current = View()->currentIndex();
+        return View()->hasFocus() && Current.isValid() ? Cell(Current, -1) : nullptr;
+    }
+
+    void TicksChanged()
+    {
+        for (const QAccessible::Id Id : FCells)
+            if (auto* Cell = static_cast<TTickBoxCell*>(QAccessible::accessibleInterface(Id)))
+                Cell->TellTick();
+    }
+
+private:
+    QModelIndex First() const { return View()->model() ? View()->model()->index(0, 0, View()->rootIndex()) : QModelIndex(); }
+
+    const TTickBoxCell* Known(const QAccessibleInterface* Child) const
+    {
+        for (const QAccessible::Id Id : FCells)
+            if (QAccessible::accessibleInterface(Id) == Child)
+                return static_cast<const TTickBoxCell*>(Child);
+        return nullptr;
+    }
+
+    // One interface a cell for as long as the view lives, so that a screen
+    // reader's path to it holds.
+    TTickBoxCell* Cell(const QModelIndex& Index, int Section) const
+    {
+        for (const QAccessible::Id Id : FCells) {
+            auto* Cell = static_cast<TTickBoxCell*>(QAccessible::accessibleInterface(Id));
+            if (Cell && Cell->Section() == Section && (Section >= 0 || Cell->Index() == Index))
+                return Cell;
+        }
+        auto* Made = new TTickBoxCell(View(), Index, Section);
+        FCells.push_back(QAccessible::registerAccessibleInterface(Made));
+        return Made;
+    }
+
+    mutable std::vector<QAccessible::Id> FCells;
+};
+
+int TTickBoxCell::rowIndex() const
+{
+    auto* Tree = static_cast<TTickBoxTree*>(parent());
+    return Tree && FSection < 0 ? Tree->RowOf(FIndex) : -1;
+}
+
 QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
 {
     auto* Widget = qobject_cast<QWidget*>(Object);
     if (!Widget)
         return nullptr;
+    // Asked by the most derived class first, before Qt's own factory is
+    // asked by the class it derives from.
+    if (ClassName == QLatin1String(TTickBoxTreeView::staticMetaObject.className()))
+        return new TTickBoxTree(static_cast<QTreeView*>(Widget));
+    if (ClassName == QLatin1String(TProgressBar::staticMetaObject.className()))
+        return new QAccessibleWidget(Widget, QAccessible::ProgressBar);
     for (const TRoles& Entry : Roles())
         if (Entry.ClassName == ClassName) {
             const QAccessible::Role Role = Widget->isWindow() ? Entry.AsWindow : Entry.Inside;
@@ -68,6 +369,84 @@ void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAcce
         All.push_back({Name, AsWindow, Inside});
     else
         *Known = {Name, AsWindow, Inside};
+}
+
+TTickBoxTreeView::TTickBoxTreeView(QWidget* Parent) : QTreeView(Parent)
+{
+    InstallOnce();
+}
+
+void TTickBoxTreeView::TicksChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    if (auto* Tree = dynamic_cast<TTickBoxTree*>(QAccessible::queryAccessibleInterface(this)))
+        Tree->TicksChanged();
+}
+
+namespace {
+
+class TKeyboardHandle : public QSplitterHandle {
+public:
+    TKeyboardHandle(Qt::Orientation Orientation, QSplitter* Parent) : QSplitterHandle(Orientation, Parent)
+    {
+        setFocusPolicy(Qt::TabFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override
+    {
+        const bool Vertical = orientation() == Qt::Vertical;
+        const int Key = Event->key();
+        const int Towards = Key == (Vertical ? Qt::Key_Up : Qt::Key_Left)     ? -1
+                            : Key == (Vertical ? Qt::Key_Down : Qt::Key_Right) ? 1
+                                                                               : 0;
+        if (!Towards) {
+            QSplitterHandle::keyPressEvent(Event);
+            return;
+        }
+        const QPoint At = mapTo(splitter(), QPoint(0, 0));
+        const int Position = (Vertical ? At.y() : At.x()) + Towards * fontMetrics().lineSpacing();
+        moveSplitter(closestLegalPosition(Position));
+        Event->accept();
+    }
+
+    // Where the focus is, it shows.
+    void paintEvent(QPaintEvent* Event) override
+    {
+        QSplitterHandle::paintEvent(Event);
+        if (!hasFocus())
+            return;
+        QPainter Painter(this);
+        QStyleOptionFocusRect Option;
+        Option.initFrom(this);
+        Option.backgroundColor = palette().color(QPalette::Window);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &Option, &Painter, this);
+    }
+    void focusInEvent(QFocusEvent* Event) override
+    {
+        QSplitterHandle::focusInEvent(Event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* Event) override
+    {
+        QSplitterHandle::focusOutEvent(Event);
+        update();
+    }
+};
+
+} // namespace
+
+TKeyboardSplitter::TKeyboardSplitter(Qt::Orientation Orientation, QWidget* Parent) : QSplitter(Orientation, Parent) {}
+
+QSplitterHandle* TKeyboardSplitter::createHandle()
+{
+    return new TKeyboardHandle(orientation(), this);
+}
+
+TProgressBar::TProgressBar(QWidget* Parent) : QProgressBar(Parent)
+{
+    InstallOnce();
 }
 
 void SetSeparatorsWithin(const char* ClassName)

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <QAccessible>
+#include <QProgressBar>
+#include <QSplitter>
+#include <QTreeView>
+
+class QWidget;
 
 namespace vcl::qt {
 
@@ -15,5 +20,42 @@ void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAcce
 // separators are separators, not the grips and fillers that a screen
 // reader tells as unknown.
 void SetSeparatorsWithin(const char* ClassName);
+
+// A tree view whose rows assistive technology gets with their tick boxes:
+// each a check box that reads ticked, unticked or partly ticked, and that
+// its Toggle action ticks as Space does; the current row focused only
+// while the view has the focus. Qt's own cells give no mixed state, stay
+// focused once the focus has gone, and their Toggle selects a row, by its
+// row among its siblings, another row.
+class TTickBoxTreeView : public QTreeView {
+    Q_OBJECT
+
+public:
+    explicit TTickBoxTreeView(QWidget* Parent = nullptr);
+    // Tells assistive technology of the ticks that changed.
+    void TicksChanged();
+};
+
+// A progress bar that is a progress bar to assistive technology and no
+// more: Qt's offers its value to be raised and lowered. Its description
+// says how far it is.
+class TProgressBar : public QProgressBar {
+    Q_OBJECT
+
+public:
+    explicit TProgressBar(QWidget* Parent = nullptr);
+};
+
+// A splitter whose bars Tab reaches and the arrow keys move, a line a key,
+// for whoever works without a mouse.
+class TKeyboardSplitter : public QSplitter {
+    Q_OBJECT
+
+public:
+    explicit TKeyboardSplitter(Qt::Orientation Orientation, QWidget* Parent = nullptr);
+
+protected:
+    QSplitterHandle* createHandle() override;
+};
 
 } // namespace vcl::qt

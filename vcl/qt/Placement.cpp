@@ -70,6 +70,10 @@ protected:
             }
             [[fallthrough]];
         case QEvent::Show:
+            // On Wayland the toolkit draws the frame, and knows it only once
+            // the window is up, with no event of its own.
+            QTimer::singleShot(0, this, [this] { FitFrameOnScreen(FWindow); });
+            [[fallthrough]];
         case QEvent::Move:
         case QEvent::Resize:
             FitFrameOnScreen(FWindow);

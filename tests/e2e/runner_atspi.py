@@ -1,0 +1,223 @@
+# What a screen reader gets of the runner window over AT-SPI, read through
+# the client library screen readers use: the tick boxes with their states,
+# ticked through their Toggle action, the progress bar, and where the focus
+# is. Prints "ok WHAT" and "FAIL WHAT: ..." lines, as tests/e2e/checks.sh.
+#   runner_atspi.py APP SECONDS [--tab] [--quit]
+#   runner_atspi.py APP SECONDS --extents
+# With --extents it reads names from its input, one a line, and answers
+# each with the place and size of the separator of that name on the
+# screen, "X Y WIDTH HEIGHT", or "none".
+# APP is the application's name on the bus; SECONDS bounds every wait;
+# with --tab, Tab is sent with xdotool and the focus followed; with --quit,
+# the window is closed through its Quit command's Press action.
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+app_name, seconds = sys.argv[1], float(sys.argv[2])
+with_tab = "--tab" in sys.argv[3:]
+with_quit = "--quit" in sys.argv[3:]
+failures = 0
+
+
+def say(line):
+    print(line, flush=True)
+
+
+def ok(what):
+    say("ok " + what)
+
+
+def fail(what):
+    global failures
+    failures += 1
+    say("FAIL " + what)
+
+
+def wait_for(what, condition):
+    """Polls condition until it returns a true value, at most `seconds`;
+    returns it, or None after a FAIL line naming what and what it saw last."""
+    deadline = time.monotonic() + seconds
+    seen = None
+    while True:
+        try:
+            got, seen = condition()
+        except Exception as error:  # an object gone while read
+            got, seen = None, repr(error)
+        if got:
+            return got
+        if time.monotonic() > deadline:
+            fail(f"{what}: not within {seconds:.0f} s; last: {seen}")
+            return None
+        time.sleep(0.05)
+
+
+def states(accessible):
+    return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
+
+
+def actions(accessible):
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i) for i in range(action.nActions)]
+
+
+def walk(accessible):
+    yield accessible
+    for child in accessible:
+        if child is not None:
+            yield from walk(child)
+
+
+def application():
+    for found in pyatspi.Registry.getDesktop(0):
+        if found is not None and found.name == app_name:
+            return found, None
+    return None, "no application named " + app_name
+
+
+app = wait_for("the runner on the accessibility bus", application)
+if app is None:
+    sys.exit(1)
+
+
+def named(role, name):
+    def find():
+        for found in walk(app):
+            if found.getRoleName() == role and found.name == name:
+                return found, None
+        return None, f"no {role} named {name}"
+    return find
+
+
+if "--extents" in sys.argv[3:]:
+    bars = {}
+    for line in sys.stdin:
+        name = line.strip()
+        try:
+            if name not in bars:
+                bars[name] = named("separator", name)()[0]
+            box = bars[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            say(f"{box.x} {box.y} {box.width} {box.height}")
+        except Exception:
+            bars.pop(name, None)
+            say("none")
+    sys.exit(0)
+
+tree = wait_for("the tree of tests", named("tree", "Tests"))
+if tree is None:
+    sys.exit(1)
+
+
+# The tree's rows as paths below the root ("" for the root), each with the
+# cell of its name: a row's name cell stands before its result cell, rows
+# in the order shown, each case below its suite.
+def rows():
+    cells = [c for c in tree if c is not None and c.getRoleName() != "table column header"]
+    found, suite = {}, None
+    names = cells[0::2]
+    for index, cell in enumerate(names):
+        if index == 0:
+            found[""] = cell
+        elif "expandable" in states(cell):
+            suite = cell.name
+            found[suite] = cell
+        else:
+            found[f"{suite}/{cell.name}"] = cell
+    return found
+
+
+def tick_of(cell):
+    """How the cell reads: ticked, unticked or partly, or what is wrong."""
+    got = states(cell)
+    if cell.getRoleName() != "check box" and "checkable" not in got:
+        return f"not checkable (role {cell.getRoleName()}, states {sorted(got)})"
+    if "indeterminate" in got:
+        return "partly" if "checked" not in got else "partly and checked"
+    return "ticked" if "checked" in got else "unticked"
+
+
+def expect_ticks(what, expected):
+    def read():
+        now = {path: tick_of(cell) for path, cell in rows().items() if path in expected}
+        return now == expected, now
+    if wait_for(what, read):
+        ok(what)
+
+
+# As the settings file leaves them: TestTRadixmill/TestToString unticked.
+expect_ticks("every tick box reads checkable with its state, a partly ticked suite as indeterminate",
+             {"": "partly", "TestTRadixmill": "partly", "TestTRadixmill/TestToString": "unticked",
+              "TestTRadixmill/TestToNumber": "ticked", "TestTRadixmill1": "ticked",
+              "TestTRadixmill1/TestToString": "ticked", "TestTRadixmill1/TestToNumber": "ticked"})
+
+# Toggle ticks as Space does, and selects nothing else.
+selected_before = sorted(p for p, c in rows().items() if "selected" in states(c))
+cells = rows()
+if "Toggle" not in actions(cells["TestTRadixmill1/TestToNumber"]):
+    fail(f"a case's tick box offers no Toggle: {actions(cells['TestTRadixmill1/TestToNumber'])}")
+else:
+    cells["TestTRadixmill1/TestToNumber"].queryAction().doAction(actions(cells["TestTRadixmill1/TestToNumber"]).index("Toggle"))
+    expect_ticks("Toggle unticks a ticked case, and its suite reads partly ticked",
+                 {"": "partly", "TestTRadixmill1": "partly", "TestTRadixmill1/TestToString": "ticked",
+                  "TestTRadixmill1/TestToNumber": "unticked"})
+    selected_after = sorted(p for p, c in rows().items() if "selected" in states(c))
+    if selected_after == selected_before:
+        ok("Toggle selects no other row")
+    else:
+        fail(f"Toggle changed the selection: expected {selected_before}, received {selected_after}")
+    cell = rows()["TestTRadixmill"]
+    cell.queryAction().doAction(actions(cell).index("Toggle"))
+    expect_ticks("Toggle ticks a partly ticked suite whole",
+                 {"TestTRadixmill": "ticked", "TestTRadixmill/TestToString": "ticked",
+                  "TestTRadixmill/TestToNumber": "ticked"})
+result_actions = sorted({a for c in tree if c is not None and c.getRoleName() == "table cell" for a in actions(c)})
+if result_actions:
+    fail(f"a result cell offers actions: {result_actions}")
+else:
+    ok("a result cell offers no Toggle")
+
+progress = wait_for("the progress bar", named("progress bar", "Progress"))
+if progress is not None:
+    offered = actions(progress)
+    if offered:
+        fail(f"the progress bar offers actions: expected none, received {offered}")
+    else:
+        ok("the progress bar offers nothing to raise or lower")
+    if progress.description:
+        ok(f"the progress bar says how far it is ({progress.description})")
+    else:
+        fail("the progress bar says nothing of how far it is")
+
+if with_tab:
+    def focused_rows():
+        return [p for p, c in rows().items() if "focused" in states(c)]
+
+    def tree_row_focused():
+        now = focused_rows()
+        return now == [""], now
+    if wait_for("the current row reads focused while the tree has the focus", tree_row_focused):
+        ok("the current row reads focused while the tree has the focus")
+    subprocess.run(["xdotool", "key", "Tab"], check=False)
+    # Tab goes on to the bar below the tests, which the arrow keys move.
+    bar = wait_for("the bar below the tests", named("separator", "Between tests and results"))
+
+    def bar_focused():
+        return "focused" in states(bar), sorted(states(bar))
+    if bar is not None and wait_for("Tab to move the focus to the bar below the tests", bar_focused):
+        def none_focused():
+            now = focused_rows()
+            return not now, now
+        if wait_for("no row of the tests reads focused once Tab has moved on", none_focused):
+            ok("no row of the tests reads focused once Tab has moved on")
+
+if with_quit:
+    quit_item = wait_for("the Quit command", named("menu item", "Quit"))
+    if quit_item is not None:
+        quit_item.queryAction().doAction(actions(quit_item).index("Press"))
+
+sys.exit(1 if failures else 0)

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# What a screen reader gets of the real runner window over AT-SPI, on X11
+# under openbox and natively on Wayland under weston's headless backend:
+# each tick box checkable with its state, a partly ticked suite
+# indeterminate, Toggle ticking as Space does and selecting nothing else,
+# a progress bar with nothing to raise or lower, and (on X11, where there
+# is a keyboard) no row left reading focused once Tab has moved on. What
+# was ticked through the accessibility interface is what the runner keeps.
+# runner_atspi_e2e.sh PROGRAM
+set -euo pipefail
+# A session bus of its own, which takes the accessibility bus with it;
+# the services it starts keep their files in a folder of their own.
+if [ "${RUNNER_ATSPI_BUS:-}" != own ]; then
+    bus_home=$(mktemp -d)
+    status=0
+    XDG_CONFIG_HOME=$bus_home/config XDG_CACHE_HOME=$bus_home/cache XDG_DATA_HOME=$bus_home/data \
+        XDG_STATE_HOME=$bus_home/state dbus-run-session -- env RUNNER_ATSPI_BUS=own bash "$0" "$@" || status=$?
+    rm -rf "$bus_home"
+    exit "$status"
+fi
+program=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
+
+# Assistive technology on, as a screen reader turns it on.
+run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+
+mkdir -p "$work/app"
+cp "$program" "$work/app/RadixmillTests"
+settings=$work/app/RadixmillTests.ini
+fresh_settings() { printf '[Ticks]\nTestTRadixmill/TestToString=0\n' >"$settings"; }
+
+# The screen reader's side, its ok and FAIL lines taken as this test's.
+read_over_atspi() {
+    local line status=0
+    while IFS= read -r line; do
+        case $line in
+        "ok "*) ok "$1: ${line#ok }" ;;
+        "FAIL "*) fail "$1: ${line#FAIL }" ;;
+        *) echo "$line" ;;
+        esac
+    done < <(/usr/bin/python3 "$here/runner_atspi.py" RadixmillTests "$(($(checks_left) / 8))" "${@:2}" 2>"$work/atspi.log"; echo "exit $?" >"$work/atspi.status")
+    [ "$(cat "$work/atspi.status")" = "exit 0" ] || [ "$(grep -c '^FAIL' "$checks_log")" -gt 0 ] ||
+        fail "$1: the screen reader's side ended with $(cat "$work/atspi.status"): $(tail -n 3 "$work/atspi.log" | tr '\n' ' ')"
+}
+running() { kill -0 "$runner" 2>/dev/null; }
+ended() { ! running; }
+# What the toggles left: TestTRadixmill whole again, TestTRadixmill1/TestToNumber off.
+expect_kept() {
+    wait_for 30 "the runner to close on $2" ended || exit 1
+    wait "$runner" 2>/dev/null || true
+    expect "$1: what Toggle ticked is kept" \
+        "$(grep -E '^TestTRadixmill1?/' "$settings" | tr '\n' ' ')" \
+        "TestTRadixmill/TestToString=1 TestTRadixmill/TestToNumber=1 TestTRadixmill1/TestToString=1 TestTRadixmill1/TestToNumber=0 "
+}
+
+# --- X11, under openbox.
+xsession_start 1024x768
+fresh_settings
+QT_QPA_PLATFORM=xcb "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
+runner=$!
+pids+=("$runner")
+win=$(wait_window 30 RadixmillTests "$runner") || exit 1
+activate "$win"
+read_over_atspi X11 --tab
+activate "$win"
+xdotool key ctrl+q
+expect_kept X11 Ctrl+Q
+
+# --- Wayland: weston's headless backend has no seat, so no keys.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export WAYLAND_DISPLAY=radixmill-atspi
+weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
+    --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
+pids+=($!)
+weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/weston.log"; return 1; }; }
+wait_for 60 "weston to open its socket" weston_up || exit 1
+fresh_settings
+env -u DISPLAY QT_QPA_PLATFORM=wayland "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
+runner=$!
+pids+=("$runner")
+# No keyboard: closed through its Quit command as a screen reader would.
+read_over_atspi Wayland --quit
+expect_kept Wayland Quit
