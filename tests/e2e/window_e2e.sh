@@ -56,7 +56,8 @@ first=$(client_size)
 # A second window to switch to and back from.
 xmessage -geometry +600+400 other >/dev/null 2>&1 &
 pids+=($!)
-other=$(wait_window 30 xmessage $!) || exit 1
+# xmessage names no process on its window: it is told by its title.
+other=$(wait_window 30 xmessage) || exit 1
 
 resize 520 240
 given=$(client_size)

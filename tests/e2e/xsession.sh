@@ -37,7 +37,7 @@ xsession_wm_up() {
 # expression's text), of process PID if given.
 window_titled() {
     local found
-    found=$(xdotool search --onlyvisible ${2:+--pid "$2"} --name "^$1\$" 2>/dev/null | head -n 1)
+    found=$(xdotool search --onlyvisible ${2:+--all --pid "$2"} --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$found" ] && echo "$found"
 }
 # How many visible windows are titled TITLE.
