@@ -30,7 +30,6 @@ schemes=(
 
 # A scheme as a registry file for regedit.
 scheme_file() {
-    local entry
     printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Control Panel\\Colors]\r\n'
     tr ';' '\n' <<<"$1" | while IFS='=' read -r name value; do printf '"%s"="%s"\r\n' "$name" "$value"; done
     printf '\r\n[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\ThemeManager]\r\n'
@@ -47,7 +46,6 @@ for row in "${schemes[@]}"; do
     IFS='|' read -r name colours theme next_name next_colours <<<"$row"
     wine_prefix "wineprefix-colours-${name// /-}"
     scheme_file "$colours" "$theme" >"$work/scheme.reg"
-    wine_started=""
     wine_do "$name: setting its colours in $WINE_RUN_PREFIX" regedit /S "Z:${work//\//\\}\\scheme.reg"
     # Read when Wine's server and its programs start again.
     WINEPREFIX=$prefix timeout "$(wine_seconds 60)" wineserver -w ||
