@@ -50,10 +50,18 @@ TRgb Rgb(COLORREF Colour)
            GetBValue(Colour);
 }
 
-// A state's hue, shaded to read on the system's colour Background.
-COLORREF ReadableOn(TCaseState State, int Background)
+TRgb System(int Colour)
 {
-    return Colour(Readable(LookOf(State).Colour, Rgb(::GetSysColor(Background))));
+    return Rgb(::GetSysColor(Colour));
+}
+
+// A state's colour on the system's colour Background, where the system
+// draws text in Text: its hue, or under high contrast that text colour,
+// shaded to read there.
+COLORREF ReadableOn(TCaseState State, int Background, int Text)
+{
+    const TRgb Wanted = vcl::win32::HighContrast() ? System(Text) : LookOf(State).Colour;
+    return Colour(Readable(Wanted, System(Background)));
 }
 
 // The image of each tick in the tree's state image list: 0 is none.
@@ -114,6 +122,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
                                 CW_USEDEFAULT, nullptr, FMenus, ::GetModuleHandleW(nullptr), this);
     FDpi = ::GetDpiForWindow(FWindow);
     BuildViews();
+    ColourBars();
     ScaleForDpi();
     FModel.ApplySettings(ParseSettings(win32::ReadSettingsFile(FSettingsPath)));
     FPanes = FModel.Loaded().Place.Panes;
@@ -210,7 +219,6 @@ void TGUITestRunner::BuildViews()
 
     FSplitters[0] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[1]).c_str(), WS_TABSTOP, 0);
     FProgress = Child(0, PROGRESS_CLASSW, Wide(Names::Progress).c_str(), PBS_SMOOTH, 0);
-    vcl::win32::PaintInItsColour(FProgress);
     FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, Wide(Names::Results).c_str(),
                      WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0);
     ::SendMessageW(FResults, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
@@ -223,6 +231,9 @@ void TGUITestRunner::BuildViews()
         ::SendMessageW(FResults, LVM_INSERTCOLUMNW, Column, reinterpret_cast<LPARAM>(&Header));
     }
     FSplitters[1] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[2]).c_str(), WS_TABSTOP, 1);
+    // An edit's text is what it holds: a screen reader names it after the
+    // label before it, which takes no room.
+    Child(0, L"STATIC", Wide(Names::Details).c_str(), SS_LEFT, 0);
     FDetails = Child(WS_EX_CLIENTEDGE, L"EDIT", L"",
                      WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0);
     FStatus = Child(0, STATUSCLASSNAMEW, L"", 0, 0);
@@ -281,24 +292,59 @@ void TGUITestRunner::ScaleForDpi()
     LayOut();
 }
 
-// Off, on and partly, drawn as the system draws its tick boxes.
+// Off, on and partly, in the tree's colours: the mark as its text, the
+// frame a softer shade that still stands out from the row.
 void TGUITestRunner::MakeStateImages()
 {
-    if (FStateImages)
-        ::ImageList_Destroy(FStateImages);
-    FStateImages = vcl::win32::TickImages(FDpi);
+    const TRgb Window = System(COLOR_WINDOW), Text = Readable(System(COLOR_WINDOWTEXT), Window);
+    const HIMAGELIST Old = FStateImages;
+    FStateImages = vcl::win32::TickImages(FDpi, {Colour(Window), Colour(OutlineOn(Text, Window)), Colour(Text)});
     ::SendMessageW(FTree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(FStateImages));
+    if (Old)
+        ::ImageList_Destroy(Old);
+}
+
+// The bars' own colours, from the system's of the moment: each stands out
+// from the button face the window is drawn on.
+void TGUITestRunner::ColourBars()
+{
+    const TRgb Face = System(COLOR_BTNFACE);
+    const COLORREF Outline = Colour(OutlineOn(Readable(System(COLOR_BTNTEXT), Face), Face));
+    const COLORREF Focused = Colour(Readable(System(COLOR_HIGHLIGHT), Face, OutlineContrast));
+    for (const HWND Bar : FSplitters)
+        vcl::win32::SetSplitterColours(Bar, Outline, Focused);
+    vcl::win32::PaintInItsColour(FProgress, Outline);
+}
+
+// The common controls hear of new system colours from their parent.
+void TGUITestRunner::ColoursChanged(WPARAM W, LPARAM L)
+{
+    for (HWND Child = ::GetWindow(FWindow, GW_CHILD); Child; Child = ::GetWindow(Child, GW_HWNDNEXT))
+        ::SendMessageW(Child, WM_SYSCOLORCHANGE, W, L);
+    MakeStateImages();
+    ColourBars();
+    SummaryChanged();
+    ::RedrawWindow(FWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 // Toolbar on top, status bar at the bottom, and the three panes between,
 // each taking its share of the height, none less than a line or two.
 void TGUITestRunner::LayOut()
 {
+    // Minimised, the client area is empty: a toolbar laid out on no width
+    // wraps a button a row, and keeps the rows.
+    if (::IsIconic(FWindow))
+        return;
     RECT Client{};
     ::GetClientRect(FWindow, &Client);
+    RECT Bar{}, Status{};
+    ::GetWindowRect(FToolbar, &Bar);
+    // The toolbar wraps its buttons to the width it has when asked to fit
+    // them: the new width first.
+    ::SetWindowPos(FToolbar, nullptr, 0, 0, Client.right, Bar.bottom - Bar.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
     ::SendMessageW(FStatus, WM_SIZE, 0, 0);
-    RECT Bar{}, Status{};
     ::GetWindowRect(FToolbar, &Bar);
     ::GetWindowRect(FStatus, &Status);
     const int Top = Bar.bottom - Bar.top;
@@ -314,8 +360,11 @@ void TGUITestRunner::LayOut()
     const int Tree = FHeights[TestsPane], Results = FHeights[ResultsPane], Details = FHeights[DetailsPane];
     int Y = Top;
     const HDWP Moves = ::BeginDeferWindowPos(6);
+    // Not their old pictures copied along: a list's header kept one where
+    // it no longer stood, and nothing drew it again.
     auto Put = [&](HWND Control, int H) {
-        ::DeferWindowPos(Moves, Control, nullptr, 0, Y, Width, std::max(0, H), SWP_NOZORDER | SWP_NOACTIVATE);
+        ::DeferWindowPos(Moves, Control, nullptr, 0, Y, Width, std::max(0, H),
+                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
         Y += H;
     };
     Put(FTree, Tree);
@@ -456,6 +505,13 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
     case RedrawTicks:
         TicksChanged();
         return 0;
+    case WM_SYSCOLORCHANGE:
+        ColoursChanged(W, L);
+        return 0;
+    case WM_SETTINGCHANGE:
+        if (W == SPI_SETHIGHCONTRAST)
+            ColoursChanged(0, 0);
+        break;
     case vcl::win32::SplitterMoved:
         MoveSplitter(static_cast<int>(W), static_cast<int>(L));
         return 0;
@@ -544,17 +600,19 @@ LRESULT TGUITestRunner::DrawTreeItem(NMTVCUSTOMDRAW& Draw) const
     if (Node >= FModel.Nodes().size() || !FModel.Nodes()[Node].Case ||
         FModel.Nodes()[Node].State == TCaseState::NotRun)
         return CDRF_DODEFAULT;
-    Draw.clrText = ReadableOn(FModel.Nodes()[Node].State, COLOR_WINDOW);
+    Draw.clrText = ReadableOn(FModel.Nodes()[Node].State, COLOR_WINDOW, COLOR_WINDOWTEXT);
     return CDRF_NEWFONT;
 }
 
+// A selected row is the list's to draw in its selection's colours, as the tree's is.
 LRESULT TGUITestRunner::DrawResultRow(NMLVCUSTOMDRAW& Draw) const
 {
     if (Draw.nmcd.dwDrawStage == CDDS_PREPAINT)
         return CDRF_NOTIFYITEMDRAW;
-    if (Draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || Draw.nmcd.dwItemSpec >= FModel.Rows().size())
+    if (Draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || Draw.nmcd.dwItemSpec >= FModel.Rows().size() ||
+        ::SendMessageW(FResults, LVM_GETITEMSTATE, Draw.nmcd.dwItemSpec, LVIS_SELECTED))
         return CDRF_DODEFAULT;
-    Draw.clrText = ReadableOn(FModel.Rows()[Draw.nmcd.dwItemSpec].State, COLOR_WINDOW);
+    Draw.clrText = ReadableOn(FModel.Rows()[Draw.nmcd.dwItemSpec].State, COLOR_WINDOW, COLOR_WINDOWTEXT);
     return CDRF_NEWFONT;
 }
 
@@ -710,7 +768,8 @@ void TGUITestRunner::SummaryChanged()
     ::SendMessageW(FProgress, PBM_SETRANGE32, 0, std::max(FModel.PlannedCount(), 1));
     ::SendMessageW(FProgress, PBM_SETPOS, static_cast<WPARAM>(FModel.RunCount()), 0);
     const TCaseState Worst = FModel.Progress();
-    ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0, static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE)));
+    ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0,
+                   static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE, COLOR_BTNTEXT)));
     for (const TMenuInfo& Info : Menus())
         for (const TCommandInfo& Command : Info.Commands)
             Enable(CommandId(Command.Id), FModel.Enabled(Command.Id));

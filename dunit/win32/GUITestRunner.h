@@ -77,6 +77,8 @@ private:
     void Enable(WORD Id, bool Enabled);
     void ScaleForDpi();
     void MakeStateImages();
+    void ColourBars();
+    void ColoursChanged(WPARAM W, LPARAM L);
     void LayOut();
     void MoveSplitter(int Index, int Y);
     void PlaceOnScreen();

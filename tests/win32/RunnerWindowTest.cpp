@@ -1,6 +1,7 @@
 // The runner window on the standard Windows controls, driven through its
 // keys, menus, tree and lists as a user would.
 #include <dunit/RunnerLooks.h>
+#include <dunit/RunnerParts.h>
 #include <dunit/RunnerSettings.h>
 #include <dunit/win32/GUITestRunner.h>
 #include <vcl/Forms.h>
@@ -9,17 +10,24 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FontHeight.h"
@@ -637,5 +645,418 @@ TEST_P(RunnerAtDpi, ScalesItsTextTickBoxesAndPanes)
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunnerAtDpi, ::testing::Values(DpiCase{96}, DpiCase{144}, DpiCase{192}),
                          [](const auto& Info) { return std::to_string(Info.param.Dpi); });
+
+} // namespace
+
+namespace {
+
+// Where each part stands in the client area, toolbar to status bar.
+std::string PartsOf(const TRunner& Runner)
+{
+    std::string Places;
+    for (const HWND Part : {Runner.Toolbar(), Runner.Tree(), Runner.Splitter(0), Runner.Progress(), Runner.Results(),
+                            Runner.Splitter(1), Runner.Details(), Runner.StatusBar()})
+        Places += testing::PrintToString(PlaceIn(Runner.Window(), Part)) + "; ";
+    return Places;
+}
+
+// A minimised window has no client area: laid out on none, the toolbar
+// wrapped a button a row and kept the rows.
+TEST_F(RunnerWindow, AMinimiseAndRestoreLeavesTheToolbarAndPanesAsTheyWere)
+{
+    const struct {
+        const char* Name;
+        bool Maximised;
+    } Cases[] = {{"from normal", false}, {"from maximised", true}, {"from normal again", false}};
+    const HWND Window = Runner->Window();
+    for (const auto& Case : Cases) {
+        ::SendMessageW(Window, WM_SYSCOMMAND, Case.Maximised ? SC_MAXIMIZE : SC_RESTORE, 0);
+        Pump();
+        const std::string Before = PartsOf(*Runner);
+        for (int Round = 1; Round <= 2; ++Round) {
+            ::SendMessageW(Window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            Pump();
+            ASSERT_TRUE(::IsIconic(Window)) << Case.Name;
+            ::SendMessageW(Window, WM_SYSCOMMAND, SC_RESTORE, 0);
+            Pump();
+            EXPECT_EQ(::IsZoomed(Window) != FALSE, Case.Maximised) << Case.Name;
+            EXPECT_EQ(PartsOf(*Runner), Before) << Case.Name << ", minimised and restored " << Round << " times";
+        }
+    }
+    // Narrowed to its least the toolbar may take two rows; widened, one again.
+    const std::string Wide = PartsOf(*Runner);
+    RECT Outer{};
+    ::GetWindowRect(Window, &Outer);
+    MINMAXINFO Least{};
+    ::SendMessageW(Window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Least));
+    ::SetWindowPos(Window, nullptr, 0, 0, Least.ptMinTrackSize.x, Outer.bottom - Outer.top, SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    ::SetWindowPos(Window, nullptr, 0, 0, Outer.right - Outer.left, Outer.bottom - Outer.top,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    Pump();
+    EXPECT_EQ(PartsOf(*Runner), Wide) << "narrowed to its least and widened again";
+}
+
+// A window's client area as it stands drawn, read back pixel by pixel.
+class TPicture {
+public:
+    explicit TPicture(HWND Window)
+    {
+        RECT Client{};
+        ::GetClientRect(Window, &Client);
+        FWidth = Client.right;
+        FHeight = Client.bottom;
+        FPixels.assign(static_cast<std::size_t>(FWidth) * static_cast<std::size_t>(FHeight), 0);
+        BITMAPINFO Info{};
+        Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+        Info.bmiHeader.biWidth = FWidth;
+        Info.bmiHeader.biHeight = -FHeight;
+        Info.bmiHeader.biPlanes = 1;
+        Info.bmiHeader.biBitCount = 32;
+        Info.bmiHeader.biCompression = BI_RGB;
+        const HDC Source = ::GetDC(Window);
+        const HDC Copy = ::CreateCompatibleDC(Source);
+        const HBITMAP Bitmap = ::CreateCompatibleBitmap(Source, std::max(1, FWidth), std::max(1, FHeight));
+        const HGDIOBJ Before = ::SelectObject(Copy, Bitmap);
+        ::BitBlt(Copy, 0, 0, FWidth, FHeight, Source, 0, 0, SRCCOPY);
+        ::SelectObject(Copy, Before);
+        ::GetDIBits(Copy, Bitmap, 0, static_cast<UINT>(FHeight), FPixels.data(), &Info, DIB_RGB_COLORS);
+        ::DeleteObject(Bitmap);
+        ::DeleteDC(Copy);
+        ::ReleaseDC(Window, Source);
+    }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    dunit::TRgb At(int X, int Y) const
+    {
+        return FPixels[static_cast<std::size_t>(Y) * static_cast<std::size_t>(FWidth) + static_cast<std::size_t>(X)] &
+               0xFFFFFF;
+    }
+    // The colour most of Area is.
+    dunit::TRgb Ground(const RECT& Area) const
+    {
+        std::map<dunit::TRgb, int> Counts;
+        ForEach(Area, [&](int X, int Y) { ++Counts[At(X, Y)]; });
+        dunit::TRgb Most = 0;
+        int Count = 0;
+        for (const auto& [Colour, Times] : Counts)
+            if (Times > Count) {
+                Most = Colour;
+                Count = Times;
+            }
+        return Most;
+    }
+    // The most contrast a pixel of Area has against Against, and how many
+    // pixels have at least Least.
+    std::pair<double, int> Ink(const RECT& Area, dunit::TRgb Against, double Least) const
+    {
+        double Most = 1;
+        int Count = 0;
+        ForEach(Area, [&](int X, int Y) {
+            const double Ratio = dunit::ContrastRatio(At(X, Y), Against);
+            Most = std::max(Most, Ratio);
+            Count += Ratio >= Least;
+        });
+        return {Most, Count};
+    }
+    void ForEach(const RECT& Area, const std::function<void(int, int)>& Do) const
+    {
+        for (int Y = std::max(0, static_cast<int>(Area.top)); Y < std::min(FHeight, static_cast<int>(Area.bottom)); ++Y)
+            for (int X = std::max(0, static_cast<int>(Area.left)); X < std::min(FWidth, static_cast<int>(Area.right));
+                 ++X)
+                Do(X, Y);
+    }
+
+private:
+    int FWidth = 0, FHeight = 0;
+    std::vector<std::uint32_t> FPixels;
+};
+
+std::string Hex(dunit::TRgb Colour)
+{
+    char Text[8];
+    std::snprintf(Text, sizeof Text, "%06X", static_cast<unsigned>(Colour));
+    return Text;
+}
+
+dunit::TRgb SystemRgb(int Index)
+{
+    const COLORREF Colour = ::GetSysColor(Index);
+    return (static_cast<dunit::TRgb>(GetRValue(Colour)) << 16) | (static_cast<dunit::TRgb>(GetGValue(Colour)) << 8) |
+           GetBValue(Colour);
+}
+
+// Moved with the window, the list's picture was copied, its header's among
+// it, to where the header no longer was, and nothing drew it again.
+TEST_F(RunnerWindow, TheResultsHeaderShowsEveryTitleAfterEachChangeOfPlace)
+{
+    const HWND Window = Runner->Window();
+    const HWND Header = reinterpret_cast<HWND>(::SendMessageW(Runner->Results(), LVM_GETHEADER, 0, 0));
+    const struct {
+        const char* Name;
+        std::function<void()> Do;
+    } Steps[] = {
+        {"maximised with fresh settings", [&] { ::SendMessageW(Window, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+        {"restored", [&] { ::SendMessageW(Window, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+        {"the bar above it moved down", [&] { ::SetFocus(Runner->Splitter(0)); Press(VK_DOWN, false, true); }},
+        {"maximised after a run", [&] { Press(VK_F9); ::SendMessageW(Window, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }},
+        {"restored after a run", [&] { ::SendMessageW(Window, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    };
+    for (const auto& Step : Steps) {
+        Step.Do();
+        Pump();
+        const TPicture Picture(Header);
+        for (int Column = 0; Column < static_cast<int>(dunit::ResultColumns().size()); ++Column) {
+            RECT Title{};
+            ::SendMessageW(Header, HDM_GETITEMRECT, Column, reinterpret_cast<LPARAM>(&Title));
+            const auto [Most, Count] = Picture.Ink(Title, Picture.Ground(Title), 3.0);
+            EXPECT_GE(Count, 8) << Step.Name << ": the title of column " << Column << " in "
+                                << testing::PrintToString(Title) << " of a " << Picture.Width() << "x"
+                                << Picture.Height() << " header, the most contrast " << Most;
+        }
+    }
+}
+
+// What a screen reader is told each view is.
+TEST_F(RunnerWindow, EachViewHasItsAccessibleName)
+{
+    ::CoInitialize(nullptr);
+    const struct {
+        HWND View;
+        const char* Name;
+    } Views[] = {{Runner->Tree(), dunit::Names::Tests},
+                 {Runner->Results(), dunit::Names::Results},
+                 {Runner->Details(), dunit::Names::Details}};
+    for (const auto& View : Views) {
+        IAccessible* Object = nullptr;
+        ASSERT_EQ(::AccessibleObjectFromWindow(View.View, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                               reinterpret_cast<void**>(&Object)),
+                  S_OK)
+            << View.Name;
+        VARIANT Self{};
+        Self.vt = VT_I4;
+        Self.lVal = CHILDID_SELF;
+        BSTR Name = nullptr;
+        Object->get_accName(Self, &Name);
+        EXPECT_EQ(Name ? Narrow(Name) : "(no name)", View.Name);
+        ::SysFreeString(Name);
+        Object->Release();
+    }
+    // The details' own text is still the selected result's alone.
+    EXPECT_EQ(vcl::win32::WindowText(Runner->Details()), "");
+    ::CoUninitialize();
+}
+
+// The system colours a scheme names, as the registry's Control Panel keeps them.
+struct SchemeColour {
+    const char* Name;
+    int Index;
+};
+constexpr SchemeColour SchemeColours[] = {
+    {"Window", COLOR_WINDOW},         {"WindowText", COLOR_WINDOWTEXT},   {"Menu", COLOR_MENU},
+    {"MenuText", COLOR_MENUTEXT},     {"MenuBar", COLOR_MENUBAR},         {"ButtonFace", COLOR_BTNFACE},
+    {"ButtonText", COLOR_BTNTEXT},    {"ButtonShadow", COLOR_BTNSHADOW},  {"ButtonHilight", COLOR_BTNHIGHLIGHT},
+    {"Hilight", COLOR_HIGHLIGHT},     {"HilightText", COLOR_HIGHLIGHTTEXT}, {"GrayText", COLOR_GRAYTEXT},
+    {"WindowFrame", COLOR_WINDOWFRAME}, {"HotTrackingColor", COLOR_HOTLIGHT},
+};
+
+// A scheme as "Name=R G B;..." (RUNNER_SCHEME, RUNNER_NEXT_SCHEME): each
+// colour's index and value.
+std::vector<std::pair<int, COLORREF>> SchemeOf(const char* Variable)
+{
+    std::vector<std::pair<int, COLORREF>> Colours;
+    const char* Text = std::getenv(Variable);
+    std::istringstream Entries(Text ? Text : "");
+    std::string Entry;
+    while (std::getline(Entries, Entry, ';')) {
+        const auto Equals = Entry.find('=');
+        const std::string Name = Entry.substr(0, Equals);
+        int Red = -1, Green = -1, Blue = -1;
+        std::istringstream(Entry.substr(Equals + 1)) >> Red >> Green >> Blue;
+        const auto Known = std::find_if(std::begin(SchemeColours), std::end(SchemeColours),
+                                        [&](const SchemeColour& Colour) { return Name == Colour.Name; });
+        if (Known == std::end(SchemeColours) || Blue < 0)
+            ADD_FAILURE() << Variable << ": no colour in '" << Entry << "'";
+        else
+            Colours.emplace_back(Known->Index, RGB(Red, Green, Blue));
+    }
+    return Colours;
+}
+
+void ExpectScheme(const std::vector<std::pair<int, COLORREF>>& Scheme, const char* What)
+{
+    for (const auto& [Index, Colour] : Scheme)
+        EXPECT_EQ(Hex(SystemRgb(Index)), Hex((static_cast<dunit::TRgb>(GetRValue(Colour)) << 16) |
+                                             (static_cast<dunit::TRgb>(GetGValue(Colour)) << 8) | GetBValue(Colour)))
+            << What << ": system colour " << Index;
+}
+
+// The parts the runner draws itself, in whatever colours the system has:
+// its text reads at 4.5:1 on what it stands on, its controls stand out at
+// 3:1. Run under the scheme of the prefix and, when one is given, after a
+// change to another.
+class RunnerColours : public RunnerWindow {
+protected:
+    // After a run where each state shows, Other unticked, the root partly ticked.
+    void RunSome()
+    {
+        ToggleWithSpace("Other");
+        Press(VK_F9);
+        Select("Program");
+    }
+
+    void ExpectItsOwnPartsRead(const std::string& Scheme)
+    {
+        const TRgb Window = SystemRgb(COLOR_WINDOW), Face = SystemRgb(COLOR_BTNFACE);
+        ExpectTreeReads(Scheme, Window);
+        ExpectResultsRead(Scheme, Window);
+        ExpectBarsStandOut(Scheme, Face);
+    }
+
+    using TRgb = dunit::TRgb;
+
+    void ExpectTreeReads(const std::string& Scheme, TRgb Window)
+    {
+        const TPicture Tree(Runner->Tree());
+        const auto Images =
+            reinterpret_cast<HIMAGELIST>(::SendMessageW(Runner->Tree(), TVM_GETIMAGELIST, TVSIL_STATE, 0));
+        int Box = 0, Height = 0;
+        ::ImageList_GetIconSize(Images, &Box, &Height);
+        // Each tick box as drawn, by its row's text.
+        auto TickBox = [&](const std::string& Path) {
+            RECT Text{};
+            const HTREEITEM Item = Runner->Item(Node(Path));
+            std::memcpy(&Text, &Item, sizeof Item);
+            ::SendMessageW(Runner->Tree(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&Text));
+            return std::pair<RECT, RECT>{{Text.left - Box - 2, Text.top, Text.left, Text.bottom}, Text};
+        };
+        // The rows in a state's colour are the runner's; the rest, and the
+        // selected row, are drawn by the tree.
+        const struct {
+            const char* Path;
+            const char* Shows;
+            bool InAStatesColour;
+        } Rows[] = {{"TSpy/Passes", "passed, ticked", true},
+                    {"TSpy/FailsCheck", "failed, ticked", true},
+                    {"TSpy/RaisesAssertion", "error, ticked", true},
+                    {"Other/Passes", "not run, unticked", false},
+                    {"TSpy", "a suite, ticked", false},
+                    {"Program", "selected, partly ticked", false}};
+        for (const auto& Row : Rows) {
+            const auto [Image, Text] = TickBox(Row.Path);
+            const TRgb Ground = Tree.Ground(Text);
+            const auto [TextContrast, TextPixels] = Tree.Ink(Text, Ground, dunit::ReadableContrast);
+            if (Row.InAStatesColour) {
+                EXPECT_EQ(Hex(Ground), Hex(Window)) << Scheme << ": the ground of " << Row.Path;
+                EXPECT_GE(TextContrast, dunit::ReadableContrast)
+                    << Scheme << ": the text of " << Row.Path << " (" << Row.Shows << ") on " << Hex(Ground);
+            }
+            const auto [Frame, FramePixels] = Tree.Ink(Image, Window, dunit::OutlineContrast);
+            EXPECT_GE(FramePixels, 2 * (Box - 4))
+                << Scheme << ": the tick box of " << Row.Path << " on the window's " << Hex(Window)
+                << ", the most contrast " << Frame;
+        }
+        // What a tick and a partly tick add to an unticked box reads against the box.
+        const RECT Off = TickBox("Other/Passes").first;
+        for (const char* Path : {"TSpy/Passes", "Program"}) {
+            const RECT On = TickBox(Path).first;
+            double Most = 1;
+            int Marked = 0;
+            Tree.ForEach(On, [&](int X, int Y) {
+                const TRgb Unticked = Tree.At(static_cast<int>(Off.left) + X - static_cast<int>(On.left),
+                                              static_cast<int>(Off.top) + Y - static_cast<int>(On.top));
+                const double Ratio = dunit::ContrastRatio(Tree.At(X, Y), Unticked);
+                Most = std::max(Most, Ratio);
+                Marked += Ratio >= dunit::OutlineContrast;
+            });
+            EXPECT_GE(Marked, Box / 2) << Scheme << ": the mark in the tick box of " << Path
+                                       << " against the box, the most contrast " << Most;
+        }
+    }
+
+    void ExpectResultsRead(const std::string& Scheme, TRgb Window)
+    {
+        const TPicture List(Runner->Results());
+        ASSERT_GE(ResultCount(), 3) << Scheme;
+        // The first is selected, and the list's to draw.
+        for (int Row = 1; Row < ResultCount(); ++Row)
+            for (int Column = 0; Column < 3; ++Column) {
+                RECT Cell{};
+                Cell.top = Column;
+                Cell.left = LVIR_LABEL;
+                ::SendMessageW(Runner->Results(), LVM_GETSUBITEMRECT, Row, reinterpret_cast<LPARAM>(&Cell));
+                const TRgb Ground = List.Ground(Cell);
+                const auto [Most, Count] = List.Ink(Cell, Ground, dunit::ReadableContrast);
+                EXPECT_GE(Most, dunit::ReadableContrast) << Scheme << ": result " << Row << ", column " << Column
+                                                         << " (" << ResultText(Row, Column) << ") on " << Hex(Ground);
+                EXPECT_EQ(Hex(Ground), Hex(Window)) << Scheme << ": result " << Row << ", column " << Column;
+            }
+    }
+
+    void ExpectBarsStandOut(const std::string& Scheme, TRgb Face)
+    {
+        // The window's own ground, beside the bars.
+        const TPicture Client(Runner->Window());
+        const RECT Below = PlaceIn(Runner->Window(), Runner->Splitter(0));
+        EXPECT_EQ(Hex(Client.Ground({Below.left, Below.top - 0, Below.right, Below.top + 1})), Hex(Face)) << Scheme;
+
+        const TPicture Progress(Runner->Progress());
+        const int Middle = Progress.Height() / 2;
+        const TRgb Edge = Progress.At(0, Middle), Done = Progress.At(Progress.Width() / 2, Middle);
+        EXPECT_GE(dunit::ContrastRatio(Edge, Face), dunit::OutlineContrast)
+            << Scheme << ": the progress bar's edge " << Hex(Edge) << " on the window's " << Hex(Face);
+        EXPECT_GE(dunit::ContrastRatio(Done, Face), dunit::OutlineContrast)
+            << Scheme << ": the progress bar's fill " << Hex(Done) << " on the window's " << Hex(Face);
+
+        for (int Index = 0; Index < 2; ++Index) {
+            const HWND Bar = Runner->Splitter(Index);
+            const TPicture Idle(Bar);
+            const RECT All{0, 0, Idle.Width(), Idle.Height()};
+            const auto [IdleMost, IdleCount] = Idle.Ink(All, Face, dunit::OutlineContrast);
+            EXPECT_GE(IdleCount, Idle.Width() / 2)
+                << Scheme << ": splitter " << Index << " on the window's " << Hex(Face) << ", the most contrast "
+                << IdleMost;
+            ::SetFocus(Bar);
+            Pump();
+            const TPicture Focused(Bar);
+            const auto [FocusMost, FocusCount] = Focused.Ink(All, Face, dunit::OutlineContrast);
+            int Changed = 0;
+            Focused.ForEach(All, [&](int X, int Y) { Changed += Focused.At(X, Y) != Idle.At(X, Y); });
+            EXPECT_GE(FocusCount, Idle.Width()) << Scheme << ": splitter " << Index << " focused, the most contrast "
+                                                << FocusMost;
+            EXPECT_GE(Changed, Idle.Width()) << Scheme << ": splitter " << Index << " shows no focus";
+        }
+        ::SetFocus(Runner->Tree());
+        Pump();
+    }
+};
+
+TEST_F(RunnerColours, ItsOwnPartsReadOnTheSystemsColours)
+{
+    const char* Named = std::getenv("RUNNER_SCHEME_NAME");
+    const std::string Scheme = Named ? Named : "the system's scheme";
+    ExpectScheme(SchemeOf("RUNNER_SCHEME"), Scheme.c_str());
+    RunSome();
+    ExpectItsOwnPartsRead(Scheme);
+}
+
+TEST_F(RunnerColours, ItsOwnPartsFollowAChangeOfColours)
+{
+    const auto Next = SchemeOf("RUNNER_NEXT_SCHEME");
+    if (Next.empty())
+        GTEST_SKIP() << "no RUNNER_NEXT_SCHEME: the colours of a shared prefix are left alone";
+    RunSome();
+    std::vector<int> Indexes;
+    std::vector<COLORREF> Colours;
+    for (const auto& [Index, Colour] : Next) {
+        Indexes.push_back(Index);
+        Colours.push_back(Colour);
+    }
+    ASSERT_TRUE(::SetSysColors(static_cast<int>(Indexes.size()), Indexes.data(), Colours.data()));
+    Pump();
+    ExpectScheme(Next, "the next scheme");
+    const char* Named = std::getenv("RUNNER_NEXT_SCHEME_NAME");
+    ExpectItsOwnPartsRead(std::string("changed to ") + (Named ? Named : "the next scheme"));
+}
 
 } // namespace

@@ -1,6 +1,7 @@
 // What windows of the Win32 backend are built from besides the standard
-// controls: their font and icon, a splitter bar, a progress bar
-// in its own colour and tick-box images.
+// controls: their font and icon, a splitter bar, a progress bar in its own
+// colour and tick-box images, each drawn in the colours it is given or the
+// system's.
 #include <vcl/win32/Widgets.h>
 
 #include <algorithm>
@@ -10,6 +11,20 @@ namespace vcl::win32 {
 namespace {
 
 constexpr int SplitterStep = 8;
+// A splitter's window bytes: its grip's colour, then its colour focused.
+constexpr int GripColour = 0, FocusColour = sizeof(LONG_PTR);
+
+COLORREF Or(COLORREF Given, int System)
+{
+    return Given == CLR_DEFAULT ? ::GetSysColor(System) : Given;
+}
+
+void Fill(HDC Dc, const RECT& Rect, COLORREF Colour)
+{
+    const HBRUSH Brush = ::CreateSolidBrush(Colour);
+    ::FillRect(Dc, &Rect, Brush);
+    ::DeleteObject(Brush);
+}
 
 LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
 {
@@ -59,14 +74,29 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
     case WM_KILLFOCUS:
         ::InvalidateRect(Bar, nullptr, TRUE);
         return 0;
+    case WM_CREATE:
+        ::SetWindowLongPtrW(Bar, GripColour, static_cast<LONG_PTR>(CLR_DEFAULT));
+        ::SetWindowLongPtrW(Bar, FocusColour, static_cast<LONG_PTR>(CLR_DEFAULT));
+        break;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_PAINT: {
+        // A dotted focus rectangle is drawn by inverting, which on a
+        // mid-grey face hardly shows: the focus fills the bar instead.
         PAINTSTRUCT Paint;
         const HDC Dc = ::BeginPaint(Bar, &Paint);
         RECT Rect{};
         ::GetClientRect(Bar, &Rect);
-        ::FillRect(Dc, &Rect, ::GetSysColorBrush(COLOR_BTNFACE));
-        if (::GetFocus() == Bar)
-            ::DrawFocusRect(Dc, &Rect);
+        const bool Focused = ::GetFocus() == Bar;
+        Fill(Dc, Rect, Focused ? Or(static_cast<COLORREF>(::GetWindowLongPtrW(Bar, FocusColour)), COLOR_HIGHLIGHT)
+                               : ::GetSysColor(COLOR_BTNFACE));
+        if (!Focused) {
+            const int Line = std::max(1, Scaled(1, ::GetDpiForWindow(Bar)));
+            RECT Grip = Rect;
+            Grip.top = (Rect.top + Rect.bottom - Line) / 2;
+            Grip.bottom = Grip.top + Line;
+            Fill(Dc, Grip, Or(static_cast<COLORREF>(::GetWindowLongPtrW(Bar, GripColour)), COLOR_BTNSHADOW));
+        }
         ::EndPaint(Bar, &Paint);
         return 0;
     }
@@ -76,7 +106,7 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
     return ::DefWindowProcW(Bar, Message, W, L);
 }
 
-LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR)
+LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_PTR Id, DWORD_PTR Data)
 {
     switch (Message) {
     case WM_ERASEBKGND:
@@ -86,8 +116,10 @@ LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_
         const HDC Dc = ::BeginPaint(Bar, &Paint);
         RECT Whole{};
         ::GetClientRect(Bar, &Whole);
-        ::FillRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNFACE));
-        ::FrameRect(Dc, &Whole, ::GetSysColorBrush(COLOR_BTNSHADOW));
+        Fill(Dc, Whole, Or(static_cast<COLORREF>(::SendMessageW(Bar, PBM_GETBKCOLOR, 0, 0)), COLOR_BTNFACE));
+        const HBRUSH Frame = ::CreateSolidBrush(static_cast<COLORREF>(Data));
+        ::FrameRect(Dc, &Whole, Frame);
+        ::DeleteObject(Frame);
         PBRANGE Range{};
         ::SendMessageW(Bar, PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&Range));
         const auto Position = static_cast<int>(::SendMessageW(Bar, PBM_GETPOS, 0, 0));
@@ -97,9 +129,7 @@ LRESULT CALLBACK PaintProgress(HWND Bar, UINT Message, WPARAM W, LPARAM L, UINT_
         if (Range.iHigh > Range.iLow && Position > Range.iLow && Done.right > Done.left) {
             Done.right = Done.left + ::MulDiv(Done.right - Done.left, std::min(Position, Range.iHigh) - Range.iLow,
                                               Range.iHigh - Range.iLow);
-            const HBRUSH Fill = ::CreateSolidBrush(Given == CLR_DEFAULT ? ::GetSysColor(COLOR_HIGHLIGHT) : Given);
-            ::FillRect(Dc, &Done, Fill);
-            ::DeleteObject(Fill);
+            Fill(Dc, Done, Or(Given, COLOR_HIGHLIGHT));
         }
         ::EndPaint(Bar, &Paint);
         return 0;
@@ -153,6 +183,7 @@ const wchar_t* SplitterClass()
         Class.hInstance = ::GetModuleHandleW(nullptr);
         Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         Class.style = CS_HREDRAW | CS_VREDRAW;
+        Class.cbWndExtra = 2 * sizeof(LONG_PTR);
         Class.lpfnWndProc = SplitterProc;
         Class.lpszClassName = L"VclSplitter";
         ::RegisterClassExW(&Class);
@@ -161,28 +192,61 @@ const wchar_t* SplitterClass()
     return Name;
 }
 
-void PaintInItsColour(HWND Bar)
+void SetSplitterColours(HWND Bar, COLORREF Grip, COLORREF Focused)
 {
-    ::SetWindowSubclass(Bar, PaintProgress, 0, 0);
+    ::SetWindowLongPtrW(Bar, GripColour, static_cast<LONG_PTR>(Grip));
+    ::SetWindowLongPtrW(Bar, FocusColour, static_cast<LONG_PTR>(Focused));
+    ::InvalidateRect(Bar, nullptr, FALSE);
 }
 
-HIMAGELIST TickImages(UINT Dpi)
+void PaintInItsColour(HWND Bar, COLORREF Frame)
+{
+    ::SetWindowSubclass(Bar, PaintProgress, 0, Frame);
+    ::InvalidateRect(Bar, nullptr, FALSE);
+}
+
+bool HighContrast()
+{
+    HIGHCONTRASTW Contrast{};
+    Contrast.cbSize = sizeof Contrast;
+    return ::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof Contrast, &Contrast, 0) &&
+           (Contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+// Drawn here, not by DrawFrameControl: its boxes are framed in the
+// button shadow's colour, which on a light window hardly stands out.
+HIMAGELIST TickImages(UINT Dpi, const TTickColours& Colours)
 {
     const int Size = ::GetSystemMetricsForDpi(SM_CXSMICON, Dpi);
-    constexpr COLORREF Key = RGB(255, 0, 255);
+    // The images' transparent colour: one none of theirs is.
+    COLORREF Key = RGB(255, 0, 255);
+    while (Key == Colours.Fill || Key == Colours.Outline || Key == Colours.Mark)
+        --Key;
     const HDC Screen = ::GetDC(nullptr);
     const HDC Dc = ::CreateCompatibleDC(Screen);
     const HBITMAP Strip = ::CreateCompatibleBitmap(Screen, 4 * Size, Size);
     const HGDIOBJ Before = ::SelectObject(Dc, Strip);
-    const RECT All{0, 0, 4 * Size, Size};
-    const HBRUSH KeyBrush = ::CreateSolidBrush(Key);
-    ::FillRect(Dc, &All, KeyBrush);
-    ::DeleteObject(KeyBrush);
-    const UINT Looks[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED, DFCS_BUTTON3STATE | DFCS_CHECKED};
-    const int Inset = std::max(1, Size / 8);
+    Fill(Dc, {0, 0, 4 * Size, Size}, Key);
+    const int Inset = std::max(1, Size / 8), Line = std::max(1, Size / 16);
+    const int Side = Size - 2 * Inset;
     for (int Image = 1; Image <= 3; ++Image) {
-        RECT Box{Image * Size + Inset, Inset, (Image + 1) * Size - Inset, Size - Inset};
-        ::DrawFrameControl(Dc, &Box, DFC_BUTTON, Looks[Image - 1] | DFCS_FLAT);
+        const int Left = Image * Size + Inset;
+        Fill(Dc, {Left, Inset, Left + Side, Inset + Side}, Colours.Outline);
+        Fill(Dc, {Left + Line, Inset + Line, Left + Side - Line, Inset + Side - Line}, Colours.Fill);
+        if (Image == 2) {
+            // A tick from the left's middle down, then up to the top right.
+            const HPEN Pen = ::CreatePen(PS_SOLID, std::max(1, Side / 7), Colours.Mark);
+            const HGDIOBJ OldPen = ::SelectObject(Dc, Pen);
+            const POINT Tick[] = {{Left + Side * 2 / 9, Inset + Side / 2},
+                                  {Left + Side * 4 / 9, Inset + Side * 8 / 11},
+                                  {Left + Side * 7 / 9, Inset + Side * 3 / 11}};
+            ::Polyline(Dc, Tick, 3);
+            ::SelectObject(Dc, OldPen);
+            ::DeleteObject(Pen);
+        } else if (Image == 3) {
+            const int Gap = std::max(Line + 1, Side / 4);
+            Fill(Dc, {Left + Gap, Inset + Gap, Left + Side - Gap, Inset + Side - Gap}, Colours.Mark);
+        }
     }
     ::SelectObject(Dc, Before);
     ::DeleteDC(Dc);

@@ -32,21 +32,32 @@ LOGFONTW MessageFont(UINT Dpi);
 // The program's first icon at Size pixels, where its build compiled one in.
 HICON ProgramIcon(int Size);
 
+// Whether the user asked for high contrast, where a window draws in the
+// system's colours alone.
+bool HighContrast();
+
 // A bar between two panes, of the window class SplitterClass() names:
 // dragged with the mouse or moved with the arrow keys while it has the
 // focus, which it shows. It tells its parent where the user wants it with
 // SplitterMoved: W its control id, L the bar's new top in the parent's
-// client area.
+// client area. It lies on the button face's colour with a grip line across,
+// filled in another colour while it has the focus.
 inline constexpr UINT SplitterMoved = WM_APP + 1;
 const wchar_t* SplitterClass();
+void SetSplitterColours(HWND Bar, COLORREF Grip, COLORREF Focused);
 
-// Draws Bar, a progress bar, in the colour PBM_SETBARCOLOR gives it:
-// themes (Wine's own among them) draw it in theirs, whatever it is given.
-void PaintInItsColour(HWND Bar);
+// Draws Bar, a progress bar, in the colour PBM_SETBARCOLOR gives it, on
+// the one PBM_SETBKCOLOR gives, framed in Frame: themes (Wine's own among
+// them) draw it in theirs, whatever it is given. Called again, it takes
+// the new frame.
+void PaintInItsColour(HWND Bar, COLORREF Frame);
 
-// Tick-box images for a tree's state image list at Dpi, drawn as the
-// system draws its tick boxes: 0 none, then off, on and partly.
-HIMAGELIST TickImages(UINT Dpi);
+// Tick-box images for a tree's state image list at Dpi: 0 none, then off,
+// on and partly, a box of Fill framed in Outline with its mark in Mark.
+struct TTickColours {
+    COLORREF Fill, Outline, Mark;
+};
+HIMAGELIST TickImages(UINT Dpi, const TTickColours& Colours);
 
 // What the message loop does with one message before it is dispatched:
 // Tab and Shift+Tab move through the form's tab order, Enter clicks a
