@@ -28,6 +28,8 @@ close_runner() {
     wine_ended "$runner" "$1: Alt+F4 ends the runner"
 }
 kept() { sed -n "s/^$1=//p" "$work/app/RadixmillTests.ini" 2>/dev/null; }
+# The window's size within its frame.
+size() { xwininfo -id "$win" | sed -n -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' | paste -sd'x'; }
 
 xsession_start 1024x768
 wine_prefix wineprefix-runner-panes
@@ -37,9 +39,10 @@ close_runner "first start"
 first=$(kept Panes)
 [ -n "$first" ] && ok "the panes' heights are kept: $first" || fail "the panes' heights are kept: no Panes= line"
 
-# The tree has the focus: Tab to the first bar, down by eight steps; Tab
-# twice to the second, up by four.
+# A click in the tree gives it the focus, whatever had it: Tab to the
+# first bar, down by eight steps; Tab twice to the second, up by four.
 start_runner RadixmillTests.exe RadixmillTests
+xdotool mousemove --window "$win" 200 100 click 1
 xdotool key Tab ctrl+Down ctrl+Down Tab Tab ctrl+Up
 close_runner "splitters moved"
 moved=$(kept Panes)
@@ -61,14 +64,20 @@ expect "the window's place comes back" "$(kept Geometry)" "$place"
 # maximised size. Where it goes is openbox's choice for a window mapped
 # maximised (it centres it), so only the size is compared.
 start_runner RadixmillTests.exe RadixmillTests
+# With the menu bar, which Wine's X window holds too.
+normal=$(size)
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT >/dev/null
+size_is_not() { [ "$(size)" != "$1" ]; }
+wait_for 30 "the maximised runner to grow from $normal" size_is_not "$normal" >/dev/null
 close_runner "maximised"
 expect "maximised is kept" "$(kept Maximized)" 1
 start_runner RadixmillTests.exe RadixmillTests
 wait_for 30 "it opens maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT >/dev/null
+wait_for 30 "it opens at more than its normal size" size_is_not "$normal" >/dev/null
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised no more" lacks_state "$win" MAXIMIZED_HORZ >/dev/null
+expect_soon "restored, it has its normal size" "$normal" size
 close_runner "restored"
 expect "restored, its normal size is kept" "$(kept Geometry | cut -d, -f3,4)" "$(cut -d, -f3,4 <<<"$place")"
 expect "restored, it is not kept as maximised" "$(kept Maximized)" 0
