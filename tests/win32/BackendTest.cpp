@@ -6,12 +6,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <vcl/Forms.h>
@@ -552,6 +555,37 @@ TEST_F(ConverterWindow, APasteKeepsOnlyItsFirstLine)
             EXPECT_EQ(fMain->leNumber->Text(), Row.After);
             EXPECT_FALSE(Box.Shown) << Box.Text;
         }
+}
+
+// Another program may hold the clipboard open for a moment (Wine's own
+// clipboard keeper does, when the display's selection changes): a paste
+// or a copy then waits for it, and is not lost.
+TEST_F(ConverterWindow, APasteAndACopyWaitForAClipboardHeldOpenForAMoment)
+{
+    for (const bool Pasting : {true, false}) {
+        SCOPED_TRACE(Pasting ? "a paste" : "a copy");
+        fMain->leNumber->SetText("");
+        Copy(L"255");
+        std::atomic<bool> Held = false;
+        std::thread Holder([&Held] {
+            ::OpenClipboard(nullptr);
+            Held = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            ::CloseClipboard();
+        });
+        while (!Held)
+            std::this_thread::yield();
+        bool Copied = true;
+        if (Pasting)
+            Paste(fMain->leNumber, 0, 0, false);
+        else
+            Copied = vcl::win32::SetClipboardText(Form(), L"42");
+        Holder.join();
+        if (Pasting)
+            EXPECT_EQ(fMain->leNumber->Text(), "255");
+        else
+            EXPECT_TRUE(Copied) << "the copy was refused";
+    }
 }
 
 // What the limit cuts off a paste is told in a box that Ctrl+C copies as

@@ -123,9 +123,19 @@ HWND BoxOwner(const TApplication& Application)
 
 } // namespace
 
+bool win32::OpenClipboardSoon(HWND Owner)
+{
+    for (int Try = 0; Try < 40; ++Try) {
+        if (::OpenClipboard(Owner))
+            return true;
+        ::Sleep(25);
+    }
+    return false;
+}
+
 bool win32::SetClipboardText(HWND Owner, const std::wstring& Text)
 {
-    if (!::OpenClipboard(Owner))
+    if (!OpenClipboardSoon(Owner))
         return false;
     ::EmptyClipboard();
     const std::size_t Bytes = (Text.size() + 1) * sizeof(wchar_t);

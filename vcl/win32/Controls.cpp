@@ -39,7 +39,7 @@ HWND CreateChild(const wchar_t* Class, DWORD ExStyle, DWORD Style, const std::st
 bool FirstLineOfClipboard(HWND Window, std::wstring& Text, std::size_t Most)
 {
     bool Found = false;
-    if (!::OpenClipboard(Window))
+    if (!win32::OpenClipboardSoon(Window))
         return false;
     if (const HANDLE Data = ::GetClipboardData(CF_UNICODETEXT))
         if (const auto* Chars = static_cast<const wchar_t*>(::GlobalLock(Data))) {

@@ -72,6 +72,10 @@ void DrawPending();
 // Puts Text on the clipboard, owned by Owner, as the one format programs
 // read text in; false when the clipboard could not be had.
 bool SetClipboardText(HWND Owner, const std::wstring& Text);
+// OpenClipboard, asked again for a while: another program (Wine's own
+// clipboard keeper among them) holds it open for moments at a time, and a
+// paste or a copy that found it so would be lost.
+bool OpenClipboardSoon(HWND Owner);
 
 // How many times the fields have beeped at a key the length limit
 // refused: the system's beep, which no test hears, counted.
