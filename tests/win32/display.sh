@@ -47,7 +47,7 @@ case $1 in
     start)
         stop
         # Started itself, not in a subshell: its id is the X server's.
-        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$work/display" >"$xlog" 2>&1 </dev/null \
+        Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r 3>"$work/display" >"$xlog" 2>&1 </dev/null \
             {checks_out}>&- &
         echo $! >"$pidfile"
         wait_for 30 "Xvfb ($size) to give its display" has_display >/dev/null || exit 1
