@@ -33,15 +33,27 @@ type_into() {
 # end before the copy, and taken back after it, makes every copy copy
 # something, even of an empty field: once it arrives, the window has
 # handled every key and click sent before it.
+# Under Wine a copy that finds the clipboard held by Wine's own keeper of
+# it is lost: the copy is asked again, the field still selected whole.
 copy_focused() {
     clipboard_clear
     xdotool key --delay 0 End q ctrl+a ctrl+c
     local copied
+    copy_asked=$SECONDS
     copied=$(wait_for 30 "a copy of the focused field" copied_with_q) || { xdotool key --delay 0 End BackSpace; return 1; }
     xdotool key --delay 0 End BackSpace
     printf '%s' "${copied%q}"
 }
-copied_with_q() { local c; c=$(clipboard); [ "${c%q}" != "$c" ] && printf '%s' "$c"; }
+copied_with_q() {
+    local c
+    c=$(clipboard)
+    [ "${c%q}" != "$c" ] && printf '%s' "$c" && return 0
+    if [ $((SECONDS - copy_asked)) -ge 5 ]; then
+        xdotool key --delay 0 ctrl+c
+        copy_asked=$SECONDS
+    fi
+    return 1
+}
 read_back() { "$1"; copy_focused; }
 
 # The window's error box: a second window of its title, active. A loaded
