@@ -23,16 +23,26 @@ xsession_start() {
     pids+=($!)
     wait_for 60 "Xvfb ($size) to give its display" xsession_has_display || exit 1
     export DISPLAY=":$(cat "$work/display")"
-    # The test's own configuration folder, so that no user's openbox settings apply.
-    openbox --sm-disable >"$work/openbox.log" 2>&1 &
-    pids+=($!)
+    : >"$work/openbox.log"
+    xsession_openbox
     # The window manager is up once it owns the screen's selection.
     wait_for 60 "the window manager on $DISPLAY to start" xsession_wm_up || exit 1
+}
+# The test's own configuration folder, so that no user's openbox settings apply.
+xsession_openbox() {
+    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+    xsession_wm=$!
+    pids+=("$xsession_wm")
 }
 # Each says what it saw when not yet.
 xsession_has_display() { test -s "$work/display" || { tail -n 3 "$work/xvfb.log"; return 1; }; }
 xsession_wm_up() {
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' || { tail -n 3 "$work/openbox.log"; return 1; }
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    # On a loaded machine openbox once found the new display not yet
+    # answering, and ended: it is started again.
+    kill -0 "$xsession_wm" 2>/dev/null || xsession_openbox
+    tail -n 3 "$work/openbox.log"
+    return 1
 }
 
 # The first visible window titled exactly TITLE (an extended regular
