@@ -6,10 +6,14 @@
 #   pids+=($!)             for every further process the test starts
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 pids=()
+# Last started first, each ended before the next: a program ends while its
+# display is still there to close its windows on.
 xsession_cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    local at
+    for ((at = ${#pids[@]} - 1; at >= 0; at--)); do
+        kill "${pids[at]}" 2>/dev/null || true
+        wait "${pids[at]}" 2>/dev/null || true
+    done
 }
 at_exit xsession_cleanup
 
