@@ -87,8 +87,6 @@ inline constexpr const char* Panes = "Panes";
 inline constexpr const char* PaneArea = "Pane area";
 // While the status line has no message.
 inline constexpr const char* Status = "Status";
-// What a screen reader adds to a suite's row that is partly ticked.
-inline constexpr const char* PartlyTicked = "partly ticked";
 // The bars before, between and after the panes; the first is never shown.
 inline constexpr std::array<const char*, 3> Bars = {"Top of the tests", "Between tests and results",
                                                     "Between results and details"};
