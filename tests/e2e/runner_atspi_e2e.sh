@@ -8,23 +8,11 @@
 # was ticked through the accessibility interface is what the runner keeps.
 # runner_atspi_e2e.sh PROGRAM
 set -euo pipefail
-# A session bus of its own, which takes the accessibility bus with it;
-# the services it starts keep their files in a folder of their own.
-if [ "${RUNNER_ATSPI_BUS:-}" != own ]; then
-    bus_home=$(mktemp -d)
-    status=0
-    XDG_CONFIG_HOME=$bus_home/config XDG_CACHE_HOME=$bus_home/cache XDG_DATA_HOME=$bus_home/data \
-        XDG_STATE_HOME=$bus_home/state dbus-run-session -- env RUNNER_ATSPI_BUS=own bash "$0" "$@" || status=$?
-    rm -rf "$bus_home"
-    exit "$status"
-fi
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-# Assistive technology on, as a screen reader turns it on.
-run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
+atspi_on
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 mkdir -p "$work/app"
@@ -70,14 +58,7 @@ xdotool key ctrl+q
 expect_kept X11 Ctrl+Q
 
 # --- Wayland: weston's headless backend has no seat, so no keys.
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=radixmill-atspi
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
-    --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
-pids+=($!)
-weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/weston.log"; return 1; }; }
-wait_for 60 "weston to open its socket" weston_up || exit 1
+weston_start radixmill-atspi 1024x768
 fresh_settings
 env -u DISPLAY QT_QPA_PLATFORM=wayland "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
 runner=$!

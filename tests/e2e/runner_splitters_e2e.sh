@@ -7,23 +7,13 @@
 # runner_splitters_e2e.sh PROGRAM [KEYS DRAGS]: KEYS key presses on each
 # bar and DRAGS drags of each at every scale (1000 and 250).
 set -euo pipefail
-# A session bus of its own, whose accessibility bus tells where the bars are.
-if [ "${RUNNER_SPLITTERS_BUS:-}" != own ]; then
-    bus_home=$(mktemp -d)
-    status=0
-    XDG_CONFIG_HOME=$bus_home/config XDG_CACHE_HOME=$bus_home/cache XDG_DATA_HOME=$bus_home/data \
-        XDG_STATE_HOME=$bus_home/state dbus-run-session -- env RUNNER_SPLITTERS_BUS=own bash "$0" "$@" || status=$?
-    rm -rf "$bus_home"
-    exit "$status"
-fi
 program=$1
 keys=${2:-1000}
 drags=${3:-250}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
+atspi_on
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
 mkdir -p "$work/app"

@@ -10,14 +10,7 @@ set -euo pipefail
 program=$1
 . "$(dirname "$0")/xsession.sh"
 
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=radixmill-runner
-weston --backend=headless-backend.so --use-pixman --width=512 --height=300 --scale=2 \
-    --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
-pids+=($!)
-weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/weston.log"; return 1; }; }
-wait_for 60 "weston to open its socket" weston_up || exit 1
+weston_start radixmill-runner 512x300 --scale=2
 
 mkdir -p "$work/app"
 cp "$program" "$work/app/RadixmillTests"

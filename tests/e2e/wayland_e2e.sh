@@ -10,38 +10,17 @@
 # its place is not checked.
 # wayland_e2e.sh BUILD LAYOUT: LAYOUT is the build's MainLayout.sh.
 set -euo pipefail
-# A session bus of its own, which takes the accessibility bus with it. The
-# services it starts (the accessibility bus, dconf) keep their caches and
-# settings in a folder of its own, not in the user's home.
-if [ "${WAYLAND_E2E_BUS:-}" != own ]; then
-    bus_home=$(mktemp -d)
-    status=0
-    XDG_CONFIG_HOME=$bus_home/config XDG_CACHE_HOME=$bus_home/cache XDG_DATA_HOME=$bus_home/data \
-        XDG_STATE_HOME=$bus_home/state dbus-run-session -- env WAYLAND_E2E_BUS=own bash "$0" "$@" || status=$?
-    rm -rf "$bus_home"
-    exit "$status"
-fi
 build=$1
 . "$2"
 
-
-# Its work folder, and every process in pids ended on exit; no X server.
+# Its work folder and session bus, which takes the accessibility bus with
+# it, and every process in pids ended on exit; no X server.
 . "$(dirname "$0")/xsession.sh"
 
 run "installing the build" cmake --install "$build" --prefix "$work/usr"
+weston_start radixmill-e2e 1024x768
 
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=radixmill-e2e
-weston --backend=headless-backend.so --use-pixman --width=1024 --height=768 --socket="$WAYLAND_DISPLAY" \
-    --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
-pids+=($!)
-weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/weston.log"; return 1; }; }
-wait_for 60 "weston to open its socket" weston_up || exit 1
-
-# Assistive technology on, as a screen reader turns it on.
-run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
-    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
+atspi_on
 a11y_bus=$(gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus --method org.a11y.Bus.GetAddress |
     sed -e "s/^('//" -e "s/',)$//")
 

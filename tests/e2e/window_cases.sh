@@ -2,8 +2,26 @@
 # Wine, after xsession.sh: driving the window's fields with the keyboard
 # and reading them back; run_window_cases, which answers every case of
 # window_cases.txt, and run_cut_cases, a field's length limit. The test
-# gives base, number, text, to_string and to_number (each clicks that
-# control) and sets win to the window's id.
+# sources the build's MainLayout.sh and sets win to the window's id; client
+# reads where its client area is, and base, number, text, to_string and
+# to_number each click that control there.
+
+# The client area's place and size in X, Y, WIDTH and HEIGHT. xwininfo,
+# because xdotool adds the frame to a reparented window's place; Wine's
+# X window is its client area.
+client() {
+    eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
+        -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p' -e 's/^ *Width: *\([0-9]*\)/WIDTH=\1/p' \
+        -e 's/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
+}
+# Clicks the middle of a control given by its design place and size.
+click() { click_at $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)); }
+# Each control's "X Y WIDTH HEIGHT", unquoted, are click's four arguments.
+base() { click $MainLayout_leBase; }
+number() { click $MainLayout_leNumber; }
+text() { click $MainLayout_leText; }
+to_string() { click $MainLayout_BtnToString; }
+to_number() { click $MainLayout_btnToNumber; }
 
 # Types TEXT into the focused field. A character outside the keyboard's
 # map is pasted instead: xdotool maps one on the fly, which a loaded X
@@ -19,13 +37,18 @@ type_text() {
     fi
 }
 # One xdotool for the keys where it can: each takes a while to start.
+# A text outside the keyboard's map replaces the whole field in one paste.
 type_into() {
-    "$1"
-    if [ -n "$2" ] && LC_ALL=C grep -q '^[ -~]*$' <<<"$2"; then
+    if [ -z "$2" ]; then
+        "$1"
+        xdotool key --delay 0 ctrl+a BackSpace
+    elif LC_ALL=C grep -q '^[ -~]*$' <<<"$2"; then
+        "$1"
         xdotool key --delay 0 ctrl+a BackSpace type --delay 8 -- "$2"
     else
-        xdotool key --delay 0 ctrl+a BackSpace
-        type_text "$2"
+        clipboard_set "$2"
+        "$1"
+        xdotool key --delay 0 ctrl+a ctrl+v
     fi
 }
 

@@ -20,13 +20,6 @@ pids+=($!)
 win=$(wait_window 30 Radixmill $!) || exit 1
 activate "$win"
 
-# The client area's place and size in X, Y, WIDTH and HEIGHT. xwininfo,
-# because xdotool adds the frame to a reparented window's place.
-client() {
-    eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
-        -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p' -e 's/^ *Width: *\([0-9]*\)/WIDTH=\1/p' \
-        -e 's/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
-}
 # The outer rectangle, frame included, as "X,Y WxH".
 outer() {
     local left right top bottom
@@ -76,15 +69,6 @@ wait_for 30 "the window to be maximised no more" lacks_state "$win" MAXIMIZED_HO
 resize "${first%x*}" "${first#*x}"
 activate "$win"
 client
-
-# Clicks the middle of a control given by its design place and size.
-click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click --delay 0 1; }
-# Each control's "X Y WIDTH HEIGHT", unquoted, are click's four arguments.
-base() { click $MainLayout_leBase; }
-number() { click $MainLayout_leNumber; }
-text() { click $MainLayout_leText; }
-to_string() { click $MainLayout_BtnToString; }
-to_number() { click $MainLayout_btnToNumber; }
 
 # The focus starts in Base: typing at once goes there.
 xdotool type --delay 10 7

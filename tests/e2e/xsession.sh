@@ -1,11 +1,23 @@
-# Sourced by the end-to-end tests: starts an Xvfb display and a window
-# manager on it, and ends both (and every process added to pids) on exit,
-# each by its own id; and the waits for what happens on that display.
+# Sourced by the end-to-end tests: a session bus of the test's own, an
+# Xvfb display and a window manager on it, and ends them (and every process
+# added to pids) on exit, each by its own id; and the waits for what
+# happens on that display.
 #   xsession_start [WxH]   sets DISPLAY; the window manager is openbox;
 #                          again for a further display
+#   weston_start NAME WxH [OPTION...]
+#                          weston's headless backend instead, at
+#                          WAYLAND_DISPLAY=NAME
 #   pids+=($!)             for every further process the test starts
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 pids=()
+
+# A session bus of the test's own, from the start. What it starts (the
+# accessibility bus, dconf) keeps its files in the test's XDG folders.
+. "$(dirname "${BASH_SOURCE[0]}")/bus.sh"
+bus_start "$work/bus"
+DBUS_SESSION_BUS_ADDRESS=$(cat "$work/bus")
+export DBUS_SESSION_BUS_ADDRESS
+at_exit 'bus_end "$work/bus"'
 # Last started first, each ended before the next: a program ends while its
 # display is still there to close its windows on.
 xsession_cleanup() {
@@ -38,6 +50,26 @@ xsession_openbox() {
     xsession_wm=$!
     pids+=("$xsession_wm")
 }
+# Wayland: weston's headless backend, which has no seat (no keyboard, no
+# pointer); its socket in a runtime folder of the test's own.
+weston_start() {
+    local size=$2
+    export WAYLAND_DISPLAY=$1 XDG_RUNTIME_DIR=$work/runtime
+    shift 2
+    [ -d "$XDG_RUNTIME_DIR" ] || mkdir -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=headless-backend.so --use-pixman --width="${size%x*}" --height="${size#*x}" "$@" \
+        --socket="$WAYLAND_DISPLAY" --idle-time=0 --no-config --log="$work/weston.log" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_for 60 "weston to open its socket" weston_up || exit 1
+}
+weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/weston.log"; return 1; }; }
+
+# Assistive technology on the test's bus, as a screen reader turns it on.
+atspi_on() {
+    run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+        --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
+}
+
 # Each says what it saw when not yet.
 xsession_has_display() { test -s "$work/display" || { tail -n 3 "$work/xvfb.log"; return 1; }; }
 xsession_wm_up() {
@@ -47,6 +79,29 @@ xsession_wm_up() {
     kill -0 "$xsession_wm" 2>/dev/null || xsession_openbox
     tail -n 3 "$work/openbox.log"
     return 1
+}
+
+# click_at X Y: a left click at X,Y on the screen, landed before anything
+# else is sent. The window manager takes each click on a window first (to
+# focus and raise it) and lets it through once it has handled it, while
+# keys sent meanwhile go on and overtake it. A one-pixel move after the
+# click waits behind it: once the pointer stands there, the click has
+# reached the window.
+click_at() {
+    xdotool mousemove "$1" "$2" click --delay 0 1 mousemove "$(($1 + 1))" "$2"
+    wait_for 30 "a click at $1,$2 to reach its window" pointer_at "$(($1 + 1))" "$2" >/dev/null || exit 1
+}
+# click_in WINDOW X Y: the same at X,Y in WINDOW.
+click_in() {
+    local info
+    info=$(xwininfo -id "$1")
+    click_at $(($(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info") + $2)) \
+        $(($(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info") + $3))
+}
+pointer_at() {
+    local where
+    where=$(xdotool getmouselocation 2>&1)
+    [[ $where == "x:$1 y:$2 "* ]] || { echo "the pointer at ${where:-nowhere}"; return 1; }
 }
 
 # The first visible window titled exactly TITLE (an extended regular

@@ -2,11 +2,13 @@
 # display.sh start|stop BUILD [WxH]
 # The X server the Windows tests run on: started in the background, its
 # display written to BUILD/wine-display and its process id beside it, and
-# ended by that id. Started twice, the first is ended first.
+# ended by that id; and the session bus of the programs on it, its address
+# in BUILD/wine-bus. Started twice, the first is ended first.
 set -euo pipefail
 [ $# -ge 2 ] || { echo "display.sh start|stop BUILD [WxH]" >&2; exit 2; }
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/checks.sh"
+. "$here/../e2e/bus.sh"
 build=$(cd "$2" && pwd)
 size=${3:-1280x800}
 pidfile=$build/wine-display.pid
@@ -41,11 +43,15 @@ stop() {
     fi
     rm -f "$pidfile" "$build/wine-display"
     server_ends
+    bus_end "$build/wine-bus"
 }
 
 case $1 in
     start)
         stop
+        bus_start "$build/wine-bus"
+        DBUS_SESSION_BUS_ADDRESS=$(cat "$build/wine-bus")
+        export DBUS_SESSION_BUS_ADDRESS
         # Started itself, not in a subshell: its id is the X server's.
         Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r 3>"$work/display" >"$xlog" 2>&1 </dev/null \
             {checks_out}>&- &

@@ -48,7 +48,7 @@ for dpi in "$@"; do
     geometry
     # Typing at once goes to Base; Tab, Tab, Tab and Enter press To String.
     xdotool type --delay 20 2; xdotool key Tab; xdotool type --delay 20 11; xdotool key Tab Tab Return
-    xdotool mousemove $((X + $(scaled 328))) $((Y + $(scaled 30))) click 1
+    click_at $((X + $(scaled 328))) $((Y + $(scaled 30)))
     expect "$dpi DPI: 2 and 11 to text, read where Text is scaled to" "$(copy_focused)" 1011
     activate "$win"
     xdotool key alt+F4

@@ -42,7 +42,7 @@ first=$(kept Panes)
 # A click in the tree gives it the focus, whatever had it: Tab to the
 # first bar, down by eight steps; Tab twice to the second, up by four.
 start_runner RadixmillTests.exe RadixmillTests
-xdotool mousemove --window "$win" 200 100 click 1
+click_in "$win" 200 100
 xdotool key Tab ctrl+Down ctrl+Down Tab Tab ctrl+Up
 close_runner "splitters moved"
 moved=$(kept Panes)

@@ -23,19 +23,8 @@ app_pid=$wine_pid
 win=$(wine_window Radixmill "$log" "$app_pid") || exit 1
 activate "$win"
 
-client() {
-    eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
-        -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p')"
-}
+# Wine's window is its client area: the controls stand at their design places.
 client
-# Wine's window is its client area: the controls stand at their design
-# places. No wait after a click: the keys after it come after it.
-click() { xdotool mousemove $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)) click --delay 0 1; }
-base() { click $MainLayout_leBase; }
-number() { click $MainLayout_leNumber; }
-text() { click $MainLayout_leText; }
-to_string() { click $MainLayout_BtnToString; }
-to_number() { click $MainLayout_btnToNumber; }
 
 expect "title" "$(xdotool getwindowname "$win")" Radixmill
 

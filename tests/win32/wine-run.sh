@@ -3,8 +3,8 @@
 # Runs a Windows program under Wine in the build folder's own prefix, made
 # on first use, without asking for Mono or Gecko and without writing menu
 # entries, icons or file types into the user's desktop. The display is the
-# one the tests' fixture started (BUILD/wine-display) while it runs, else
-# the environment's. A test with an X session of its own names a prefix of
+# one the tests' fixture started (BUILD/wine-display) while it runs, with
+# the fixture's session bus (BUILD/wine-bus), else the environment's. A test with an X session of its own names a prefix of
 # its own in WINE_RUN_PREFIX (a folder in BUILD) and keeps its display:
 # Wine's clipboard and desktop belong to the display a prefix started on.
 # A prefix that cannot be made ends this with status 1 and what failed, its
@@ -20,6 +20,10 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 if [ -z "${WINE_RUN_PREFIX:-}" ] && [ -s "$build/wine-display" ]; then
     DISPLAY=$(cat "$build/wine-display")
     export DISPLAY
+    if [ -s "$build/wine-bus" ]; then
+        DBUS_SESSION_BUS_ADDRESS=$(cat "$build/wine-bus")
+        export DBUS_SESSION_BUS_ADDRESS
+    fi
 fi
 seconds=${WINE_RUN_SECONDS:-150}
 
