@@ -15,14 +15,23 @@ wine_prefix wineprefix-load-bench
 wine_start "$work/app.log" "$build/Radixmill.exe"
 win=$(wine_window Radixmill "$work/app.log" "$wine_pid") || exit 1
 activate "$win"
+# The Windows process is the one this bench started, or one below it:
+# found by its parent's id, never by its name, which another run shares.
+below() {
+    local child
+    for child in $(pgrep -P "$1"); do echo "$child"; below "$child"; done
+}
 app=
-for pid in $(pgrep -f Radixmill.exe); do [ "$(cat "/proc/$pid/comm")" = Radixmill.exe ] && app=$pid; done
-[ -n "$app" ] || die "no Radixmill.exe process"
+for pid in "$wine_pid" $(below "$wine_pid"); do
+    [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != Radixmill.exe ] || app=$pid
+done
+[ -n "$app" ] || die "no Radixmill.exe process below the one started, $wine_pid"
 rss() { awk '$1 == "VmRSS:" { printf "%.1f MB", $2 / 1024 }' "/proc/$app/status"; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$app/stat"; }
 eval "$(xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *\([0-9-]*\)/X=\1/p' \
     -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p')"
-click() { xdotool mousemove $((X + $1)) $((Y + $2)) click --delay 0 1; }
+# Each click landed before the keys after it.
+click() { click_at $((X + $1)) $((Y + $2)); }
 
 echo "started: $(rss)"
 head -c "$((megabytes * 1000000))" /dev/zero | tr '\0' 7 | xclip -selection clipboard >/dev/null 2>&1

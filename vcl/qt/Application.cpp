@@ -344,8 +344,11 @@ TApplication::TApplication(int& Argc, char** Argv)
     qt::SetAccessibleRoles("vcl::qt::TFormWidget", QAccessible::Window, QAccessible::Client);
     // The program's own icon, where its build compiled one in, for every
     // window that names none of its own.
-    if (const QIcon Icon = qt::ReadIcon(QStringLiteral(":/ProgramIcon.png")); !Icon.isNull())
-        QApplication::setWindowIcon(Icon);
+    // A build without one (a test's) reads none: the image reader would
+    // complain of the missing file on standard error.
+    if (const QString Path = QStringLiteral(":/ProgramIcon.png"); QFile::exists(Path))
+        if (const QIcon Icon = qt::ReadIcon(Path); !Icon.isNull())
+            QApplication::setWindowIcon(Icon);
     // The Wayland app id, which docks match to the menu entry. Before any
     // window: Qt reads it when a window is first shown.
     if (const QString Entry = DesktopEntryName(); !Entry.isEmpty())
