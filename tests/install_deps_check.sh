@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # tests/install_deps_check.sh SOURCE
 # scripts/install-deps.sh waits for another apt or dpkg: while a lock of
-# its own that the test holds (flock, as apt's are held by fcntl: both
-# show in /proc/locks) is taken, it says once what it waits for and by
-# whom, and goes on once the lock is given back; one never given back ends
-# it after its time with status 1, naming the lock and its holder. The
-# machine's own apt and dpkg locks are never touched.
+# the test's own is held (by fcntl, as apt and dpkg hold theirs), it says
+# once what it waits for and who holds it, and goes on once the lock is
+# given back; one never given back ends it after its time with status 1,
+# naming the lock and its holder. The machine's own locks are never touched.
 set -euo pipefail
 src=$(cd "$1" && pwd)
 . "$src/tests/e2e/checks.sh"
@@ -15,14 +14,18 @@ dpkg=$work/dpkg-lock
 : >"$lists"
 : >"$dpkg"
 export RADIXMILL_APT_LOCKS="$lists $dpkg"
-held() { ! flock -n "$1" true; }
-# hold LOCK: flock holds it until ended (its command holds none of it);
-# its process id in holder.
+# hold LOCK: a process of the test's own holds it as apt does, with fcntl,
+# until ended; its process id in holder.
 hold() {
-    flock -o "$1" sleep 600 &
+    rm -f "$work/holding"
+    /usr/bin/python3 -c 'import fcntl, sys, time
+lock = open(sys.argv[1], "r+")
+fcntl.lockf(lock, fcntl.LOCK_EX)
+open(sys.argv[2], "w").close()
+time.sleep(600)' "$1" "$work/holding" &
     holder=$!
     at_exit "kill $holder"
-    wait_for 30 "the test's lock on $(basename "$1") to be taken" held "$1" >/dev/null || exit 1
+    wait_for 30 "the test's lock on $(basename "$1") to be taken" test -e "$work/holding" >/dev/null || exit 1
 }
 release() { kill "$holder"; wait "$holder" 2>/dev/null || true; }
 
@@ -43,7 +46,7 @@ status=0
 wait "$waiter" || status=$?
 expect "it goes on once the lock is given back" "$status" 0
 expect "it says once what it waits for and who holds it" "$(cat "$work/wait.out")" \
-    "Waiting for $dpkg, held by process $holder (flock): another apt or dpkg is at work (up to 120 s)"
+    "Waiting for $dpkg, held by process $holder (python3): another apt or dpkg is at work (up to 120 s)"
 
 # Never given back: it gives up after its time, naming the lock and its holder.
 hold "$lists"
@@ -51,5 +54,5 @@ status=0
 RADIXMILL_APT_LOCK_SECONDS=2 "$src/scripts/install-deps.sh" --wait >"$work/out" 2>"$work/err" || status=$?
 expect "a lock held past its time ends it with status 1" "$status" 1
 expect "what it says when it gives up" "$(cat "$work/err")" \
-    "install-deps.sh: $lists is still held by process $holder (flock) after 2 s; run it again once that is done"
+    "install-deps.sh: $lists is still held by process $holder (python3) after 2 s; run it again once that is done"
 release

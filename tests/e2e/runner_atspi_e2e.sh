@@ -11,13 +11,12 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
+. "$here/runner_session.sh"
 
 atspi_on
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
-mkdir -p "$work/app"
-cp "$program" "$work/app/RadixmillTests"
-settings=$work/app/RadixmillTests.ini
+runner_copy "$program"
 fresh_settings() { printf '[Ticks]\nTestTRadixmill/TestToString=0\n' >"$settings"; }
 
 # The screen reader's side, its ok and FAIL lines taken as this test's.
@@ -33,8 +32,6 @@ read_over_atspi() {
     [ "$(cat "$work/atspi.status")" = "exit 0" ] || [ "$(grep -c '^FAIL' "$checks_log")" -gt 0 ] ||
         fail "$1: the screen reader's side ended with $(cat "$work/atspi.status"): $(tail -n 3 "$work/atspi.log" | tr '\n' ' ')"
 }
-running() { kill -0 "$runner" 2>/dev/null; }
-ended() { ! running; }
 # What the toggles left: TestTRadixmill whole again, TestTRadixmill1/TestToNumber off.
 expect_kept() {
     wait_for 30 "the runner to close on $2" ended || exit 1
@@ -47,11 +44,8 @@ expect_kept() {
 # --- X11, under openbox.
 xsession_start 1024x768
 fresh_settings
-QT_QPA_PLATFORM=xcb "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
-runner=$!
-pids+=("$runner")
-win=$(wait_window 30 RadixmillTests "$runner") || exit 1
-activate "$win"
+runner_env=(QT_QPA_PLATFORM=xcb)
+start_runner
 read_over_atspi X11 --tab
 activate "$win"
 xdotool key ctrl+q
@@ -60,9 +54,8 @@ expect_kept X11 Ctrl+Q
 # --- Wayland: weston's headless backend has no seat, so no keys.
 weston_start radixmill-atspi 1024x768
 fresh_settings
-env -u DISPLAY QT_QPA_PLATFORM=wayland "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
-runner=$!
-pids+=("$runner")
+runner_env=(-u DISPLAY QT_QPA_PLATFORM=wayland)
+launch_runner
 # No keyboard: closed through its Quit command as a screen reader would.
 read_over_atspi Wayland --quit
 expect_kept Wayland Quit

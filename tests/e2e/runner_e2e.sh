@@ -12,21 +12,9 @@ program=$1
 window_tests=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
+. "$here/runner_session.sh"
+runner_copy "$program"
 
-# A copy of the program in a folder of its own, so that its settings land there.
-mkdir -p "$work/app"
-cp "$program" "$work/app/RadixmillTests"
-settings=$work/app/RadixmillTests.ini
-
-# start_runner [FILE TITLE]: the copy named FILE (RadixmillTests), whose
-# window is titled TITLE.
-start_runner() {
-    "$work/app/${1:-RadixmillTests}" >>"$work/runner.log" 2>&1 &
-    runner=$!
-    pids+=("$runner")
-    win=$(wait_window 30 "${2:-RadixmillTests}" "$runner") || exit 1
-    activate "$win"
-}
 client_size() { xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
 kept() { sed -n "s/^$1=//p" "$settings"; }
 # The outer place and size of the window, frame included: left top right bottom.
@@ -54,16 +42,6 @@ expect_on_screen() {
     local where
     where=$(wait_for 30 "$3 on the ${1}x$2 screen" on_screen "$1" "$2") && ok "$3 fits the ${1}x$2 screen ($where)"
 }
-# The runner has handled every key sent before: Alt+E, which it answers
-# with its Edit menu, a second window of its own, and Escape, which closes it.
-runner_windows() { xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l; }
-runner_windows_are() { [ "$(runner_windows)" -eq "$1" ]; }
-runner_answers() {
-    xdotool key alt+e
-    wait_for 30 "the runner to open its Edit menu on Alt+E" runner_windows_are 2 >/dev/null || exit 1
-    xdotool key Escape
-    wait_for 30 "the runner to close its Edit menu on Escape" runner_windows_are 1 >/dev/null || exit 1
-}
 # Copy results into an emptied clipboard: what it holds once the runner
 # has handled the copy, "" for nothing copied.
 copy_results() {
@@ -72,18 +50,14 @@ copy_results() {
     runner_answers
     clipboard
 }
-running() { kill -0 "$runner" 2>/dev/null; }
-ended() { ! running; }
 close_runner() {
     activate "$win"
-    # Escape is no way out of the main window; Quit is. Escape, then a copy
-    # that must come: the runner has had the Escape by then.
+    # Escape is no way out of the main window; Quit is. Escape, then the
+    # Edit menu, which must come: the runner has had the Escape by then.
     xdotool key Escape
     runner_answers
     running || fail "Escape closed the runner"
-    xdotool key ctrl+q
-    wait_for 30 "the runner to close on Ctrl+Q" ended || exit 1
-    wait "$runner" 2>/dev/null || true
+    quit_runner
 }
 
 # What a killed save left beside the settings, with the mode a save gives

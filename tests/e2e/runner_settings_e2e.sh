@@ -9,40 +9,9 @@ set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
+. "$here/runner_session.sh"
+runner_copy "$program"
 
-mkdir -p "$work/app"
-cp "$program" "$work/app/RadixmillTests"
-settings=$work/app/RadixmillTests.ini
-# As a user would freeze it: one suite unticked, the window at a place of its own.
-frozen='[Window]
-Geometry=40,30,700,500
-Maximized=0
-[Ticks]
-TestTRadixmill/TestToString=0
-TestTRadixmill/TestToNumber=0'
-
-start_runner() {
-    "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
-    runner=$!
-    pids+=("$runner")
-    win=$(wait_window 30 RadixmillTests "$runner") || exit 1
-    activate "$win"
-}
-running() { kill -0 "$runner" 2>/dev/null; }
-ended() { ! running; }
-# Waits for the runner to end; its exit status in $status.
-wait_ended() {
-    wait_for 30 "the runner to end $1" ended >/dev/null || exit 1
-    status=0
-    wait "$runner" 2>/dev/null || status=$?
-}
-quit_runner() {
-    activate "$win"
-    xdotool key ctrl+q
-    wait_ended "on Ctrl+Q"
-    expect "Ctrl+Q ends the runner with status 0" "$status" 0
-}
-runner_windows_are() { [ "$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)" -eq "$1" ]; }
 # Alt+E, then U: Untick all, once the Edit menu has opened and gone.
 untick_all() {
     xdotool key alt+e

@@ -12,26 +12,18 @@ keys=${2:-1000}
 drags=${3:-250}
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
+. "$here/runner_session.sh"
 
 atspi_on
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb
 
-mkdir -p "$work/app"
-cp "$program" "$work/app/RadixmillTests"
-settings=$work/app/RadixmillTests.ini
+runner_copy "$program"
 
-running() { kill -0 "$runner" 2>/dev/null; }
-ended() { ! running; }
 alive() { running || die "$1: the runner is gone (status $(wait "$runner" 2>/dev/null; echo $?)): $(tail -n 3 "$work/runner.log" | tr '\n' ' ')"; }
-# The runner has handled every key and click sent before: it opens its
-# Edit menu on Alt+E, a second window of its own, and closes it on Escape.
-runner_windows_are() { [ "$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# Alive, and it has handled every key and click sent before.
 answers() {
     alive "$1"
-    xdotool key alt+e
-    wait_for 30 "$1: the runner to open its Edit menu on Alt+E" runner_windows_are 2 >/dev/null || exit 1
-    xdotool key Escape
-    wait_for 30 "$1: the runner to close its Edit menu on Escape" runner_windows_are 1 >/dev/null || exit 1
+    runner_answers "$1"
 }
 # Where a bar is: "X Y WIDTH HEIGHT" in the screen's pixels, from the
 # accessibility bus, which tells Qt's scaled pixels.
@@ -96,11 +88,7 @@ xsession_start 1280x800
 for scale in 1 1.5 2; do
     export QT_SCALE_FACTOR=$scale
     rm -f "$settings"
-    "$work/app/RadixmillTests" >>"$work/runner.log" 2>&1 &
-    runner=$!
-    pids+=("$runner")
-    win=$(wait_window 30 RadixmillTests "$runner") || exit 1
-    activate "$win"
+    start_runner
     coproc atspi { exec /usr/bin/python3 "$here/runner_atspi.py" RadixmillTests 30 --extents 2>>"$work/atspi.log"; }
     pids+=("$atspi_PID")
     wait_for 30 "${scale}x: the bars on the accessibility bus" bar_box "Between results and details" | grep -vq none ||
@@ -117,12 +105,7 @@ for scale in 1 1.5 2; do
     answers "${scale}x: after the drags"
     ok "${scale}x: alive and answering after $keys keys and $drags drags on each bar"
     exec {atspi[1]}>&-
-    activate "$win"
-    xdotool key ctrl+q
-    wait_for 30 "${scale}x: the runner to close on Ctrl+Q" ended || exit 1
-    status=0
-    wait "$runner" 2>/dev/null || status=$?
-    expect "${scale}x: the runner's exit status" "$status" 0
+    quit_runner "${scale}x"
     panes=$(sed -n 's/^Panes=//p' "$settings" 2>/dev/null || true)
     if [[ "$panes" =~ ^[1-9][0-9]*,[1-9][0-9]*,[1-9][0-9]*$ ]]; then
         ok "${scale}x: the settings saved with every pane open ($panes)"

@@ -12,23 +12,13 @@ build=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/wine_session.sh"
-
-# A copy of the program in a folder of its own, so that its settings land there.
-mkdir -p "$work/app"
-cp "$program" "$work/app/RadixmillTests.exe"
-settings=$work/app/RadixmillTests.ini
+. "$here/../e2e/runner_session.sh"
+runner_copy "$program"
 # The window is titled without the extension; the tree's root, and the
 # report's lines with it, keep the file's whole name.
 title=RadixmillTests
 root=RadixmillTests.exe
-log=$work/runner.log
 
-start_runner() {
-    wine_start "$log" "$work/app/RadixmillTests.exe"
-    runner=$wine_pid
-    win=$(wine_window "$title" "$log" "$runner") || exit 1
-    activate "$win"
-}
 # The client area's place and size: Wine's X window is its client area.
 place() {
     xwininfo -id "$win" | sed -n -e 's/^ *Absolute upper-left X: *//p' -e 's/^ *Absolute upper-left Y: *//p' \
@@ -42,11 +32,6 @@ run_count() { status | cut -d'|' -f2; }
 after_run() { printf 'Tests: 4|Run: %s|Failures: 0|Errors: 0|Tests: 4, Run: %s, Failures: 0, Errors: 0' "$1" "$1"; }
 # Ctrl+Shift+C copies the last run's report.
 copy_report() { clipboard_clear; xdotool key ctrl+shift+c; }
-close_runner() {
-    activate "$win"
-    xdotool key alt+F4
-    wine_ended "$runner" "$1: Alt+F4 ends the runner"
-}
 
 xsession_start 1024x768
 wine_prefix wineprefix-runner-e2e
@@ -87,7 +72,7 @@ moved_from=$(place)
 xdotool windowmove "$win" 130 90
 wait_for 30 "the window to move to 130,90 from $moved_from" place_is_not "$moved_from" >/dev/null
 before=$(place)
-close_runner "moved"
+quit_runner "moved"
 if grep -q '^TestTRadixmill/TestToString=0$' "$settings" 2>/dev/null; then
     ok "ticks kept beside the program"
 else
@@ -105,7 +90,7 @@ expect_soon "the ticks come back" "$(after_run 2)" status
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT &&
     wait_for 30 "the maximised runner to grow" place_is_not "$before" >/dev/null
-close_runner "maximised"
+quit_runner "maximised"
 if grep -q '^Maximized=1' "$settings" 2>/dev/null; then
     ok "maximised is kept"
 else
@@ -116,7 +101,7 @@ wait_for 30 "it opens maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT 
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised no more" lacks_state "$win" MAXIMIZED_HORZ
 expect_soon "restored, it has its normal size" "$(cut -d' ' -f3,4 <<<"$before")" size
-close_runner "restored"
+quit_runner "restored"
 wine_end
 
 # At 144 and 192 DPI (Wine's LogPixels, a prefix each) on a 1280x800
@@ -146,6 +131,6 @@ for dpi in 144 192; do
     activate "$win"
     xdotool key F9
     expect_soon "$dpi DPI: F9 runs the four cases" "Run: 4" run_count
-    close_runner "$dpi DPI"
+    quit_runner "$dpi DPI"
     wine_end
 done

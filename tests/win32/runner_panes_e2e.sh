@@ -9,42 +9,27 @@ build=$2
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/wine_session.sh"
+. "$here/../e2e/runner_session.sh"
+runner_copy "$program"
 
-mkdir -p "$work/app"
-log=$work/runner.log
-
-# start_runner FILE TITLE: a copy of the program named FILE, in a folder of
-# its own so that its settings land there, and its window.
-start_runner() {
-    cp "$program" "$work/app/$1"
-    wine_start "$log" "$work/app/$1"
-    runner=$wine_pid
-    win=$(wine_window "$2" "$log" "$runner") || exit 1
-    activate "$win"
-}
-close_runner() {
-    activate "$win"
-    xdotool key alt+F4
-    wine_ended "$runner" "$1: Alt+F4 ends the runner"
-}
-kept() { sed -n "s/^$1=//p" "$work/app/RadixmillTests.ini" 2>/dev/null; }
+kept() { sed -n "s/^$1=//p" "$settings" 2>/dev/null; }
 # The window's size within its frame.
 size() { xwininfo -id "$win" | sed -n -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' | paste -sd'x'; }
 
 xsession_start 1024x768
 wine_prefix wineprefix-runner-panes
-start_runner RadixmillTests.exe RadixmillTests
+start_runner
 expect "the title is the file's name without .exe" "$(xdotool getwindowname "$win")" RadixmillTests
-close_runner "first start"
+quit_runner "first start"
 first=$(kept Panes)
 [ -n "$first" ] && ok "the panes' heights are kept: $first" || fail "the panes' heights are kept: no Panes= line"
 
 # A click in the tree gives it the focus, whatever had it: Tab to the
 # first bar, down by eight steps; Tab twice to the second, up by four.
-start_runner RadixmillTests.exe RadixmillTests
+start_runner
 click_in "$win" 200 100
 xdotool key Tab ctrl+Down ctrl+Down Tab Tab ctrl+Up
-close_runner "splitters moved"
+quit_runner "splitters moved"
 moved=$(kept Panes)
 if [ -n "$moved" ] && [ "$moved" != "$first" ]; then
     ok "moved splitters are kept: $moved"
@@ -54,8 +39,8 @@ fi
 place=$(kept Geometry)
 
 # Opened and closed untouched, it keeps what it came back with.
-start_runner RadixmillTests.exe RadixmillTests
-close_runner "opened untouched"
+start_runner
+quit_runner "opened untouched"
 expect "the splitters come back where they were" "$(kept Panes)" "$moved"
 expect "the window's place comes back" "$(kept Geometry)" "$place"
 
@@ -63,26 +48,27 @@ expect "the window's place comes back" "$(kept Geometry)" "$place"
 # goes back to its normal size, and that is what is kept, not the
 # maximised size. Where it goes is openbox's choice for a window mapped
 # maximised (it centres it), so only the size is compared.
-start_runner RadixmillTests.exe RadixmillTests
+start_runner
 # With the menu bar, which Wine's X window holds too.
 normal=$(size)
 wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT >/dev/null
 size_is_not() { [ "$(size)" != "$1" ]; }
 wait_for 30 "the maximised runner to grow from $normal" size_is_not "$normal" >/dev/null
-close_runner "maximised"
+quit_runner "maximised"
 expect "maximised is kept" "$(kept Maximized)" 1
-start_runner RadixmillTests.exe RadixmillTests
+start_runner
 wait_for 30 "it opens maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT >/dev/null
 wait_for 30 "it opens at more than its normal size" size_is_not "$normal" >/dev/null
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised no more" lacks_state "$win" MAXIMIZED_HORZ >/dev/null
 expect_soon "restored, it has its normal size" "$normal" size
-close_runner "restored"
+quit_runner "restored"
 expect "restored, its normal size is kept" "$(kept Geometry | cut -d, -f3,4)" "$(cut -d, -f3,4 <<<"$place")"
 expect "restored, it is not kept as maximised" "$(kept Maximized)" 0
 
+cp "$program" "$runner_dir/My Checks.EXE"
 start_runner "My Checks.EXE" "My Checks"
 expect "a copy's title is its own name" "$(xdotool getwindowname "$win")" "My Checks"
-close_runner "a copy"
+quit_runner "a copy"
 wine_end

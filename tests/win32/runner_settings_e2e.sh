@@ -12,33 +12,12 @@ build=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/wine_session.sh"
-
-mkdir -p "$work/app"
-cp "$program" "$work/app/RadixmillTests.exe"
-settings=$work/app/RadixmillTests.ini
+. "$here/../e2e/runner_session.sh"
+runner_copy "$program"
 title=RadixmillTests
-log=$work/runner.log
-# As a user would freeze it: one suite unticked, the window at a place of its own.
-frozen='[Window]
-Geometry=40,30,700,500
-Maximized=0
-[Ticks]
-TestTRadixmill/TestToString=0
-TestTRadixmill/TestToNumber=0'
 
-start_runner() {
-    wine_start "$log" "$work/app/RadixmillTests.exe"
-    runner=$wine_pid
-    win=$(wine_window "$title" "$log" "$runner") || exit 1
-    activate "$win"
-}
 status() { "$here/wine-run.sh" "$build" "$status_reader" "$title" 2>/dev/null | tr -d '\r' | paste -sd'|'; }
 run_count() { status | cut -d'|' -f2; }
-close_runner() {
-    activate "$win"
-    xdotool key alt+F4
-    wine_ended "$runner" "$1: Alt+F4 ends the runner"
-}
 # Down to the first suite, Space unticks it, F9 runs the other: once the
 # status bar counts two, the runner has had the keys.
 untick_first_suite() {
@@ -56,7 +35,7 @@ wine_prefix wineprefix-runner-settings
 printf '%s\n' "$frozen" >"$settings"
 chmod 444 "$settings"
 start_runner
-close_runner "read-only"
+quit_runner "read-only"
 expect "a read-only file survives closing unchanged" "$(cat "$settings")" "$frozen"
 expect "a read-only file keeps its mode 0444" "$(mode "$settings")" 444
 expect "nothing left beside a read-only file" "$(others)" ""
@@ -66,7 +45,7 @@ printf '[Ticks]\n' >"$settings"
 chmod 644 "$settings"
 start_runner
 untick_first_suite "0644"
-close_runner "0644"
+quit_runner "0644"
 if grep -q '^TestTRadixmill/TestToString=0' "$settings"; then
     ok "0644: the ticks saved on closing"
 else

@@ -19,9 +19,10 @@ shift 3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/wine_session.sh"
+. "$here/../e2e/runner_session.sh"
 rounds=${STRESS_ROUNDS:-84}
 title=RadixmillTests
-log=$work/runner.log
+log=$runner_log
 state=$work/bars
 screen_height=800
 
@@ -49,13 +50,8 @@ xsession_start "1280x$screen_height"
 for dpi in "$@"; do
     wine_prefix "wineprefix-runner-stress-$dpi"
     [ "$dpi" -eq 96 ] || wine_dpi "$dpi"
-    mkdir -p "$work/app$dpi"
-    cp "$program" "$work/app$dpi/RadixmillTests.exe"
-    settings=$work/app$dpi/RadixmillTests.ini
-    wine_start "$log" "$work/app$dpi/RadixmillTests.exe"
-    runner=$wine_pid
-    win=$(wine_window "$title" "$log" "$runner") || exit 1
-    activate "$win"
+    runner_copy "$program" "$work/app$dpi"
+    start_runner
     rm -f "$state"
     "$here/wine-run.sh" "$build" "$watcher" "$title" "Z:${state//\//\\}" >>"$log" 2>&1 &
     pids+=($!)

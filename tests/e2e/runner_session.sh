@@ -1,0 +1,80 @@
+# Sourced by the runner's end-to-end tests of both builds, after
+# xsession.sh, and after wine_session.sh for the Windows build: a copy of
+# the check program in a folder of its own, so that its settings land
+# beside it; its start, its windows and its end.
+#   runner_copy PROGRAM [DIR]   the copy, in DIR ($work/app) under the
+#                               program's own name; sets settings to the
+#                               settings file beside it
+#   launch_runner [FILE]        starts the copy FILE in that folder (the
+#                               program's), with runner_env before it on
+#                               Linux; its process id in runner
+#   start_runner [FILE [TITLE]] the same, and its window, titled TITLE
+#                               (RadixmillTests), in win, activated
+#   running, ended, runner_windows_are N
+#   runner_answers [WHAT]       the runner has handled every key before
+#   wait_ended WHAT             waits for it to end; its status in status
+#   quit_runner [WHAT]          closes it as its user does, and waits
+#   frozen                      the settings a user froze, as a text
+runner_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+runner_env=()
+runner_log=$work/runner.log
+frozen=$(cat "$runner_here/runner_frozen.ini")
+
+runner_copy() {
+    runner_dir=${2:-$work/app}
+    runner_file=$(basename "$1")
+    mkdir -p "$runner_dir"
+    cp "$1" "$runner_dir/$runner_file"
+    settings=$runner_dir/RadixmillTests.ini
+}
+# Under Wine when its session is loaded.
+launch_runner() {
+    local file=${1:-$runner_file}
+    if declare -F wine_start >/dev/null; then
+        wine_start "$runner_log" "$runner_dir/$file"
+        runner=$wine_pid
+    else
+        env "${runner_env[@]}" "$runner_dir/$file" >>"$runner_log" 2>&1 &
+        runner=$!
+        pids+=("$runner")
+    fi
+}
+start_runner() {
+    local title=${2:-RadixmillTests}
+    launch_runner "${1:-}"
+    if declare -F wine_window >/dev/null; then
+        win=$(wine_window "$title" "$runner_log" "$runner") || exit 1
+    else
+        win=$(wait_window 30 "$title" "$runner") || exit 1
+    fi
+    activate "$win"
+}
+running() { kill -0 "$runner" 2>/dev/null; }
+ended() { ! running; }
+runner_windows_are() { [ "$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# Alt+E, which it answers with its Edit menu, a second window of its own,
+# and Escape, which closes it.
+runner_answers() {
+    xdotool key alt+e
+    wait_for 30 "${1:+$1: }the runner to open its Edit menu on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+    xdotool key Escape
+    wait_for 30 "${1:+$1: }the runner to close its Edit menu on Escape" runner_windows_are 1 >/dev/null || exit 1
+}
+wait_ended() {
+    wait_for 30 "the runner to end $1" ended >/dev/null || exit 1
+    status=0
+    wait "$runner" 2>/dev/null || status=$?
+}
+# quit_runner [WHAT]: closes it as its user does, with Alt+F4 under Wine
+# and Quit's Ctrl+Q on Linux, and waits for its end, with status 0.
+quit_runner() {
+    activate "$win"
+    if declare -F wine_ended >/dev/null; then
+        xdotool key alt+F4
+        wine_ended "$runner" "${1:+$1: }Alt+F4 ends the runner"
+    else
+        xdotool key ctrl+q
+        wait_ended "on Ctrl+Q"
+        expect "${1:+$1: }Ctrl+Q ends the runner with status 0" "$status" 0
+    fi
+}
