@@ -188,6 +188,13 @@ void TRunnerModel::SetState(std::size_t Node, TCaseState State)
         FView->StateChanged(Node);
 }
 
+std::string TRunnerModel::ProgressText() const
+{
+    if (!CanCopyResults())
+        return "None run yet";
+    return std::to_string(RunCount()) + " of " + std::to_string(PlannedCount()) + " run";
+}
+
 void TRunnerModel::Summary()
 {
     if (FView)

@@ -107,6 +107,9 @@ public:
     int RunCount() const { return FResult ? FResult->RunCount() : 0; }
     int FailureCount() const { return FResult ? FResult->FailureCount() : 0; }
     int ErrorCount() const { return FResult ? FResult->ErrorCount() : 0; }
+    TCounts Counts() const { return {TestCount(), RunCount(), FailureCount(), ErrorCount()}; }
+    // What the progress bar tells a screen reader: "2 of 4 run".
+    std::string ProgressText() const;
     // NotRun before any case ran, Passed while all that ran passed, else
     // Failed or Error, the worst so far.
     TCaseState Progress() const;

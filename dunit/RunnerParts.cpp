@@ -2,27 +2,42 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 #include <utility>
 
-#include "RunnerModel.h"
+#include <vcl/SysUtils.h>
 
 namespace dunit {
 
 namespace {
 
-constexpr TShortcut F9{0, 9};
+constexpr TShortcut Key(int Function, bool Ctrl = false, bool Shift = false)
+{
+    return {.Function = Function, .Ctrl = Ctrl, .Shift = Shift};
+}
+constexpr TShortcut Ctrl(char Letter, bool Shift = false)
+{
+    return {.Letter = Letter, .Ctrl = true, .Shift = Shift};
+}
 
 constexpr TCommandInfo RunCommands[] = {
-    {TCommand::RunTicked, "runTicked", "&Run", F9, true, false},
-    {TCommand::RunSelected, "runSelected", "Run &selected", {0, 9, true}, true, false},
-    {TCommand::RunFailed, "runFailed", "Run &failed", {0, 9, false, true}, true, false},
+    {.Id = TCommand::RunTicked, .Name = "runTicked", .Label = "&Run", .Shortcut = Key(9), .OnToolbar = true,
+     .SeparatorBefore = false},
+    {.Id = TCommand::RunSelected, .Name = "runSelected", .Label = "Run &selected", .Shortcut = Key(9, true),
+     .OnToolbar = true, .SeparatorBefore = false},
+    {.Id = TCommand::RunFailed, .Name = "runFailed", .Label = "Run &failed", .Shortcut = Key(9, false, true),
+     .OnToolbar = true, .SeparatorBefore = false},
     // Not on the toolbar: it is no command on the checks.
-    {TCommand::Quit, "quit", "&Quit", {'Q', 0, true}, false, true},
+    {.Id = TCommand::Quit, .Name = "quit", .Label = "&Quit", .Shortcut = Ctrl('Q'), .OnToolbar = false,
+     .SeparatorBefore = true},
 };
 constexpr TCommandInfo EditCommands[] = {
-    {TCommand::TickAll, "tickAll", "&Tick all", {'T', 0, true}, true, false},
-    {TCommand::UntickAll, "untickAll", "&Untick all", {'U', 0, true}, true, false},
-    {TCommand::CopyResults, "copyResults", "&Copy results", {'C', 0, true, true}, true, true},
+    {.Id = TCommand::TickAll, .Name = "tickAll", .Label = "&Tick all", .Shortcut = Ctrl('T'), .OnToolbar = true,
+     .SeparatorBefore = false},
+    {.Id = TCommand::UntickAll, .Name = "untickAll", .Label = "&Untick all", .Shortcut = Ctrl('U'),
+     .OnToolbar = true, .SeparatorBefore = false},
+    {.Id = TCommand::CopyResults, .Name = "copyResults", .Label = "&Copy results", .Shortcut = Ctrl('C', true),
+     .OnToolbar = true, .SeparatorBefore = true},
 };
 constexpr TMenuInfo MenuTable[] = {
     {"&Run", "Run", RunCommands},
@@ -45,7 +60,7 @@ const TCommandInfo& CommandInfo(TCommand Id)
         for (const TCommandInfo& Command : Menu.Commands)
             if (Command.Id == Id)
                 return Command;
-    return RunCommands[0];
+    vcl::RaiseAssertion("No command " + std::to_string(static_cast<int>(Id)), __FILE__, __LINE__);
 }
 
 std::string ShortcutText(const TShortcut& Shortcut)
@@ -76,17 +91,31 @@ std::string HintOf(const TCommandInfo& Command)
     return PlainLabel(Command.Label) + " (" + ShortcutText(Command.Shortcut) + ")";
 }
 
-std::array<std::string, CounterCount> CounterTexts(const TRunnerModel& Model)
+std::span<const TCounter, CounterCount> Counters()
 {
-    return {"Tests: " + std::to_string(Model.TestCount()), "Run: " + std::to_string(Model.RunCount()),
-            "Failures: " + std::to_string(Model.FailureCount()), "Errors: " + std::to_string(Model.ErrorCount())};
+    static constexpr TCounter Table[CounterCount] = {
+        {.Label = "Tests", .Name = "testsCount", .Width = 12},
+        {.Label = "Run", .Name = "runCount", .Width = 10},
+        {.Label = "Failures", .Name = "failuresCount", .Width = 13},
+        {.Label = "Errors", .Name = "errorsCount", .Width = 12},
+    };
+    return Table;
 }
 
-std::string ProgressText(const TRunnerModel& Model)
+std::array<std::string, CounterCount> CounterTexts(const TCounts& Counts)
 {
-    if (!Model.CanCopyResults())
-        return "None run yet";
-    return std::to_string(Model.RunCount()) + " of " + std::to_string(Model.PlannedCount()) + " run";
+    std::array<std::string, CounterCount> Texts;
+    for (std::size_t Counter = 0; Counter < CounterCount; ++Counter)
+        Texts[Counter] = std::string(Counters()[Counter].Label) + ": " + std::to_string(Counts[Counter]);
+    return Texts;
+}
+
+std::string CountsLine(const TCounts& Counts)
+{
+    std::string Line;
+    for (const std::string& Text : CounterTexts(Counts))
+        Line += (Line.empty() ? "" : ", ") + Text;
+    return Line;
 }
 
 std::span<const TColumn> TreeColumns()

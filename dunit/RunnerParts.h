@@ -15,8 +15,6 @@
 
 namespace dunit {
 
-class TRunnerModel;
-
 enum class TCommand { RunTicked, RunSelected, RunFailed, Quit, TickAll, UntickAll, CopyResults };
 
 // A key with its modifiers: a letter ('A' to 'Z') or a function key (F1 is 1).
@@ -53,12 +51,22 @@ std::string PlainLabel(const char* Label);
 // What a toolbar button tells of its command: "Run selected (Ctrl+F9)".
 std::string HintOf(const TCommandInfo& Command);
 
-// The counters, in the order shown: "Tests: 8", "Run: 4" and the rest.
+// The counters, in the order shown, each with the name a screen reader
+// gets and its least width in average characters, where a view sets
+// widths itself.
+struct TCounter {
+    const char* Label; // "Tests", shown as "Tests: 8"
+    const char* Name;  // for automation, e.g. "testsCount"
+    int Width;
+};
 inline constexpr std::size_t CounterCount = 4;
-std::array<std::string, CounterCount> CounterTexts(const TRunnerModel& Model);
-
-// What the progress bar tells a screen reader: "2 of 4 run".
-std::string ProgressText(const TRunnerModel& Model);
+std::span<const TCounter, CounterCount> Counters();
+// The counts in the counters' order: tests, run, failures, errors.
+using TCounts = std::array<int, CounterCount>;
+// "Tests: 8", "Run: 4" and the rest.
+std::array<std::string, CounterCount> CounterTexts(const TCounts& Counts);
+// "Tests: 8, Run: 4, Failures: 1, Errors: 0", as a report's last line.
+std::string CountsLine(const TCounts& Counts);
 
 // The columns of the tree and of the results list. Width in average
 // characters, where a view sets widths itself; a column that fits its

@@ -71,6 +71,14 @@ std::vector<int> ReadPanes(std::string_view Text)
 
 } // namespace
 
+void DropCutLine(std::string& Text, unsigned long long FileSize)
+{
+    if (Text.size() < MaxSettingsSize || FileSize <= MaxSettingsSize)
+        return;
+    const auto LastLine = Text.rfind('\n');
+    Text.resize(LastLine == std::string::npos ? 0 : LastLine + 1);
+}
+
 TRunnerSettings ParseSettings(std::string_view Text)
 {
     TRunnerSettings Settings;

@@ -34,6 +34,29 @@ struct TRunnerSettings {
 
 // The most of a settings file that is read.
 inline constexpr std::size_t MaxSettingsSize = 64 * 1024;
+// Text, read from the start of a file of FileSize bytes and at most
+// MaxSettingsSize long, without the line the limit cut: none is read half.
+void DropCutLine(std::string& Text, unsigned long long FileSize);
+
+// A save's temporary file is "<FileName>.saving-" and six letters or
+// digits, beside the file; no user names a copy so.
+inline constexpr std::string_view SavingMark = ".saving-";
+inline constexpr std::size_t SavingLetters = 6;
+// Whether Rest, what follows the file's name in another name, is a save's
+// mark and letters; each system compares the name itself as it does.
+template <class CharT>
+bool IsSavingSuffix(std::basic_string_view<CharT> Rest)
+{
+    if (Rest.size() != SavingMark.size() + SavingLetters)
+        return false;
+    for (std::size_t At = 0; At < SavingMark.size(); ++At)
+        if (Rest[At] != static_cast<CharT>(SavingMark[At]))
+            return false;
+    for (const CharT C : Rest.substr(SavingMark.size()))
+        if (!((C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9')))
+            return false;
+    return true;
+}
 
 // Coordinates beyond this are clamped to it, so that no corner overflows.
 inline constexpr int FarthestCoordinate = 1 << 20;

@@ -1,5 +1,6 @@
 #include "TestReport.h"
 
+#include "RunnerParts.h"
 #include "TestFramework.h"
 
 namespace dunit {
@@ -22,9 +23,7 @@ std::string TTestReport::LastLine() const
 
 std::string TTestReport::Summary() const
 {
-    return "Tests: " + std::to_string(FResult.TestCount()) + ", Run: " + std::to_string(FResult.RunCount()) +
-           ", Failures: " + std::to_string(FResult.FailureCount()) +
-           ", Errors: " + std::to_string(FResult.ErrorCount());
+    return CountsLine({FResult.TestCount(), FResult.RunCount(), FResult.FailureCount(), FResult.ErrorCount()});
 }
 
 std::string TTestReport::Text() const

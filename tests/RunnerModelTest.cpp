@@ -4,6 +4,7 @@
 #include <dunit/RunnerModel.h>
 #include <dunit/RunnerParts.h>
 #include <dunit/RunnerSettings.h>
+#include <vcl/SysUtils.h>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +128,7 @@ TEST_P(Commands, LeaveTheStatesTheySay)
     EXPECT_EQ(Model.Enabled(dunit::TCommand::RunFailed), Row.CanRunFailed);
     EXPECT_EQ(Model.Enabled(dunit::TCommand::CopyResults), Row.CanCopy);
     EXPECT_TRUE(Model.Enabled(dunit::TCommand::RunTicked));
-    const auto Counters = dunit::CounterTexts(Model);
+    const auto Counters = dunit::CounterTexts(Model.Counts());
     EXPECT_EQ(Counters[0], "Tests: 8");
     EXPECT_EQ(Counters[1], "Run: " + std::to_string(Row.RunCount));
     EXPECT_EQ(Counters[2], "Failures: " + std::to_string(Row.Failures));
@@ -441,6 +442,11 @@ TEST(RunnerCommands, StandInTheirMenusWithTheirKeys)
         }
     }
     EXPECT_EQ(At, std::size(Expected));
+}
+
+TEST(RunnerCommands, AnIdOfNoCommandIsRaisedNotTakenForTheFirst)
+{
+    EXPECT_THROW(dunit::CommandInfo(static_cast<dunit::TCommand>(99)), vcl::EAssertionFailed);
 }
 
 struct PlaceRow {

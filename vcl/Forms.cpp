@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "ExtCtrls.h"
+#include "Guard.h"
 #include "StdCtrls.h"
 
 namespace vcl {
@@ -89,6 +90,11 @@ void TApplication::HandleException(const std::exception& Error)
         ProgramTitle(ProgramFileName()) + ": " + ExceptionDisplayText(ExceptionMessage(Error)) + "\n";
     std::fputs(Line.c_str(), stderr);
     std::fflush(stderr);
+}
+
+void HandleException(const std::exception& Error)
+{
+    TApplication::HandleException(Error);
 }
 
 void TApplication::AddForm(std::unique_ptr<TForm> Form)

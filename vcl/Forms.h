@@ -89,21 +89,6 @@ public:
     // error as one line, as a program without windows reports it.
     static void HandleException(const std::exception& Error);
 
-    // Runs Handler and hands whatever it raises to HandleException, in the
-    // catch block, when the handler's frames are already left, so no
-    // exception unwinds through the toolkit.
-    template <class F>
-    static void Guard(F&& Handler)
-    {
-        try {
-            Handler();
-        } catch (const std::exception& Error) {
-            HandleException(Error);
-        } catch (...) {
-            HandleException(Exception("Unknown exception"));
-        }
-    }
-
 private:
     friend TApplication& Application();
     // The one running application, or null.

@@ -1,13 +1,13 @@
 #include "StdCtrls.h"
 
-#include "Forms.h"
+#include "Guard.h"
 
 namespace vcl {
 
 void TButton::Click()
 {
     if (OnClick)
-        TApplication::Guard([this] { OnClick(this); });
+        Guard([this] { OnClick(this); });
 }
 
 } // namespace vcl

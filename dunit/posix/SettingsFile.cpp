@@ -1,6 +1,5 @@
 #include "SettingsFile.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -70,11 +69,7 @@ std::string ReadSettingsFile(const fs::path& Path)
             Got += static_cast<std::size_t>(N);
         }
         Text.resize(Got);
-        // A line cut at the limit is not read half.
-        if (Got == MaxSettingsSize && Info.st_size > static_cast<off_t>(MaxSettingsSize)) {
-            const auto LastLine = Text.rfind('\n');
-            Text.resize(LastLine == std::string::npos ? 0 : LastLine + 1);
-        }
+        DropCutLine(Text, static_cast<unsigned long long>(Info.st_size));
     }
     ::close(Fd);
     return Text;
@@ -82,20 +77,10 @@ std::string ReadSettingsFile(const fs::path& Path)
 
 namespace {
 
-// A save's temporary file: "<FileName>.saving-XXXXXX", the mark and the
-// letters mkstemp puts in place of XXXXXX. No user names a copy so.
-constexpr std::string_view SavingMark = ".saving-";
-constexpr std::size_t RandomLetters = 6;
-
+// mkstemp puts the save's letters in place of the template's X's.
 bool IsTemporaryOf(std::string_view Name, std::string_view FileName)
 {
-    if (Name.size() != FileName.size() + SavingMark.size() + RandomLetters || !Name.starts_with(FileName) ||
-        Name.substr(FileName.size(), SavingMark.size()) != SavingMark)
-        return false;
-    const auto Letter = [](char C) {
-        return (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9');
-    };
-    return std::all_of(Name.end() - RandomLetters, Name.end(), Letter);
+    return Name.starts_with(FileName) && IsSavingSuffix(Name.substr(FileName.size()));
 }
 
 // A save holds an exclusive lock on its temporary file from just after it
@@ -147,7 +132,7 @@ bool WriteWhole(int Fd, std::string_view Text)
 int MakeLockedTemporary(const std::string& FilePath, std::string& Name)
 {
     for (int Attempt = 0; Attempt < 8; ++Attempt) {
-        std::string Template = FilePath + std::string(SavingMark) + std::string(RandomLetters, 'X');
+        std::string Template = FilePath + std::string(SavingMark) + std::string(SavingLetters, 'X');
         const int Fd = ::mkostemp(Template.data(), O_CLOEXEC);
         if (Fd < 0)
             return -1;

@@ -210,9 +210,9 @@ void TGUITestRunner::BuildViews()
     FProgress->setTextVisible(false);
 
     auto* Counters = new QHBoxLayout;
-    for (const char* Name : {"testsCount", "runCount", "failuresCount", "errorsCount"}) {
+    for (const TCounter& Counter : dunit::Counters()) {
         auto* Label = new QLabel(this);
-        Label->setObjectName(Name);
+        Label->setObjectName(Counter.Name);
         Counters->addWidget(Label);
         FCounters.push_back(Label);
     }
@@ -395,12 +395,12 @@ void TGUITestRunner::ResultsChanged()
 
 void TGUITestRunner::SummaryChanged()
 {
-    const auto Counters = CounterTexts(FModel);
+    const auto Counters = CounterTexts(FModel.Counts());
     for (std::size_t Counter = 0; Counter < Counters.size(); ++Counter)
         FCounters[Counter]->setText(Text(Counters[Counter]));
     FProgress->setRange(0, std::max(FModel.PlannedCount(), 1));
     FProgress->setValue(FModel.RunCount());
-    FProgress->setAccessibleDescription(Text(ProgressText(FModel)));
+    FProgress->setAccessibleDescription(Text(FModel.ProgressText()));
     PaintProgress();
     for (const auto& [Id, Action] : FActions)
         Action->setEnabled(FModel.Enabled(Id));

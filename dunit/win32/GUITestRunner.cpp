@@ -279,11 +279,10 @@ void TGUITestRunner::ScaleForDpi()
     ::SendMessageW(FTree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
     ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(vcl::win32::Scaled(12, FDpi), vcl::win32::Scaled(6, FDpi)));
     ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
-    const int Widths[] = {90, 80, 100, 90};
     int Parts[PartCount];
     int Right = 0;
     for (int Part = 0; Part < PartMessage; ++Part)
-        Parts[Part] = Right += vcl::win32::Scaled(Widths[Part], FDpi);
+        Parts[Part] = Right += vcl::win32::Scaled(Counters()[static_cast<std::size_t>(Part)].Width * CharWidth, FDpi);
     Parts[PartMessage] = -1;
     ::SendMessageW(FStatus, SB_SETPARTS, PartCount, reinterpret_cast<LPARAM>(Parts));
     for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
@@ -760,7 +759,7 @@ void TGUITestRunner::ResultsChanged()
 
 void TGUITestRunner::SummaryChanged()
 {
-    const auto Counters = CounterTexts(FModel);
+    const auto Counters = CounterTexts(FModel.Counts());
     for (int Part = 0; Part < PartCount; ++Part) {
         const std::wstring Text = Wide(Part < PartMessage ? Counters[static_cast<std::size_t>(Part)] : FModel.Status());
         ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Text.c_str()));

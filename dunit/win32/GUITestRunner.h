@@ -20,8 +20,9 @@ class TGUITestRunner : private IRunnerView {
 public:
     // A command's id in the menus and on the toolbar.
     static constexpr WORD CommandId(TCommand Command) { return static_cast<WORD>(101 + static_cast<int>(Command)); }
-    // The status bar's parts, in order.
+    // The status bar's parts: the counters in their order, then the message.
     enum TStatusPart { PartTests, PartRun, PartFailures, PartErrors, PartMessage, PartCount };
+    static_assert(PartMessage == CounterCount);
 
     // SettingsPath is the INI file that keeps the window's place and the
     // ticks; empty means the one DefaultSettingsPath() gives.

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A save's temporary file: "<FileName>.saving-XXXXXX", the mark and six
-// random letters. No user names a copy so.
-constexpr std::wstring_view SavingMark = L".saving-";
-constexpr std::size_t RandomLetters = 6;
-
 std::wstring RandomName(std::size_t Length)
 {
     static constexpr wchar_t Letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
@@ -200,11 +195,7 @@ std::string ReadSettingsFile(const std::wstring& Path)
             Got += Read;
         }
         Text.resize(Got);
-        // A line cut at the limit is not read half.
-        if (Got == MaxSettingsSize && Info.EndOfFile.QuadPart > static_cast<LONGLONG>(MaxSettingsSize)) {
-            const auto LastLine = Text.rfind('\n');
-            Text.resize(LastLine == std::string::npos ? 0 : LastLine + 1);
-        }
+        DropCutLine(Text, static_cast<unsigned long long>(Info.EndOfFile.QuadPart));
     }
     ::CloseHandle(Handle);
     return Text;
@@ -219,16 +210,10 @@ namespace {
 // file its attributes a moment after making it.
 bool IsTemporaryOf(std::wstring_view Name, std::wstring_view FileName)
 {
-    const std::size_t Lead = FileName.size() + SavingMark.size();
-    if (Name.size() != Lead + RandomLetters ||
-        ::CompareStringOrdinal(Name.data(), static_cast<int>(FileName.size()), FileName.data(),
-                               static_cast<int>(FileName.size()), TRUE) != CSTR_EQUAL ||
-        Name.substr(FileName.size(), SavingMark.size()) != SavingMark)
-        return false;
-    for (const wchar_t C : Name.substr(Lead))
-        if (!((C >= L'a' && C <= L'z') || (C >= L'A' && C <= L'Z') || (C >= L'0' && C <= L'9')))
-            return false;
-    return true;
+    return Name.size() > FileName.size() &&
+           ::CompareStringOrdinal(Name.data(), static_cast<int>(FileName.size()), FileName.data(),
+                                  static_cast<int>(FileName.size()), TRUE) == CSTR_EQUAL &&
+           IsSavingSuffix(Name.substr(FileName.size()));
 }
 
 constexpr DWORD NotPlain = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
@@ -278,7 +263,8 @@ HANDLE MakeTemporary(const fs::path& Folder, const std::wstring& FileName, DWORD
 {
     for (int Attempt = 0; Attempt < 16; ++Attempt) {
         const std::wstring Name =
-            (Folder / (FileName + std::wstring(SavingMark) + RandomName(RandomLetters))).wstring();
+            (Folder / (FileName + std::wstring(SavingMark.begin(), SavingMark.end()) + RandomName(SavingLetters)))
+                .wstring();
         const HANDLE Handle = ::CreateFileW(Name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                            Attributes, nullptr);
         if (Handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
