@@ -23,22 +23,16 @@
 #include <QStyle>
 #include <QStyleOption>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <vcl/Forms.h>
+#include <vcl/posix/Process.h>
 
 #include "Accessibility.h"
 #include "Native.h"
@@ -132,66 +126,6 @@ std::string NoPlatformLine(const std::string& Program, const std::optional<TForc
            Forced->Undo;
 }
 
-// What the platform's own libraries write straight to the standard error
-// while it opens, past Qt's messages (libwayland's line on a missing
-// XDG_RUNTIME_DIR), held in memory until it is known whether it opened.
-class THeldStandardError {
-public:
-    THeldStandardError()
-    {
-        std::fflush(stderr);
-        FHeld = memfd_create("held-stderr", MFD_CLOEXEC);
-        if (FHeld >= 0)
-            FReal = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-        if (FReal < 0 || dup2(FHeld, STDERR_FILENO) < 0)
-            Close();
-    }
-    THeldStandardError(const THeldStandardError&) = delete;
-    THeldStandardError& operator=(const THeldStandardError&) = delete;
-    ~THeldStandardError() { Release(); }
-
-    // Where a line goes that must reach the user now.
-    int Real() const { return FReal >= 0 ? FReal : STDERR_FILENO; }
-
-    // The standard error back, and what was held passed on to it.
-    void Release()
-    {
-        if (FReal < 0)
-            return;
-        std::fflush(stderr);
-        dup2(FReal, STDERR_FILENO);
-        char Buffer[4096];
-        if (lseek(FHeld, 0, SEEK_SET) == 0)
-            for (ssize_t Got; (Got = read(FHeld, Buffer, sizeof Buffer)) > 0;)
-                WriteAll(STDERR_FILENO, Buffer, static_cast<std::size_t>(Got));
-        Close();
-    }
-
-    static void WriteAll(int File, const char* Data, std::size_t Size)
-    {
-        while (Size > 0) {
-            const ssize_t Written = write(File, Data, Size);
-            if (Written <= 0)
-                return;
-            Data += Written;
-            Size -= static_cast<std::size_t>(Written);
-        }
-    }
-
-private:
-    void Close()
-    {
-        if (FHeld >= 0)
-            close(FHeld);
-        if (FReal >= 0)
-            close(FReal);
-        FHeld = FReal = -1;
-    }
-
-    int FHeld = -1;
-    int FReal = -1;
-};
-
 // While Qt opens its platform, its messages are held back: if it cannot
 // open any, it would abort with advice to reinstall; the user gets one
 // line naming what is missing instead. Otherwise they are passed on.
@@ -204,7 +138,7 @@ struct TPlatformStart {
     };
     static inline std::vector<THeld> Held;
     static inline std::optional<TForcedPlatform> Forced;
-    static inline THeldStandardError* Written = nullptr;
+    static inline posix::THeldStandardError* Written = nullptr;
 
     static void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
     {
@@ -213,7 +147,12 @@ struct TPlatformStart {
             return;
         }
         const std::string Line = NoPlatformLine(ProgramFileName(), Forced, Message) + "\n";
-        THeldStandardError::WriteAll(Written ? Written->Real() : STDERR_FILENO, Line.data(), Line.size());
+        if (Written) {
+            posix::WriteAll(Written->Real(), Line.data(), Line.size());
+        } else {
+            std::fputs(Line.c_str(), stderr);
+            std::fflush(stderr);
+        }
         std::_Exit(1);
     }
 
@@ -224,7 +163,7 @@ struct TPlatformStart {
         const QtMessageHandler Previous = qInstallMessageHandler(Handle);
         std::unique_ptr<QApplication> Opened;
         {
-            THeldStandardError Standard;
+            posix::THeldStandardError Standard;
             Written = &Standard;
             Opened = std::make_unique<QApplication>(Argc, Argv);
             Written = nullptr;
@@ -292,47 +231,20 @@ QString qt::ShownInBox(std::string_view Message)
 namespace {
 
 // SIGTERM, which the desktop sends at logout, closes the windows as their
-// user's close does, so that a window keeps what closing it keeps. The
-// handler only writes a byte, which the event loop reads.
-struct TTermination {
-    static inline int Ends[2] = {-1, -1};
-
-    static void Handle(int)
-    {
-        const int Saved = errno;
-        const char Byte = 0;
-        [[maybe_unused]] const ssize_t Written = ::write(Ends[0], &Byte, 1);
-        errno = Saved;
-    }
-
-    static void Closed()
-    {
-        char Bytes[64];
-        while (::read(Ends[1], Bytes, sizeof Bytes) > 0) {
-        }
+// user's close does, so that a window keeps what closing it keeps.
+// Until the toolkit goes; then SIGTERM ends the program again.
+void CloseOnTermination(QApplication& Toolkit)
+{
+    const int Signalled = posix::TTerminationSignal::Catch();
+    if (Signalled < 0)
+        return;
+    auto* Notifier = new QSocketNotifier(Signalled, QSocketNotifier::Read, &Toolkit);
+    QObject::connect(Notifier, &QSocketNotifier::activated, &Toolkit, [] {
+        posix::TTerminationSignal::Take();
         QApplication::closeAllWindows();
-    }
-
-    // Until the toolkit goes; then SIGTERM ends the program again.
-    static void Install(QApplication& Toolkit)
-    {
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, Ends) != 0)
-            return;
-        auto* Notifier = new QSocketNotifier(Ends[1], QSocketNotifier::Read, &Toolkit);
-        QObject::connect(Notifier, &QSocketNotifier::activated, &Toolkit, &TTermination::Closed);
-        QObject::connect(Notifier, &QObject::destroyed, [] {
-            std::signal(SIGTERM, SIG_DFL);
-            ::close(Ends[0]);
-            ::close(Ends[1]);
-            Ends[0] = Ends[1] = -1;
-        });
-        struct sigaction Action {};
-        Action.sa_handler = Handle;
-        sigemptyset(&Action.sa_mask);
-        Action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &Action, nullptr);
-    }
-};
+    });
+    QObject::connect(Notifier, &QObject::destroyed, &posix::TTerminationSignal::Release);
+}
 
 } // namespace
 
@@ -353,7 +265,7 @@ TApplication::TApplication(int& Argc, char** Argv)
     // window: Qt reads it when a window is first shown.
     if (const QString Entry = DesktopEntryName(); !Entry.isEmpty())
         QGuiApplication::setDesktopFileName(Entry);
-    TTermination::Install(*FNative->Toolkit);
+    CloseOnTermination(*FNative->Toolkit);
 }
 
 TApplication::~TApplication()
