@@ -68,13 +68,23 @@ wait_ended() {
 # quit_runner [WHAT]: closes it as its user does, with Alt+F4 under Wine
 # and Quit's Ctrl+Q on Linux, and waits for its end, with status 0.
 quit_runner() {
+    local what=${1:+$1: } key=ctrl+q label=Ctrl+Q
+    if declare -F wine_ended >/dev/null; then key=alt+F4 label=Alt+F4; fi
     activate "$win"
-    if declare -F wine_ended >/dev/null; then
-        xdotool key alt+F4
-        wine_ended "$runner" "${1:+$1: }Alt+F4 ends the runner"
+    xdotool key "$key"
+    checks_poll 60 ended || die "${what}the runner to end on $label: $(checks_ran_out 60); $(runner_seen)"
+    status=0
+    wait "$runner" 2>/dev/null || status=$?
+    expect "${what}$label ends the runner with status 0" "$status" 0
+}
+# What is on the screen when the runner did not end: whether its window
+# was closed and which one is active.
+runner_seen() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) || active=none
+    if xwininfo -id "$win" 2>/dev/null | grep -q IsViewable; then
+        echo "its window $win still shown; active: $active ($(xdotool getwindowname "$active" 2>/dev/null))"
     else
-        xdotool key ctrl+q
-        wait_ended "on Ctrl+Q"
-        expect "${1:+$1: }Ctrl+Q ends the runner with status 0" "$status" 0
+        echo "its window gone, its process still running; active: $active"
     fi
 }
