@@ -190,24 +190,21 @@ std::string WindowTitle(std::string_view FileName)
     return std::string(Dot == std::string_view::npos || Dot == 0 ? FileName : FileName.substr(0, Dot));
 }
 
-TPlaceKeeper::TPlaceKeeper(const TArea& Opened, bool Maximized)
+TPlaceKeeper::TPlaceKeeper(const TRect& Opened, bool Maximized)
     : FNormal(Opened), FPrevious(Opened), FState(Maximized ? TWindowState::Maximized : TWindowState::Normal)
 {
 }
 
-std::optional<TArea> TPlaceKeeper::Seen(const TArea& Client, TWindowState State)
+std::optional<TRect> TPlaceKeeper::Seen(const TRect& Client, TWindowState State)
 {
     const TWindowState Was = std::exchange(FState, State);
-    const auto Same = [](const TArea& A, const TArea& B) {
-        return A.X == B.X && A.Y == B.Y && A.Width == B.Width && A.Height == B.Height;
-    };
     if (State == TWindowState::Maximized) {
         // Maximised at the last normal place: either that was the maximised
         // place told before its state, or the state comes before its place,
         // which then follows.
         if (Was == TWindowState::Normal)
-            FDoubtful = Same(Client, FNormal);
-        else if (FDoubtful && !Same(Client, FNormal))
+            FDoubtful = Client == FNormal;
+        else if (FDoubtful && Client != FNormal)
             FDoubtful = false;
         FMaximized = Client;
         return std::nullopt;
@@ -218,50 +215,43 @@ std::optional<TArea> TPlaceKeeper::Seen(const TArea& Client, TWindowState State)
         FNormal = FPrevious;
     const bool LeftAsMaximized =
         FMaximized && Client.Width == FMaximized->Width && Client.Height == FMaximized->Height;
-    if (Was == TWindowState::Maximized && !Same(Client, FNormal))
+    if (Was == TWindowState::Maximized && Client != FNormal)
         return FNormal;
-    if (!LeftAsMaximized && !Same(Client, FNormal)) {
+    if (!LeftAsMaximized && Client != FNormal) {
         FPrevious = FNormal;
         FNormal = Client;
     }
     return std::nullopt;
 }
 
-const TArea& TPlaceKeeper::Normal() const
+const TRect& TPlaceKeeper::Normal() const
 {
     return FDoubtful ? FPrevious : FNormal;
 }
 
 TWindowPlace TPlaceKeeper::Kept(std::vector<int> Panes) const
 {
-    const TArea& Place = Normal();
-    return {true, Place.X, Place.Y, Place.Width, Place.Height, Maximized(), std::move(Panes)};
+    const TRect& Place = Normal();
+    return {true, Place.Left, Place.Top, Place.Width, Place.Height, Maximized(), std::move(Panes)};
 }
 
-TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TArea& Work)
+TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TRect& Work)
 {
     return {std::max(0, std::min(Least.Width, Work.Width - Frame.Left - Frame.Right)),
             std::max(0, std::min(Least.Height, Work.Height - Frame.Top - Frame.Bottom))};
 }
 
-TArea WantedPlace(const TWindowPlace& Kept, const TArea& First)
+TRect WantedPlace(const TWindowPlace& Kept, const TRect& First)
 {
-    return Kept.Known ? TArea{Kept.X, Kept.Y, Kept.Width, Kept.Height} : First;
+    return Kept.Known ? TRect{Kept.X, Kept.Y, Kept.Width, Kept.Height} : First;
 }
 
-TArea FittedPlace(TArea Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TArea& Work)
+TRect FittedPlace(TRect Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TRect& Work)
 {
     Wanted.Width = std::max(Wanted.Width, LeastWidth);
     Wanted.Height = std::max(Wanted.Height, LeastHeight);
     // The frame around it within Work: shrunk to fit, then moved inside.
-    const int FrameWidth = Frame.Left + Frame.Right, FrameHeight = Frame.Top + Frame.Bottom;
-    Wanted.Width = std::max(0, std::min(Wanted.Width, Work.Width - FrameWidth));
-    Wanted.Height = std::max(0, std::min(Wanted.Height, Work.Height - FrameHeight));
-    Wanted.X = std::clamp(Wanted.X, Work.X + Frame.Left,
-                          std::max(Work.X + Frame.Left, Work.X + Work.Width - Frame.Right - Wanted.Width));
-    Wanted.Y = std::clamp(Wanted.Y, Work.Y + Frame.Top,
-                          std::max(Work.Y + Frame.Top, Work.Y + Work.Height - Frame.Bottom - Wanted.Height));
-    return Wanted;
+    return Shrunk(vcl::FittedInto(Grown(Wanted, Frame), Work), Frame);
 }
 
 } // namespace dunit

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include <vcl/Geometry.h>
+
 #include "RunnerSettings.h"
 
 namespace dunit {
@@ -130,27 +132,20 @@ TPaneHeights PaneHeights(std::span<const int> Kept, const TPaneHeights& Least, i
 // "RadixmillTests" for "RadixmillTests.exe".
 std::string WindowTitle(std::string_view FileName);
 
-// Rectangles on the screen, in a view's pixels.
-struct TArea {
-    int X = 0, Y = 0, Width = 0, Height = 0;
-};
-struct TInsets {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-};
-
-struct TSize {
-    int Width = 0, Height = 0;
-};
+// Places on the screen, in a view's pixels.
+using vcl::TInsets;
+using vcl::TRect;
+using vcl::TSize;
 // The least client area the window may ask for: Least, but never more than
 // Work leaves inside the frame, where the window's contents then scroll.
-TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TArea& Work);
+TSize LeastOnScreen(TSize Least, const TInsets& Frame, const TRect& Work);
 
 // The client area the window wants: the place kept, or First (where the
 // system would open it, with the first size) when none is kept.
-TArea WantedPlace(const TWindowPlace& Kept, const TArea& First);
+TRect WantedPlace(const TWindowPlace& Kept, const TRect& First);
 // Wanted made no smaller than the least size, and with its frame (Frame
 // around it) shrunk and moved into Work.
-TArea FittedPlace(TArea Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TArea& Work);
+TRect FittedPlace(TRect Wanted, int LeastWidth, int LeastHeight, const TInsets& Frame, const TRect& Work);
 
 // The window's normal place, kept apart from its maximised state. The view
 // tells it each place the window takes and the state it is in then, as it
@@ -163,20 +158,20 @@ enum class TWindowState { Normal, Maximized, Minimized };
 class TPlaceKeeper {
 public:
     // The place the window was opened at: the kept one, fitted to the screen.
-    TPlaceKeeper(const TArea& Opened, bool Maximized);
+    TPlaceKeeper(const TRect& Opened, bool Maximized);
     // Returns the normal place for the view to put the window back at, when
     // the window has just left its maximised state and is elsewhere.
-    std::optional<TArea> Seen(const TArea& Client, TWindowState State);
-    const TArea& Normal() const;
+    std::optional<TRect> Seen(const TRect& Client, TWindowState State);
+    const TRect& Normal() const;
     bool Maximized() const { return FState == TWindowState::Maximized; }
     // The place to keep in the settings, with the panes' heights.
     TWindowPlace Kept(std::vector<int> Panes) const;
 
 private:
-    TArea FNormal, FPrevious;
+    TRect FNormal, FPrevious;
     TWindowState FState;
     bool FDoubtful = false; // FNormal may be the maximised place
-    std::optional<TArea> FMaximized;
+    std::optional<TRect> FMaximized;
 };
 
 } // namespace dunit

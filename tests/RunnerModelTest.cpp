@@ -453,7 +453,7 @@ struct PlaceRow {
     const char* Name;
     dunit::TWindowPlace Kept;
     dunit::TInsets Frame;
-    dunit::TArea Expected;
+    dunit::TRect Expected;
 };
 
 void PrintTo(const PlaceRow& Row, std::ostream* Out) { *Out << Row.Name; }
@@ -465,12 +465,12 @@ class Placement : public ::testing::TestWithParam<PlaceRow> {};
 TEST_P(Placement, KeepsTheWindowWholeOnTheWorkArea)
 {
     const PlaceRow& Row = GetParam();
-    const dunit::TArea Work{100, 50, 1000, 700};
-    const dunit::TArea First{300, 100, 720, 560};
-    const dunit::TArea Got =
+    const dunit::TRect Work{100, 50, 1000, 700};
+    const dunit::TRect First{300, 100, 720, 560};
+    const dunit::TRect Got =
         dunit::FittedPlace(dunit::WantedPlace(Row.Kept, First), 360, 240, Row.Frame, Work);
-    EXPECT_EQ(Got.X, Row.Expected.X);
-    EXPECT_EQ(Got.Y, Row.Expected.Y);
+    EXPECT_EQ(Got.Left, Row.Expected.Left);
+    EXPECT_EQ(Got.Top, Row.Expected.Top);
     EXPECT_EQ(Got.Width, Row.Expected.Width);
     EXPECT_EQ(Got.Height, Row.Expected.Height);
 }
@@ -492,9 +492,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Placement, AWorkAreaSmallerThanTheLeastWins)
 {
-    const dunit::TArea Got = dunit::FittedPlace({0, 0, 720, 560}, 360, 240, Frame, {0, 0, 300, 200});
-    EXPECT_EQ(Got.X, 8);
-    EXPECT_EQ(Got.Y, 30);
+    const dunit::TRect Got = dunit::FittedPlace({0, 0, 720, 560}, 360, 240, Frame, {0, 0, 300, 200});
+    EXPECT_EQ(Got.Left, 8);
+    EXPECT_EQ(Got.Top, 30);
     EXPECT_EQ(Got.Width, 284);
     EXPECT_EQ(Got.Height, 162);
 }
@@ -659,7 +659,7 @@ TEST(WindowTitle, IsTheFileNameWithoutItsExtension)
 
 struct LeastRow {
     const char* Name;
-    dunit::TArea Work;
+    dunit::TRect Work;
     dunit::TSize Expected;
 };
 
@@ -687,17 +687,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 using dunit::TWindowState;
 struct Sighting {
-    dunit::TArea Client;
+    dunit::TRect Client;
     TWindowState State;
-    std::optional<dunit::TArea> Restore; // what the view is told to put back
+    std::optional<dunit::TRect> Restore; // what the view is told to put back
 };
 
 struct KeeperRow {
     const char* Name;
-    dunit::TArea Opened;
+    dunit::TRect Opened;
     bool Maximized;
     std::vector<Sighting> Seen;
-    dunit::TArea Normal;
+    dunit::TRect Normal;
     bool KeptMaximized;
 };
 
@@ -705,11 +705,11 @@ void PrintTo(const KeeperRow& Row, std::ostream* Out) { *Out << Row.Name; }
 
 class PlaceKeeper : public ::testing::TestWithParam<KeeperRow> {};
 
-std::string Shown(const std::optional<dunit::TArea>& Area)
+std::string Shown(const std::optional<dunit::TRect>& Area)
 {
     if (!Area)
         return "nothing";
-    return std::to_string(Area->X) + ',' + std::to_string(Area->Y) + ' ' + std::to_string(Area->Width) + 'x' +
+    return std::to_string(Area->Left) + ',' + std::to_string(Area->Top) + ' ' + std::to_string(Area->Width) + 'x' +
            std::to_string(Area->Height);
 }
 
@@ -725,13 +725,13 @@ TEST_P(PlaceKeeper, KeepsTheNormalPlaceApartFromTheMaximisedState)
             << "step " << Step << ", seen " << Shown(Seen.Client) << " in state " << static_cast<int>(Seen.State);
     }
     const dunit::TWindowPlace Kept = Keeper.Kept({3, 2, 1});
-    EXPECT_EQ(Shown(dunit::TArea{Kept.X, Kept.Y, Kept.Width, Kept.Height}), Shown(Row.Normal));
+    EXPECT_EQ(Shown(dunit::TRect{Kept.X, Kept.Y, Kept.Width, Kept.Height}), Shown(Row.Normal));
     EXPECT_TRUE(Kept.Known);
     EXPECT_EQ(Kept.Maximized, Row.KeptMaximized);
     EXPECT_EQ(Kept.Panes, (std::vector<int>{3, 2, 1}));
 }
 
-constexpr dunit::TArea Small{100, 80, 720, 560}, Full{1, 24, 1278, 775};
+constexpr dunit::TRect Small{100, 80, 720, 560}, Full{1, 24, 1278, 775};
 constexpr auto Normal = TWindowState::Normal, Maximized = TWindowState::Maximized,
                Minimized = TWindowState::Minimized;
 INSTANTIATE_TEST_SUITE_P(

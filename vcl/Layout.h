@@ -7,22 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Geometry.h"
+
 namespace vcl {
-
-struct TPoint {
-    int X = 0, Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
-
-struct TSize {
-    int Width = 0, Height = 0;
-    bool operator==(const TSize&) const = default;
-};
-
-struct TRect {
-    int Left = 0, Top = 0, Width = 0, Height = 0;
-    bool operator==(const TRect&) const = default;
-};
 
 // How a control follows its client area when that is wider than the
 // design: the share, in percent, of the width gained that moves its left

@@ -323,16 +323,12 @@ void TGUITestRunner::FitLeast()
     if (!Screen)
         return;
     const QRect Free = vcl::qt::FreeArea(*Screen);
-    const QRect Frame = frameGeometry(), Client = geometry();
-    const TInsets Around = isVisible() ? TInsets{Client.left() - Frame.left(), Client.top() - Frame.top(),
-                                                 Frame.right() - Client.right(), Frame.bottom() - Client.bottom()}
-                                       : TInsets{};
+    const TInsets Around = vcl::qt::FrameInsets(*this);
     // What the parts need unscrolled, if more than the model's least.
     const QSize Needed = layout()->minimumSize() - QSize(0, FPaneArea->minimumSizeHint().height()) +
                          QSize(0, FPanes->minimumSizeHint().height());
     const QSize Wanted = FLeast.expandedTo(Needed.expandedTo({FPanes->minimumSizeHint().width(), 0}));
-    const TSize Least = LeastOnScreen({Wanted.width(), Wanted.height()}, Around,
-                                      {Free.x(), Free.y(), Free.width(), Free.height()});
+    const TSize Least = LeastOnScreen({Wanted.width(), Wanted.height()}, Around, vcl::qt::FromQt(Free));
     setMinimumSize(Least.Width, Least.Height);
 }
 
@@ -466,18 +462,17 @@ void TGUITestRunner::Place()
     const TWindowPlace& Kept = FModel.Loaded().Place;
     const int Line = FTree->fontMetrics().lineSpacing();
     auto Lines = [Line](double Count) { return static_cast<int>(std::lround(Count * Line)); };
-    const TArea Wanted = WantedPlace(Kept, {0, 0, Lines(FirstSize.Width), Lines(FirstSize.Height)});
-    const QRect Normal(Wanted.X, Wanted.Y, Wanted.Width, Wanted.Height);
+    const TRect Wanted = WantedPlace(Kept, {0, 0, Lines(FirstSize.Width), Lines(FirstSize.Height)});
+    const QRect Normal = vcl::qt::ToQt(Wanted);
     QScreen* Screen = Kept.Known ? QGuiApplication::screenAt(Normal.center()) : nullptr;
     if (!Screen)
         Screen = screen() ? screen() : QGuiApplication::primaryScreen();
-    TArea Fitted = Wanted;
+    TRect Fitted = Wanted;
     if (Screen) {
         const QRect Free = vcl::qt::FreeArea(*Screen);
-        Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), {},
-                             {Free.x(), Free.y(), Free.width(), Free.height()});
+        Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), {}, vcl::qt::FromQt(Free));
         if (Kept.Known)
-            setGeometry(Fitted.X, Fitted.Y, Fitted.Width, Fitted.Height);
+            setGeometry(vcl::qt::ToQt(Fitted));
         else
             resize(Fitted.Width, Fitted.Height);
     }
@@ -515,13 +510,12 @@ void TGUITestRunner::Track()
     const TWindowState State = isMinimized()                    ? TWindowState::Minimized
                                : isMaximized() || isFullScreen() ? TWindowState::Maximized
                                                                  : TWindowState::Normal;
-    const QRect Client = geometry();
-    if (const auto Back = FKeeper->Seen({Client.x(), Client.y(), Client.width(), Client.height()}, State))
+    if (const auto Back = FKeeper->Seen(vcl::qt::FromQt(geometry()), State))
         // Once the window manager has put it where it would: it may move it
         // after telling of the state.
         QTimer::singleShot(0, this, [this, Back = *Back] {
             if (windowState() == Qt::WindowNoState)
-                setGeometry(Back.X, Back.Y, Back.Width, Back.Height);
+                setGeometry(vcl::qt::ToQt(Back));
         });
     FitLeast();
 }

@@ -802,27 +802,24 @@ int TGUITestRunner::LeastPane(TPaneIndex Pane) const
 
 POINT TGUITestRunner::LeastOuterSize() const
 {
-    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
-    return {Lines(LeastSize.Width) + Insets.right - Insets.left, Lines(LeastSize.Height) + Insets.bottom - Insets.top};
+    const TInsets Around = vcl::win32::FrameInsets(FWindow, FDpi);
+    return {Lines(LeastSize.Width) + Around.Left + Around.Right, Lines(LeastSize.Height) + Around.Top + Around.Bottom};
 }
 
 // The first size, or the place kept, within the work area of the screen it
 // opens on; without a place the system chooses one.
 void TGUITestRunner::PlaceOnScreen()
 {
-    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
-    const TInsets Around{-Insets.left, -Insets.top, Insets.right, Insets.bottom};
+    const TInsets Around = vcl::win32::FrameInsets(FWindow, FDpi);
     RECT Chosen{};
     ::GetWindowRect(FWindow, &Chosen);
-    const TArea Wanted = WantedPlace(FModel.Loaded().Place, {Chosen.left + Around.Left, Chosen.top + Around.Top,
+    const TRect Wanted = WantedPlace(FModel.Loaded().Place, {Chosen.left + Around.Left, Chosen.top + Around.Top,
                                                              Lines(FirstSize.Width), Lines(FirstSize.Height)});
-    const RECT Outer{Wanted.X - Around.Left, Wanted.Y - Around.Top, Wanted.X + Wanted.Width + Around.Right,
-                     Wanted.Y + Wanted.Height + Around.Bottom};
-    const RECT Work = vcl::win32::WorkAreaAround(Outer);
-    const TArea Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), Around,
-                                     {Work.left, Work.top, Work.right - Work.left, Work.bottom - Work.top});
-    ::SetWindowPos(FWindow, nullptr, Fitted.X - Around.Left, Fitted.Y - Around.Top,
-                   Fitted.Width + Around.Left + Around.Right, Fitted.Height + Around.Top + Around.Bottom,
+    const RECT Work = vcl::win32::WorkAreaAround(vcl::win32::ToWin32(Grown(Wanted, Around)));
+    const TRect Fitted = Grown(FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), Around,
+                                           vcl::win32::FromWin32(Work)),
+                               Around);
+    ::SetWindowPos(FWindow, nullptr, Fitted.Left, Fitted.Top, Fitted.Width, Fitted.Height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -841,12 +838,12 @@ void TGUITestRunner::SaveSettings() const
     } else {
         ::GetWindowRect(FWindow, &Normal);
     }
-    const RECT Insets = vcl::win32::FrameInsets(FWindow, FDpi);
+    const TRect Client = Shrunk(vcl::win32::FromWin32(Normal), vcl::win32::FrameInsets(FWindow, FDpi));
     const TWindowPlace Place{true,
-                             static_cast<int>(Normal.left - Insets.left),
-                             static_cast<int>(Normal.top - Insets.top),
-                             static_cast<int>((Normal.right - Insets.right) - (Normal.left - Insets.left)),
-                             static_cast<int>((Normal.bottom - Insets.bottom) - (Normal.top - Insets.top)),
+                             Client.Left,
+                             Client.Top,
+                             Client.Width,
+                             Client.Height,
                              ::IsZoomed(FWindow) != FALSE,
                              {FHeights.begin(), FHeights.end()}};
     // A folder that cannot be written only means the settings are not kept.

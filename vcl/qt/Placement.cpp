@@ -8,16 +8,21 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
-
 namespace vcl::qt {
+
+TRect FromQt(const QRect& Rect)
+{
+    return {Rect.x(), Rect.y(), Rect.width(), Rect.height()};
+}
+
+QRect ToQt(const TRect& Rect)
+{
+    return {Rect.Left, Rect.Top, Rect.Width, Rect.Height};
+}
 
 QRect FittedInto(QRect Normal, const QRect& Free)
 {
-    Normal.setSize(Normal.size().boundedTo(Free.size()));
-    Normal.moveLeft(std::clamp(Normal.left(), Free.left(), Free.right() + 1 - Normal.width()));
-    Normal.moveTop(std::clamp(Normal.top(), Free.top(), Free.bottom() + 1 - Normal.height()));
-    return Normal;
+    return ToQt(vcl::FittedInto(FromQt(Normal), FromQt(Free)));
 }
 
 QRect FreeArea(const QScreen& Screen)
@@ -34,6 +39,15 @@ QRect FreeArea(const QScreen& Screen)
 QSize FrameBorder(const QWidget& Window)
 {
     return Window.frameGeometry().size() - Window.size();
+}
+
+TInsets FrameInsets(const QWidget& Window)
+{
+    if (!Window.isVisible())
+        return {};
+    const QRect Frame = Window.frameGeometry(), Client = Window.geometry();
+    return {Client.left() - Frame.left(), Client.top() - Frame.top(), Frame.right() - Client.right(),
+            Frame.bottom() - Client.bottom()};
 }
 
 void FitFrameOnScreen(QWidget& Window)

@@ -2,12 +2,18 @@
 // runner window.
 #pragma once
 
+#include <vcl/Geometry.h>
+
 class QRect;
 class QScreen;
 class QSize;
 class QWidget;
 
 namespace vcl::qt {
+
+// The toolkit's rectangles and the toolkit-free ones.
+TRect FromQt(const QRect& Rect);
+QRect ToQt(const TRect& Rect);
 
 // Normal (a client-area rectangle, as normalGeometry() gives it) shrunk to
 // fit Free and moved inside it.
@@ -20,6 +26,8 @@ QRect FreeArea(const QScreen& Screen);
 // The size the window manager's frame adds around the client area; null
 // until the frame is known (and always without a window manager).
 QSize FrameBorder(const QWidget& Window);
+// The same on each side; none until the window is shown.
+TInsets FrameInsets(const QWidget& Window);
 
 // Shrinks and moves Window so that its frame (until the frame is known,
 // its client area) lies within its screen's available area; not when

@@ -1,7 +1,5 @@
 #include <vcl/win32/Placement.h>
 
-#include <algorithm>
-
 namespace vcl::win32 {
 
 namespace {
@@ -31,22 +29,30 @@ RECT ScreenArea(HWND Window)
     return MonitorInfo(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST)).rcMonitor;
 }
 
-RECT FrameInsets(HWND Window, UINT Dpi)
+TRect FromWin32(const RECT& Rect)
 {
-    RECT Insets{0, 0, 0, 0};
-    ::AdjustWindowRectExForDpi(&Insets, static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_STYLE)),
+    return {static_cast<int>(Rect.left), static_cast<int>(Rect.top), static_cast<int>(Rect.right - Rect.left),
+            static_cast<int>(Rect.bottom - Rect.top)};
+}
+
+RECT ToWin32(const TRect& Rect)
+{
+    return {Rect.Left, Rect.Top, Rect.Left + Rect.Width, Rect.Top + Rect.Height};
+}
+
+TInsets FrameInsets(HWND Window, UINT Dpi)
+{
+    RECT Outer{0, 0, 0, 0};
+    ::AdjustWindowRectExForDpi(&Outer, static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_STYLE)),
                                ::GetMenu(Window) ? TRUE : FALSE,
                                static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_EXSTYLE)), Dpi);
-    return Insets;
+    return {static_cast<int>(-Outer.left), static_cast<int>(-Outer.top), static_cast<int>(Outer.right),
+            static_cast<int>(Outer.bottom)};
 }
 
 RECT FittedInto(RECT Window, const RECT& Work)
 {
-    const LONG Width = std::min(Window.right - Window.left, Work.right - Work.left);
-    const LONG Height = std::min(Window.bottom - Window.top, Work.bottom - Work.top);
-    const LONG Left = std::clamp(Window.left, Work.left, Work.right - Width);
-    const LONG Top = std::clamp(Window.top, Work.top, Work.bottom - Height);
-    return {Left, Top, Left + Width, Top + Height};
+    return ToWin32(vcl::FittedInto(FromWin32(Window), FromWin32(Work)));
 }
 
 } // namespace vcl::win32

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <vcl/Geometry.h>
+
 namespace vcl {
 struct TFormLayout;
 } // namespace vcl
@@ -16,9 +18,12 @@ RECT WorkArea(HWND Window);
 RECT WorkAreaAround(const RECT& Rect);
 RECT ScreenArea(HWND Window);
 
-// The frame Window has around its client area at Dpi, as the offsets of
-// the outer edges from the client's (left and top negative).
-RECT FrameInsets(HWND Window, UINT Dpi);
+// The system's rectangles and the toolkit-free ones.
+TRect FromWin32(const RECT& Rect);
+RECT ToWin32(const TRect& Rect);
+
+// The frame Window has around its client area at Dpi, on each side.
+TInsets FrameInsets(HWND Window, UINT Dpi);
 
 // Window (a rectangle on the screen) shrunk to fit Work and moved inside it.
 RECT FittedInto(RECT Window, const RECT& Work);
