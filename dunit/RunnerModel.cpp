@@ -138,7 +138,22 @@ void TRunnerModel::Run(std::vector<TTestCase*> Cases, const char* NothingToRun)
     FStatus.clear();
     FResult = std::make_unique<TTestResult>();
     FResult->AddListener(*this);
+    struct TRunningFlag {
+        bool& Flag;
+        explicit TRunningFlag(bool& F) : Flag(F) { Flag = true; }
+        ~TRunningFlag() { Flag = false; }
+        TRunningFlag(const TRunningFlag&) = delete;
+        TRunningFlag& operator=(const TRunningFlag&) = delete;
+    } Running(FRunning);
     FResult->Run(FRoot, std::move(Cases));
+}
+
+bool TRunnerModel::AskToClose()
+{
+    if (!FRunning)
+        return true;
+    FCloseAsked = true;
+    return false;
 }
 
 void TRunnerModel::StartRun(const TTestResult&)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunnerParts.h"
@@ -97,6 +98,16 @@ public:
     void Execute(TCommand Command, std::size_t Selected = NoNode);
     bool Enabled(TCommand Command) const;
 
+    // Whether a run goes on; a view may pump events in the middle of one.
+    bool Running() const { return FRunning; }
+    // The user asks to close the window (its close button, Quit, the
+    // session's end): true when it may close now. In the middle of a run,
+    // false: the close is kept for the run's end.
+    bool AskToClose();
+    // After a command: true, once, when a close was asked during the run
+    // it made; the view then closes the window.
+    bool TakeCloseAfterRun() { return std::exchange(FCloseAsked, false); }
+
     bool CanRunFailed() const;
     bool CanCopyResults() const { return FResult != nullptr; }
     // The plain-text report of the last run; empty before any run.
@@ -146,6 +157,8 @@ private:
     TRunnerSettings FLoaded;
     // The last run; a new run replaces it only once it has cases to run.
     std::unique_ptr<TTestResult> FResult;
+    bool FRunning = false;
+    bool FCloseAsked = false;
 };
 
 // The state a case's outcome shows as.

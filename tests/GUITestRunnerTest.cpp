@@ -412,6 +412,20 @@ TEST_F(RunnerWindow, IsANormalWindowThatOnlyQuitOrClosingEnds)
     EXPECT_NE(ReadAll(Settings).indexOf("Other/Passes=0"), -1) << ReadAll(Settings).toStdString();
 }
 
+TEST_F(RunnerWindow, ClosingDuringARunWaitsForTheRunToEnd)
+{
+    std::vector<bool> OpenDuring;
+    TSpy::During = [&](const TSpy&) {
+        Window->close();
+        OpenDuring.push_back(Window->isVisible());
+    };
+    Press(Qt::Key_F9);
+    EXPECT_EQ(OpenDuring, std::vector<bool>(8, true));
+    // The run counted to its end, and the window closed after it.
+    EXPECT_EQ(Counter("runCount"), "Run: 8");
+    EXPECT_FALSE(Window->isVisible());
+}
+
 // Everything a screen reader meets in the window has a name, but for Qt's
 // own scrolling parts and the separators between commands: the splitter's
 // handles are named separators, and a suite's Result cell says how its

@@ -284,6 +284,30 @@ TEST_F(Runner, SuiteSummariesCountTheRunningCaseAndSayWhenASuiteHasNone)
     EXPECT_EQ(Model.SummaryOf(Model.Nodes().size()), "") << "past the last row";
 }
 
+// A close asked for in the middle of a run waits for its end; before and
+// after a run the window may close at once.
+TEST_F(Runner, AskingToCloseDuringARunKeepsTheCloseForItsEnd)
+{
+    TRunnerModel Model(Root);
+    EXPECT_TRUE(Model.AskToClose()) << "before any run";
+    EXPECT_FALSE(Model.TakeCloseAfterRun()) << "no run kept a close before any run";
+    std::vector<std::string> During;
+    TSpy::During = [&](const TSpy& Case) {
+        During.push_back(Case.Name() + (Model.Running() ? " running" : " not running") +
+                         (Model.AskToClose() ? ", closes now" : ", closes after"));
+    };
+    Model.Execute(dunit::TCommand::RunTicked);
+    ASSERT_EQ(During.size(), 8u);
+    for (const std::string& Seen : During)
+        EXPECT_NE(Seen.find(" running, closes after"), std::string::npos) << Seen;
+    EXPECT_FALSE(Model.Running());
+    EXPECT_EQ(Model.RunCount(), 8) << "the close cut the run short";
+    EXPECT_TRUE(Model.TakeCloseAfterRun()) << "the close asked during the run";
+    EXPECT_FALSE(Model.TakeCloseAfterRun()) << "taken twice";
+    TSpy::During = nullptr;
+    EXPECT_TRUE(Model.AskToClose()) << "after the run";
+}
+
 // What the view is told, and that each change is made before it is told.
 class TRecordingView : public dunit::IRunnerView {
 public:

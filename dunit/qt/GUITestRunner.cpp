@@ -351,6 +351,8 @@ void TGUITestRunner::Execute(TCommand Command)
         break;
     default:
         FModel.Execute(Command, Selected());
+        if (FModel.TakeCloseAfterRun())
+            close();
         break;
     }
 }
@@ -553,6 +555,10 @@ bool TGUITestRunner::event(QEvent* Event)
 
 void TGUITestRunner::closeEvent(QCloseEvent* Event)
 {
+    if (!FModel.AskToClose()) {
+        Event->ignore();
+        return;
+    }
     SaveSettings();
     QWidget::closeEvent(Event);
 }

@@ -125,7 +125,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
     ColourBars();
     ScaleForDpi();
     FModel.ApplySettings(ParseSettings(win32::ReadSettingsFile(FSettingsPath)));
-    FPanes = FModel.Loaded().Place.Panes;
+    FKeptHeights = FModel.Loaded().Place.Panes;
     FModel.SetView(this);
     TicksChanged();
     SummaryChanged();
@@ -353,7 +353,7 @@ void TGUITestRunner::LayOut()
     const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
     const int Height = std::max(0, Bottom - Top - 2 * Thickness);
     const TPaneHeights Least{LeastPane(TestsPane), Progress + LeastPane(ResultsPane), LeastPane(DetailsPane)};
-    FHeights = PaneHeights(FPanes, Least, Height);
+    FHeights = PaneHeights(FKeptHeights, Least, Height);
     // Short of room, the details give first.
     FHeights[DetailsPane] = std::max(0, Height - FHeights[TestsPane] - FHeights[ResultsPane]);
     const int Tree = FHeights[TestsPane], Results = FHeights[ResultsPane], Details = FHeights[DetailsPane];
@@ -397,7 +397,7 @@ void TGUITestRunner::MoveSplitter(int Index, int Y)
     const int Pair = Heights[Upper] + Heights[Upper + 1];
     Heights[Upper] = NewAbove;
     Heights[Upper + 1] = Pair - NewAbove;
-    FPanes.assign(Heights.begin(), Heights.end());
+    FKeptHeights.assign(Heights.begin(), Heights.end());
     LayOut();
 }
 
@@ -522,10 +522,8 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
         return 0;
     case WM_CLOSE:
         // Not in the middle of a run: the window closes once it has ended.
-        if (FRunning) {
-            FCloseAfterRun = true;
+        if (!FModel.AskToClose())
             return 0;
-        }
         SaveSettings();
         ::DestroyWindow(FWindow);
         return 0;
@@ -627,34 +625,6 @@ void TGUITestRunner::Toggle(HTREEITEM Item)
     FModel.Toggle(static_cast<std::size_t>(Row.lParam));
 }
 
-namespace {
-
-// Marks a run, and closes the window after it if that was asked meanwhile.
-class TRunning {
-public:
-    TRunning(bool& Running, bool& CloseAfter, HWND Window) : FRunning(Running), FCloseAfter(CloseAfter), FWindow(Window)
-    {
-        FRunning = true;
-    }
-    ~TRunning()
-    {
-        FRunning = false;
-        if (FCloseAfter) {
-            FCloseAfter = false;
-            ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
-        }
-    }
-    TRunning(const TRunning&) = delete;
-    TRunning& operator=(const TRunning&) = delete;
-
-private:
-    bool& FRunning;
-    bool& FCloseAfter;
-    HWND FWindow;
-};
-
-} // namespace
-
 void TGUITestRunner::Command(WORD Id)
 {
     if (Id < CommandId(TCommand::RunTicked) || Id > CommandId(TCommand::CopyResults))
@@ -669,11 +639,11 @@ void TGUITestRunner::Command(WORD Id)
         if (FModel.Enabled(Command))
             vcl::win32::SetClipboardText(FWindow, vcl::win32::WideLines(FModel.ResultsText()));
         break;
-    default: {
-        const TRunning Running(FRunning, FCloseAfterRun, FWindow);
+    default:
         FModel.Execute(Command, Selected());
+        if (FModel.TakeCloseAfterRun())
+            ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
         break;
-    }
     }
 }
 

@@ -109,13 +109,11 @@ private:
     UINT FDpi = USER_DEFAULT_SCREEN_DPI;
     // The panes' heights as the user left them, which the panes' room
     // scales; empty until a splitter is moved or a kept one is read.
-    std::vector<int> FPanes;
+    std::vector<int> FKeptHeights;
     // The panes' heights as laid out now.
     TPaneHeights FHeights{};
     std::vector<HTREEITEM> FItems;
-    bool FRunning = false;
     bool FDrawingTicks = false;
-    bool FCloseAfterRun = false;
     bool FShown = false;
 };
 
