@@ -148,6 +148,14 @@ void TRunnerModel::Run(std::vector<TTestCase*> Cases, const char* NothingToRun)
     FResult->Run(FRoot, std::move(Cases));
 }
 
+std::string TRunnerModel::RowText(std::size_t Row) const
+{
+    if (Row >= FRows.size())
+        return {};
+    const TResultRow& Result = FRows[Row];
+    return Result.Name + '\t' + Result.ClassName + '\t' + Result.Message;
+}
+
 bool TRunnerModel::AskToClose()
 {
     if (!FRunning)

@@ -127,6 +127,13 @@ public:
     const std::string& Status() const { return FStatus; }
 
     const std::vector<TResultRow>& Rows() const { return FRows; }
+    // The results row a view selects when told of a new one: the first
+    // failure, as soon as it is listed, so that its details show; a later
+    // row leaves the selection to the user. NoNode for none.
+    std::size_t RowToSelect() const { return FRows.size() == 1 ? 0 : NoNode; }
+    // What copying a results row gives: its case, class and message, by
+    // tabs, as a table's row is copied. Empty past the last row.
+    std::string RowText(std::size_t Row) const;
 
     // What the settings file keeps. Ticks of cases it names are taken, the
     // place is kept for the view to apply and to write back.

@@ -339,6 +339,19 @@ TEST_F(RunnerWindow, F9WithNothingTickedSaysSoAndKeepsTheResultsShown)
     EXPECT_TRUE(Command("runFailed")->isEnabled());
 }
 
+// Ctrl+C on a results row copies the row: its case, class and message.
+TEST_F(RunnerWindow, CtrlCOnAResultsRowCopiesItsCaseClassAndMessage)
+{
+    Press(Qt::Key_F9);
+    ASSERT_GE(Results()->topLevelItemCount(), 2);
+    Results()->setFocus();
+    Results()->setCurrentItem(Results()->topLevelItem(1));
+    QGuiApplication::clipboard()->clear();
+    QTest::keySequence(Results(), QKeySequence::Copy);
+    const QTreeWidgetItem* Row = Results()->topLevelItem(1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Row->text(0) + '\t' + Row->text(1) + '\t' + Row->text(2));
+}
+
 TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboard)
 {
     Item("Other")->setCheckState(0, Qt::Unchecked);

@@ -9,6 +9,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -387,7 +389,7 @@ void TGUITestRunner::ResultsChanged()
     Item->setText(2, Text(Row.Message));
     Item->setToolTip(2, Text(Row.Message));
     PaintState(Item, Row.State);
-    if (Rows.size() == 1)
+    if (FModel.RowToSelect() == Rows.size() - 1)
         FResults->setCurrentItem(Item);
 }
 
@@ -453,6 +455,18 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::PaletteChange && (Watched == FTree || Watched == FResults))
         Recolour();
+    // Ctrl+C on a results row copies the row the model gives, not the
+    // one cell the list would.
+    if (Watched == FResults && (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
+        static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Copy)) {
+        if (Event->type() == QEvent::KeyPress) {
+            const int Row = FResults->currentIndex().isValid() ? FResults->currentIndex().row() : -1;
+            if (Row >= 0)
+                QGuiApplication::clipboard()->setText(Text(FModel.RowText(static_cast<std::size_t>(Row))));
+        }
+        Event->accept();
+        return true;
+    }
     return QWidget::eventFilter(Watched, Event);
 }
 

@@ -582,6 +582,14 @@ LRESULT TGUITestRunner::Notified(const NMHDR& Header)
             ShowDetails();
         else if (Header.code == NM_CUSTOMDRAW)
             return DrawResultRow(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&Header)));
+        // Ctrl+C copies the selected row as the model gives it.
+        else if (Header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(Header).wVKey == 'C' &&
+                 ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) >= 0) {
+            const auto Row =
+                static_cast<int>(::SendMessageW(FResults, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            if (Row >= 0)
+                vcl::win32::SetClipboardText(FWindow, Wide(FModel.RowText(static_cast<std::size_t>(Row))));
+        }
     }
     return 0;
 }
@@ -719,11 +727,11 @@ void TGUITestRunner::ResultsChanged()
     for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
         if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
             ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
-    if (Rows.size() == 1) {
+    if (FModel.RowToSelect() == Rows.size() - 1) {
         LVITEMW Selected{};
         Selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
         Selected.state = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessageW(FResults, LVM_SETITEMSTATE, 0, reinterpret_cast<LPARAM>(&Selected));
+        ::SendMessageW(FResults, LVM_SETITEMSTATE, FModel.RowToSelect(), reinterpret_cast<LPARAM>(&Selected));
     }
 }
 

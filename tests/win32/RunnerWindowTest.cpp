@@ -437,6 +437,19 @@ TEST_F(RunnerWindow, TicksFollowTheTickBoxAndSpaceAndShowInTheirSuite)
     }
 }
 
+// Ctrl+C on a results row copies the row: its case, class and message.
+TEST_F(RunnerWindow, CtrlCOnAResultsRowCopiesItsCaseClassAndMessage)
+{
+    Press(VK_F9);
+    ASSERT_GE(ResultCount(), 2);
+    SelectResult(1);
+    ::SetFocus(Runner->Results());
+    Pump();
+    ASSERT_TRUE(vcl::win32::SetClipboardText(nullptr, L"kept"));
+    Press('C', false, true);
+    EXPECT_EQ(Clipboard(), ResultText(1, 0) + '\t' + ResultText(1, 1) + '\t' + ResultText(1, 2));
+}
+
 TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboardAndOnlyAfterARun)
 {
     ASSERT_TRUE(vcl::win32::SetClipboardText(nullptr, L"kept"));
