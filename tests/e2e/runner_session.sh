@@ -69,7 +69,10 @@ wait_ended() {
 # and Quit's Ctrl+Q on Linux, and waits for its end, with status 0.
 quit_runner() {
     local what=${1:+$1: } key=ctrl+q label=Ctrl+Q
-    if declare -F wine_ended >/dev/null; then key=alt+F4 label=Alt+F4; fi
+    if declare -F wine_ended >/dev/null; then
+        key=alt+F4 label=Alt+F4
+        wine_settled "$win"
+    fi
     activate "$win"
     xdotool key "$key"
     checks_poll 60 ended || die "${what}the runner to end on $label: $(checks_ran_out 60); $(runner_seen)"

@@ -16,6 +16,12 @@
 #   wine_ended PID WHAT       ok once the process has ended, else FAIL
 #   wine_end                  ends the prefix's server and its programs
 #   wine_dpi DPI              the prefix's DPI from its server's next start
+#   wine_settled WINDOW       waits until the program's own state of its
+#                             window (maximised or normal, as automation
+#                             reads it with wine_state_reader, the build's
+#                             WindowState.exe) is the one the window manager
+#                             gave WINDOW: Wine takes a maximise or a restore
+#                             a moment later, and keys sent meanwhile are lost
 wine_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 wine_log_tail() {
     local last
@@ -84,6 +90,19 @@ wine_do() {
         124) die "$what: '$*' did not end within $seconds s: $(wine_log_tail "$out")" ;;
         *) die "$what: '$*' exited with status $status: $(wine_log_tail "$out")" ;;
     esac
+}
+
+wine_own_state() {
+    local given=normal
+    has_state "$1" MAXIMIZED_HORZ MAXIMIZED_VERT && given=maximised
+    local own
+    own=$("$wine_here/wine-run.sh" "$build" "$wine_state_reader" "$(xdotool getwindowname "$1")" 2>&1 | tr -d '\r')
+    echo "the window manager's: $given; the program's: ${own:-nothing}"
+    [ "${own%% *}" = "$given" ]
+}
+wine_settled() {
+    [ -n "${wine_state_reader:-}" ] || return 0
+    wait_for 60 "Wine to take the state the window manager gave window $1" wine_own_state "$1" >/dev/null || exit 1
 }
 
 wine_gone() { ! kill -0 "$1" 2>/dev/null; }
