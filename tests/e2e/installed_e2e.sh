@@ -101,6 +101,13 @@ ok "with no display, each program says so in one line and ends with status 1"
 xsession_start 1024x768
 # Started by the user, found by its title, ended with the keyboard.
 ended() { ! kill -0 "$1" 2>/dev/null; }
+# What is on the screen when a program did not end: a close that was lost
+# leaves its window shown.
+seen() {
+    local shown=gone
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && shown="still shown"
+    echo "its window $1 $shown; active: $(xdotool getactivewindow 2>/dev/null || echo none)"
+}
 run_window() {
     local title=$1 program=$2 win pid
     shift 2
@@ -114,7 +121,7 @@ run_window() {
         xdotool key $keys
     done
     wait_for 60 "$program to end when its window was closed" ended "$pid" ||
-        die "$program did not end when its window was closed"
+        die "$program did not end when its window was closed: $(seen "$win")"
     wait "$pid" || die "$program ended with status $?: $(head -c 300 "$work/$title.out")"
     ok "$program ran as $user and closed from the keyboard"
 }
