@@ -79,6 +79,23 @@ void DropCutLine(std::string& Text, unsigned long long FileSize)
     Text.resize(LastLine == std::string::npos ? 0 : LastLine + 1);
 }
 
+TWindowPlace ScaledPlace(TWindowPlace Place, int From, int To)
+{
+    if (From <= 0 || To <= 0 || From == To)
+        return Place;
+    const auto Scale = [From, To](int Value) {
+        const long long Scaled = (static_cast<long long>(Value) * To * 2 + (Value < 0 ? -From : From)) / (2LL * From);
+        return static_cast<int>(std::clamp<long long>(Scaled, -FarthestCoordinate, FarthestCoordinate));
+    };
+    Place.X = Scale(Place.X);
+    Place.Y = Scale(Place.Y);
+    Place.Width = Scale(Place.Width);
+    Place.Height = Scale(Place.Height);
+    for (int& Pane : Place.Panes)
+        Pane = Scale(Pane);
+    return Place;
+}
+
 TRunnerSettings ParseSettings(std::string_view Text)
 {
     TRunnerSettings Settings;

@@ -63,6 +63,15 @@ inline constexpr int FarthestCoordinate = 1 << 20;
 // The most panes a file may name; a view takes only as many as it has.
 inline constexpr std::size_t MostPanes = 8;
 
+// A kept place is in the design's 96-DPI pixels on every platform, so that
+// a place saved at one DPI or scale comes back the same size in lines of
+// text at another. A view whose pixels grow with the DPI gives and takes
+// its own through ScaledPlace; Qt's logical pixels already are the design's.
+inline constexpr int DesignDpi = 96;
+// Place, in pixels at From DPI, in pixels at To DPI, each rounded to the
+// nearest and bounded as a read place is.
+TWindowPlace ScaledPlace(TWindowPlace Place, int From, int To);
+
 TRunnerSettings ParseSettings(std::string_view Text);
 std::string FormatSettings(const TRunnerSettings& Settings);
 

@@ -626,6 +626,37 @@ TEST(Settings, PanesAreWrittenWithThePlaceAndReadBack)
     EXPECT_EQ(Read.Panes, Settings.Place.Panes);
 }
 
+// A place kept in the design's 96-DPI pixels comes back at another DPI the
+// same size in lines, and goes back to the design's pixels as it was.
+TEST(Settings, APlaceKeptInTheDesignsPixelsScalesToEachDpiAndBack)
+{
+    struct {
+        int Dpi;
+        std::vector<int> Shown; // X, Y, width, height, then the panes
+    } const Rows[] = {
+        {96, {40, 30, 720, 560, 252, 168, 85}},
+        {120, {50, 38, 900, 700, 315, 210, 106}},
+        {144, {60, 45, 1080, 840, 378, 252, 128}},
+        {192, {80, 60, 1440, 1120, 504, 336, 170}},
+    };
+    const dunit::TWindowPlace Kept{true, 40, 30, 720, 560, false, {252, 168, 85}};
+    const auto Numbers = [](const dunit::TWindowPlace& Place) {
+        std::vector<int> All{Place.X, Place.Y, Place.Width, Place.Height};
+        All.insert(All.end(), Place.Panes.begin(), Place.Panes.end());
+        return All;
+    };
+    for (const auto& Row : Rows) {
+        const dunit::TWindowPlace Shown = dunit::ScaledPlace(Kept, dunit::DesignDpi, Row.Dpi);
+        EXPECT_EQ(Numbers(Shown), Row.Shown) << Row.Dpi << " DPI";
+        EXPECT_EQ(Numbers(dunit::ScaledPlace(Shown, Row.Dpi, dunit::DesignDpi)), Numbers(Kept))
+            << Row.Dpi << " DPI and back";
+    }
+    const dunit::TWindowPlace Far{true, -dunit::FarthestCoordinate, 0, dunit::FarthestCoordinate, 1, false, {}};
+    EXPECT_EQ(Numbers(dunit::ScaledPlace(Far, 96, 480)),
+              (std::vector<int>{-dunit::FarthestCoordinate, 0, dunit::FarthestCoordinate, 5}))
+        << "bounded as a read place is";
+}
+
 struct PaneRow {
     const char* Name;
     std::vector<int> Kept;

@@ -125,7 +125,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
     ColourBars();
     ScaleForDpi();
     FModel.ApplySettings(ParseSettings(win32::ReadSettingsFile(FSettingsPath)));
-    FKeptHeights = FModel.Loaded().Place.Panes;
+    FKeptHeights = KeptPlace().Panes;
     FModel.SetView(this);
     TicksChanged();
     SummaryChanged();
@@ -791,8 +791,8 @@ void TGUITestRunner::PlaceOnScreen()
     const TInsets Around = vcl::win32::FrameInsets(FWindow, FDpi);
     RECT Chosen{};
     ::GetWindowRect(FWindow, &Chosen);
-    const TRect Wanted = WantedPlace(FModel.Loaded().Place, {Chosen.left + Around.Left, Chosen.top + Around.Top,
-                                                             Lines(FirstSize.Width), Lines(FirstSize.Height)});
+    const TRect Wanted = WantedPlace(KeptPlace(), {Chosen.left + Around.Left, Chosen.top + Around.Top,
+                                                   Lines(FirstSize.Width), Lines(FirstSize.Height)});
     const RECT Work = vcl::win32::WorkAreaAround(vcl::win32::ToWin32(Grown(Wanted, Around)));
     const TRect Fitted = Grown(FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), Around,
                                            vcl::win32::FromWin32(Work)),
@@ -825,7 +825,14 @@ void TGUITestRunner::SaveSettings() const
                              ::IsZoomed(FWindow) != FALSE,
                              {FHeights.begin(), FHeights.end()}};
     // A folder that cannot be written only means the settings are not kept.
-    win32::WriteSettingsFile(FSettingsPath, FormatSettings(FModel.Settings(Place)));
+    win32::WriteSettingsFile(FSettingsPath,
+                             FormatSettings(FModel.Settings(ScaledPlace(Place, static_cast<int>(FDpi), DesignDpi))));
+}
+
+// The kept place, from the design's pixels into the window's at its DPI.
+TWindowPlace TGUITestRunner::KeptPlace() const
+{
+    return ScaledPlace(FModel.Loaded().Place, DesignDpi, static_cast<int>(FDpi));
 }
 
 void GUITestRunner::RunRegisteredTests()

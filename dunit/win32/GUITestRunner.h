@@ -89,6 +89,7 @@ private:
     // The least client area with the frame around it.
     POINT LeastOuterSize() const;
     void SaveSettings() const;
+    TWindowPlace KeptPlace() const;
     void KeepPainting();
 
     TRunnerModel FModel;

@@ -119,8 +119,10 @@ fits() {
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1280 ] && [ $((y + height)) -le 800 ] &&
         { [ "$width" -eq "$wanted" ] || { [ "$wanted" -gt 1280 ] && [ "$width" -ge 1200 ]; }; }
 }
+# The first at 144 DPI with no settings; the place it keeps, in the
+# design's 96-DPI pixels, opens at 192 the same size in lines of text.
+rm -f "$settings"
 for dpi in 144 192; do
-    rm -f "$settings"
     wine_prefix wineprefix-runner-dpi$dpi
     wine_dpi "$dpi"
     start_runner
@@ -133,6 +135,10 @@ for dpi in 144 192; do
     activate "$win"
     xdotool key F9
     expect_soon "$dpi DPI: F9 runs the four cases" "Run: 4" run_count
+    shown=$(size | cut -d' ' -f1)
     quit_runner "$dpi DPI"
+    expect "$dpi DPI: its width is kept in the design's 96-DPI pixels" \
+        "$(sed -n 's/^Geometry=[^,]*,[^,]*,\([0-9]*\),.*/\1/p' "$settings")" \
+        "$(((shown * 96 * 2 + dpi) / (2 * dpi)))"
     wine_end
 done
