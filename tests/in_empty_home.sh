@@ -17,16 +17,9 @@ if [ -n "$left" ]; then
     [ "$status" -ne 0 ] || status=1
 fi
 
+. "$(dirname "$0")/processes.sh"
 # Every process the run started carries its HOME.
-started_by_run() {
-    local environ pid
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "HOME=$home" && echo "$pid"
-    done
-    return 0
-}
+started_by_run() { processes_with "HOME=$home"; }
 # What ends a moment after the run (a bus's service) is waited for.
 deadline=$((SECONDS + 30))
 while running=$(started_by_run) && [ -n "$running" ] && [ "$SECONDS" -lt "$deadline" ]; do sleep 0.2; done

@@ -18,17 +18,10 @@ bus_start() {
 }
 bus_listens() { [ -s "$1.part" ] && [ -s "$1.pid" ] || { tail -n 3 "$1.log" 2>/dev/null; return 1; }; }
 
+. "$(dirname "${BASH_SOURCE[0]}")/../processes.sh"
 # The services a bus started carry its address as their starter's; the
 # accessibility bus's own daemon, a service's child, carries it too.
-bus_services() {
-    local environ pid
-    for environ in /proc/[0-9]*/environ; do
-        pid=${environ#/proc/}
-        pid=${pid%/environ}
-        { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qxF "DBUS_STARTER_ADDRESS=$1" && echo "$pid"
-    done
-    return 0
-}
+bus_services() { processes_with "DBUS_STARTER_ADDRESS=$1"; }
 bus_daemon() {
     local pid
     pid=$(cat "$1.pid" 2>/dev/null) || return 0
