@@ -2,7 +2,8 @@
 # build set to the build folder: Windows programs started under Wine
 # (wine-run.sh) in prefixes of the test's own, and the waits for them.
 #   wine_prefix NAME          later programs run in BUILD/NAME, made anew,
-#                             whose Wine server is ended on exit
+#                             whose Wine server is ended, and which is
+#                             removed, on exit
 #   wine_start LOG PROGRAM [ARGUMENT...]
 #                             in the background, its output added to LOG,
 #                             after Wine itself is up in the prefix;
@@ -36,7 +37,9 @@ wine_prefix() {
     # installed or set there (the MSI, a DPI) would change this one.
     WINEPREFIX=$prefix timeout 30 wineserver -k >/dev/null 2>&1 || true
     rm -rf "$prefix"
-    at_exit "WINEPREFIX='$prefix' timeout 30 wineserver -k"
+    # Gone with the test: a prefix is some 700 MB, and a run makes a dozen.
+    at_exit "WINEPREFIX='$prefix' timeout 30 wineserver -k; WINEPREFIX='$prefix' timeout 30 wineserver -w;
+        rm -rf '$prefix' '$prefix.lock'"
 }
 
 wine_start() {
