@@ -116,15 +116,25 @@ windows_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc 
 windows_titled_are() { [ "$(windows_titled "$1")" -eq "$2" ]; }
 # wait_window SECONDS TITLE [PID]: prints the window's id once it shows.
 wait_window() { wait_for "$1" "a window titled '$2'${3:+ of process $3} to show" window_titled "$2" "${3:-}"; }
-is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+# Else says which window is.
+is_active() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) || { echo "no window active"; return 1; }
+    [ "$active" = "$1" ] && return 0
+    echo "active: $active ($(xdotool getwindowname "$active" 2>/dev/null))"
+    return 1
+}
 # activate WINDOW: asks the window manager to activate it and waits until
-# it has; ends the test if it never does.
+# it has, and until the program has taken it too (window_took_focus, when a
+# session such as Wine's defines it); ends the test if it never does.
 activate() {
     xdotool windowactivate "$1" 2>/dev/null || true
-    checks_poll 10 is_active "$1" && return 0
-    # Asked again: a window manager drops a request for a window it has not yet managed.
-    xdotool windowactivate "$1" 2>/dev/null || true
-    wait_for 30 "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) to be active" is_active "$1" || exit 1
+    if ! checks_poll 10 is_active "$1"; then
+        # Asked again: a window manager drops a request for a window it has not yet managed.
+        xdotool windowactivate "$1" 2>/dev/null || true
+        wait_for 30 "window $1 ($(xdotool getwindowname "$1" 2>/dev/null)) to be active" is_active "$1" || exit 1
+    fi
+    if declare -F window_took_focus >/dev/null; then window_took_focus "$1"; fi
 }
 # The window's _NET_WM_STATE has every STATE given (MAXIMIZED_HORZ, ...).
 has_state() {

@@ -4,13 +4,12 @@
 # bar counts them, the report goes to the clipboard, unticking a suite runs
 # only the other, and the next start has the ticks and the window's place.
 # Then at 144 and 192 DPI on a 1280x800 screen it fits and is scaled.
-# runner_e2e.sh PROGRAM STATUSBARTEXT BUILD WINDOWSTATE: the programs that
-# read the status bar and a window's state as automation does.
+# runner_e2e.sh PROGRAM STATUSBARTEXT BUILD: STATUSBARTEXT reads the status
+# bar as automation does.
 set -euo pipefail
 program=$1
 status_reader=$2
 build=$3
-wine_state_reader=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/wine_session.sh"

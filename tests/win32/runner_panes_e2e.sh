@@ -2,12 +2,10 @@
 # Drives the real RadixmillTests.exe under Wine on a real X server under
 # openbox: its title is its file's name without the extension, and the
 # splitters, moved with the keys, come back where they were the next time.
-# runner_panes_e2e.sh PROGRAM BUILD WINDOWSTATE: WINDOWSTATE reads a
-# window's state as automation does.
+# runner_panes_e2e.sh PROGRAM BUILD
 set -euo pipefail
 program=$1
 build=$2
-wine_state_reader=$3
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/wine_session.sh"

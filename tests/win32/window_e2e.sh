@@ -3,13 +3,11 @@
 # window manager with keyboard and mouse: typing before any click, Tab and
 # Enter, every case of the window's shared table (tests/e2e/window_cases.txt,
 # which the Linux program answers too), a field's length limit and Alt+F4.
-# window_e2e.sh PROGRAM BUILD LAYOUT WINDOWSTATE: LAYOUT is the build's
-# MainLayout.sh, WINDOWSTATE the program that reads a window's state.
+# window_e2e.sh PROGRAM BUILD LAYOUT: LAYOUT is the build's MainLayout.sh.
 set -euo pipefail
 app=$1
 build=$2
 . "$3"
-window_state=$4
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/xsession.sh"
 . "$here/../e2e/window_cases.sh"
@@ -52,7 +50,7 @@ run_cut_cases
 # The scroll bars show exactly while the client area is smaller than the
 # design: not after the window is minimised through the window manager and
 # restored, nor after it is shrunk and given back its design size.
-state() { "$here/wine-run.sh" "$build" "$window_state" Radixmill 2>/dev/null | tr -d '\r'; }
+state() { "$here/wine-run.sh" "$build" "$wine_state_reader" Radixmill 2>/dev/null | tr -d '\r'; }
 minimised() { state | grep -q '^minimised '; }
 client_size() {
     xwininfo -id "$win" | sed -n -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' | paste -sd x

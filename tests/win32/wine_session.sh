@@ -23,7 +23,11 @@
 #                             WindowState.exe) is the one the window manager
 #                             gave WINDOW: Wine takes a maximise or a restore
 #                             a moment later, and keys sent meanwhile are lost
+#   window_took_focus WINDOW  waits until Wine, too, takes WINDOW for the
+#                             one keys go to, which activate asks: keys
+#                             sent before are lost
 wine_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+wine_state_reader=$build/tests/win32/WindowState.exe
 wine_log_tail() {
     local last
     last=$(tail -n 3 "$1" 2>/dev/null | tr '\n' ' ')
@@ -104,8 +108,20 @@ wine_own_state() {
     [ "${own%% *}" = "$given" ]
 }
 wine_settled() {
-    [ -n "${wine_state_reader:-}" ] || return 0
     wait_for 60 "Wine to take the state the window manager gave window $1" wine_own_state "$1" >/dev/null || exit 1
+}
+
+# The window manager has given WINDOW the focus; Wine sends keys to its own
+# foreground window, which it sets a moment later.
+wine_foreground() {
+    local own
+    own=$("$wine_here/wine-run.sh" "$build" "$wine_state_reader" --foreground "$(xdotool getwindowname "$1")" 2>&1 |
+        tr -d '\r')
+    echo "${own:-nothing}"
+    [ "$own" = foreground ]
+}
+window_took_focus() {
+    wait_for 60 "Wine to take window $1 for its foreground window" wine_foreground "$1" >/dev/null || exit 1
 }
 
 wine_gone() { ! kill -0 "$1" 2>/dev/null; }
