@@ -1,6 +1,7 @@
 #include "RunnerParts.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -126,6 +127,21 @@ std::span<const TColumn> TreeColumns()
 std::span<const TColumn> ResultColumns()
 {
     return ResultColumnTable;
+}
+
+int LinesToPixels(double Lines, const TTextMetrics& Font)
+{
+    return static_cast<int>(std::lround(Lines * Font.Line));
+}
+
+int CharsToPixels(double Chars, const TTextMetrics& Font)
+{
+    return static_cast<int>(std::lround(Chars * Font.Char));
+}
+
+int BarStep(const TTextMetrics& Font, bool Ctrl)
+{
+    return std::max(1, LinesToPixels(Ctrl ? BarStepLinesWithCtrl : BarStepLines, Font));
 }
 
 TPaneHeights PaneHeights(std::span<const int> Kept, const TPaneHeights& Least, int Total)

@@ -102,7 +102,16 @@ inline constexpr std::array<const char*, 3> Bars = {"Top of the tests", "Between
                                                     "Between results and details"};
 } // namespace Names
 
-// Sizes in text lines, which each view turns into pixels with its font.
+// A view's text as its own font sets it, in the view's pixels: a line's
+// height and an average character's width. The sizes below are in lines
+// and characters, turned into pixels with these.
+struct TTextMetrics {
+    int Line, Char;
+};
+int LinesToPixels(double Lines, const TTextMetrics& Font);
+int CharsToPixels(double Chars, const TTextMetrics& Font);
+
+// Sizes in text lines, both ways.
 struct TLines {
     double Width, Height;
 };
@@ -119,6 +128,10 @@ struct TPane {
 };
 enum TPaneIndex { TestsPane, ResultsPane, DetailsPane, PaneCount };
 inline constexpr std::array<TPane, PaneCount> Panes = {TPane{1, 3}, TPane{1, 2}, TPane{2, 1}};
+
+// An arrow key moves a bar between panes a line, four with Ctrl held.
+inline constexpr double BarStepLines = 1, BarStepLinesWithCtrl = 4;
+int BarStep(const TTextMetrics& Font, bool Ctrl);
 
 using TPaneHeights = std::array<int, PaneCount>;
 // Each pane's height when the panes have Total between them (the bars
