@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <dunit/RunnerSettings.h>
+#include <dunit/SettingsStore.h>
 #include <vcl/SysUtils.h>
 
 namespace dunit::posix {
@@ -210,3 +211,11 @@ bool WriteSettingsFile(const fs::path& Path, std::string_view Text)
 }
 
 } // namespace dunit::posix
+
+namespace dunit::settings_file {
+
+std::filesystem::path Default() { return posix::DefaultSettingsPath(); }
+std::string Read(const std::filesystem::path& Path) { return posix::ReadSettingsFile(Path); }
+bool Write(const std::filesystem::path& Path, std::string_view Text) { return posix::WriteSettingsFile(Path, Text); }
+
+} // namespace dunit::settings_file

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -42,7 +43,6 @@
 #include <vcl/qt/Accessibility.h>
 #include <vcl/qt/Placement.h>
 
-#include "SettingsFile.h"
 #include "TestItems.h"
 
 namespace dunit {
@@ -123,7 +123,7 @@ QKeySequence KeysOf(const TShortcut& Shortcut)
 } // namespace
 
 TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Parent)
-    : QWidget(Parent, Qt::Window), FModel(Root), FSettingsPath(SettingsPath.isEmpty() ? DefaultSettingsPath() : SettingsPath)
+    : QWidget(Parent, Qt::Window), FModel(Root), FSettings(QFile::encodeName(SettingsPath).toStdString())
 {
     setWindowTitle(Text(WindowTitle(Root.Name())));
     // To assistive technology the main window is a frame, as a program's
@@ -132,7 +132,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     vcl::qt::SetSeparatorsWithin("dunit::TGUITestRunner");
     BuildCommands();
     BuildViews();
-    FModel.ApplySettings(ParseSettings(ReadSettingsFile(FSettingsPath)));
+    FSettings.Load(FModel);
     FModel.SetView(this);
     TicksChanged();
     SummaryChanged();
@@ -583,7 +583,7 @@ void TGUITestRunner::SaveSettings() const
     TWindowPlace Place = FKeeper->Kept(std::vector<int>(Sizes.begin(), Sizes.end()));
     Place.Maximized = isMaximized();
     // A folder that cannot be written only means the settings are not kept.
-    WriteSettingsFile(FSettingsPath, FormatSettings(FModel.Settings(Place)));
+    FSettings.Save(FModel, Place);
 }
 
 void GUITestRunner::RunRegisteredTests()

@@ -13,6 +13,7 @@
 
 #include <dunit/RunnerModel.h>
 #include <dunit/RunnerParts.h>
+#include <dunit/SettingsStore.h>
 
 class QAction;
 class QCloseEvent;
@@ -74,7 +75,7 @@ private:
     void SaveSettings() const;
 
     TRunnerModel FModel;
-    QString FSettingsPath;
+    TSettingsStore FSettings;
     vcl::qt::TTickBoxTreeView* FTree = nullptr;
     TTestItems* FItems = nullptr;
     vcl::qt::TProgressBar* FProgress = nullptr;

@@ -14,7 +14,6 @@
 #include <vcl/win32/Placement.h>
 #include <vcl/win32/Widgets.h>
 
-#include "SettingsFile.h"
 
 namespace dunit {
 
@@ -113,7 +112,7 @@ ACCEL AcceleratorOf(const TCommandInfo& Command)
 } // namespace
 
 TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
-    : FModel(Root), FSettingsPath(SettingsPath.empty() ? win32::DefaultSettingsPath() : std::move(SettingsPath))
+    : FModel(Root), FSettings(std::move(SettingsPath))
 {
     RegisterClasses(WindowProc);
     BuildMenus();
@@ -124,7 +123,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
     BuildViews();
     ColourBars();
     ScaleForDpi();
-    FModel.ApplySettings(ParseSettings(win32::ReadSettingsFile(FSettingsPath)));
+    FSettings.Load(FModel);
     FKeptHeights = KeptPlace().Panes;
     FModel.SetView(this);
     TicksChanged();
@@ -825,8 +824,7 @@ void TGUITestRunner::SaveSettings() const
                              ::IsZoomed(FWindow) != FALSE,
                              {FHeights.begin(), FHeights.end()}};
     // A folder that cannot be written only means the settings are not kept.
-    win32::WriteSettingsFile(FSettingsPath,
-                             FormatSettings(FModel.Settings(ScaledPlace(Place, static_cast<int>(FDpi), DesignDpi))));
+    FSettings.Save(FModel, ScaledPlace(Place, static_cast<int>(FDpi), DesignDpi));
 }
 
 // The kept place, from the design's pixels into the window's at its DPI.

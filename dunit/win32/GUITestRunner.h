@@ -11,6 +11,7 @@
 
 #include <dunit/RunnerModel.h>
 #include <dunit/RunnerParts.h>
+#include <dunit/SettingsStore.h>
 
 namespace dunit {
 
@@ -93,7 +94,7 @@ private:
     void KeepPainting();
 
     TRunnerModel FModel;
-    std::wstring FSettingsPath;
+    TSettingsStore FSettings;
     HWND FWindow = nullptr;
     HMENU FMenus = nullptr;
     HACCEL FKeys = nullptr;

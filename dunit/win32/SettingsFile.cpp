@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <dunit/RunnerSettings.h>
+#include <dunit/SettingsStore.h>
 #include <vcl/SysUtils.h>
 #include <vcl/win32/Text.h>
 
@@ -378,3 +379,11 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
 }
 
 } // namespace dunit::win32
+
+namespace dunit::settings_file {
+
+std::filesystem::path Default() { return win32::DefaultSettingsPath(); }
+std::string Read(const std::filesystem::path& Path) { return win32::ReadSettingsFile(Path.wstring()); }
+bool Write(const std::filesystem::path& Path, std::string_view Text) { return win32::WriteSettingsFile(Path.wstring(), Text); }
+
+} // namespace dunit::settings_file

@@ -1,0 +1,22 @@
+#include "SettingsStore.h"
+
+#include <utility>
+
+namespace dunit {
+
+TSettingsStore::TSettingsStore(std::filesystem::path Path)
+    : FPath(Path.empty() ? settings_file::Default() : std::move(Path))
+{
+}
+
+void TSettingsStore::Load(TRunnerModel& Model) const
+{
+    Model.ApplySettings(ParseSettings(settings_file::Read(FPath)));
+}
+
+bool TSettingsStore::Save(const TRunnerModel& Model, const TWindowPlace& Place) const
+{
+    return settings_file::Write(FPath, FormatSettings(Model.Settings(Place)));
+}
+
+} // namespace dunit
