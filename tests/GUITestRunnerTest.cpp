@@ -1,5 +1,6 @@
 // The runner window, driven through its menus and keys as a user would.
 #include <dunit/RunnerLooks.h>
+#include <dunit/RunnerModel.h>
 #include <dunit/RunnerParts.h>
 #include <dunit/RunnerSettings.h>
 #include <dunit/qt/GUITestRunner.h>
@@ -13,7 +14,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFont>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -38,6 +41,8 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -52,6 +57,7 @@ inline void PrintTo(const QRect& R, std::ostream* Out)
     *Out << R.x() << ',' << R.y() << ' ' << R.width() << 'x' << R.height();
 }
 inline void PrintTo(const QSize& S, std::ostream* Out) { *Out << S.width() << 'x' << S.height(); }
+inline void PrintTo(const QColor& C, std::ostream* Out) { *Out << C.name().toStdString(); }
 QT_END_NAMESPACE
 
 namespace {
@@ -115,7 +121,7 @@ QPalette DarkPalette()
                       {QPalette::HighlightedText, 0xffffff}, {QPalette::PlaceholderText, 0x808080}});
 }
 
-// A row of the tests' tree as its view shows it; ticked as a click on its
+// A row of the tests' tree or of the results list as its view shows it; ticked as a click on its
 // box ticks it, through the view's item model.
 class TRow {
 public:
@@ -125,6 +131,7 @@ public:
     QModelIndex Index() const { return FIndex; }
 
     QString text(int Column) const { return FIndex.siblingAtColumn(Column).data().toString(); }
+    QString toolTip(int Column) const { return FIndex.siblingAtColumn(Column).data(Qt::ToolTipRole).toString(); }
     QBrush foreground(int Column) const
     {
         return FIndex.siblingAtColumn(Column).data(Qt::ForegroundRole).value<QBrush>();
@@ -187,7 +194,9 @@ protected:
 
     QString Counter(const char* Name) const { return Window->findChild<QLabel*>(Name)->text(); }
     QAction* Command(const char* Name) const { return Window->findChild<QAction*>(Name); }
-    QTreeWidget* Results() const { return Window->findChild<QTreeWidget*>("results"); }
+    QTreeView* Results() const { return Window->findChild<QTreeView*>("results"); }
+    int ResultCount() const { return Results()->model()->rowCount(); }
+    TRow Result(int Row) const { return TRow(Results()->model()->index(Row, 0)); }
     QString Status() const { return Window->findChild<QStatusBar*>("status")->currentMessage(); }
     QColor ProgressColour() const
     {
@@ -245,13 +254,13 @@ TEST_F(RunnerWindow, RunRunsOnlyTheTickedCasesAndCountsThem)
     EXPECT_TRUE(Item("TSpy", "RaisesAssertion")->text(1).contains("error"));
     EXPECT_TRUE(Item("TSpy", "RaisesStd")->text(1).contains("not run"));
 
-    ASSERT_EQ(Results()->topLevelItemCount(), 2);
-    QTreeWidgetItem* First = Results()->topLevelItem(0);
+    ASSERT_EQ(ResultCount(), 2);
+    const TRow First = Result(0);
     EXPECT_EQ(First->text(0), "TSpy/FailsCheck");
     EXPECT_EQ(First->toolTip(0), "Program/TSpy/FailsCheck");
     EXPECT_EQ(First->text(1), "ETestFailure");
     EXPECT_EQ(First->text(2), "1 is not 2");
-    Results()->setCurrentItem(Results()->topLevelItem(1));
+    Results()->setCurrentIndex(Result(1).Index());
     EXPECT_TRUE(Window->findChild<QPlainTextEdit*>("details")->toPlainText().startsWith(
         "Program/TSpy/RaisesAssertion\nEAssertionFailed: Broken ("));
 }
@@ -259,13 +268,13 @@ TEST_F(RunnerWindow, RunRunsOnlyTheTickedCasesAndCountsThem)
 TEST_F(RunnerWindow, ResultsShowWhichCaseFailedInColumnsSizedToTheirText)
 {
     Press(Qt::Key_F9);
-    ASSERT_EQ(Results()->topLevelItemCount(), 6);
+    ASSERT_EQ(ResultCount(), 6);
     QHeaderView* Header = Results()->header();
     const QFontMetrics Metrics(Results()->font());
     for (int Column : {0, 1}) {
         int Widest = 0;
-        for (int I = 0; I < Results()->topLevelItemCount(); ++I)
-            Widest = std::max(Widest, Metrics.horizontalAdvance(Results()->topLevelItem(I)->text(Column)));
+        for (int I = 0; I < ResultCount(); ++I)
+            Widest = std::max(Widest, Metrics.horizontalAdvance(Result(I)->text(Column)));
         EXPECT_GE(Header->sectionSize(Column), Widest) << "column " << Column;
     }
     // The name column is wholly in view, not pushed out by the messages.
@@ -278,7 +287,7 @@ TEST_F(RunnerWindow, ResultsShowWhichCaseFailedInColumnsSizedToTheirText)
 TEST_F(RunnerWindow, HeadersStandAsTheToolkitWouldSizeThem)
 {
     Press(Qt::Key_F9);
-    for (QTreeView* View : {Tree, static_cast<QTreeView*>(Results())}) {
+    for (QTreeView* View : {Tree, Results()}) {
         QTreeWidget Plain;
         Plain.setFont(View->font());
         QStringList Labels;
@@ -328,28 +337,109 @@ TEST_F(RunnerWindow, F9WithNothingTickedSaysSoAndKeepsTheResultsShown)
 {
     Item("Other")->setCheckState(0, Qt::Unchecked);
     Press(Qt::Key_F9);
-    ASSERT_EQ(Results()->topLevelItemCount(), 3);
+    ASSERT_EQ(ResultCount(), 3);
 
     Press(Qt::CTRL | Qt::Key_U);
     Press(Qt::Key_F9);
     EXPECT_EQ(Status(), "No case is ticked: nothing was run.");
-    EXPECT_EQ(Results()->topLevelItemCount(), 3);
+    EXPECT_EQ(ResultCount(), 3);
     EXPECT_EQ(Counter("runCount"), "Run: 4");
     EXPECT_TRUE(Item("TSpy", "FailsCheck")->text(1).contains("failed"));
     EXPECT_TRUE(Command("runFailed")->isEnabled());
 }
 
-// Ctrl+C on a results row copies the row: its case, class and message.
-TEST_F(RunnerWindow, CtrlCOnAResultsRowCopiesItsCaseClassAndMessage)
+// The results list is the model's rows in the model's columns, coloured by
+// state; each run selects its first failure, with its details, whatever the
+// user had selected; Ctrl+C on a row copies that row as the model words it.
+TEST_F(RunnerWindow, TheResultsListShowsTheModelsRowsAndCopiesTheRowCtrlCIsOn)
 {
+    const struct {
+        const char* Name;
+        std::function<void()> Tick;
+    } Runs[] = {
+        {"every case", [&] { Press(Qt::CTRL | Qt::Key_T); }},
+        {"one suite", [&] { Item("Other")->setCheckState(0, Qt::Unchecked); }},
+        {"one failure",
+         [&] {
+             Press(Qt::CTRL | Qt::Key_U);
+             Item("Other", "RaisesStd")->setCheckState(0, Qt::Checked);
+         }},
+        {"all passing",
+         [&] {
+             Press(Qt::CTRL | Qt::Key_U);
+             Item("TSpy", "Passes")->setCheckState(0, Qt::Checked);
+         }},
+        {"every case again", [&] { Press(Qt::CTRL | Qt::Key_T); }},
+    };
+    const auto& Model = Window->Model();
+    auto* Details = Window->findChild<QPlainTextEdit*>("details");
+    ASSERT_EQ(Results()->model()->columnCount(), static_cast<int>(dunit::ResultColumns().size()));
+    for (int Column = 0; Column < Results()->model()->columnCount(); ++Column)
+        EXPECT_EQ(Results()->model()->headerData(Column, Qt::Horizontal).toString(),
+                  dunit::ResultColumns()[static_cast<std::size_t>(Column)].Title)
+            << "column " << Column;
+    for (const auto& Run : Runs) {
+        // The last row selected, as a user would leave it.
+        if (ResultCount() > 0)
+            Results()->setCurrentIndex(Result(ResultCount() - 1).Index());
+        Run.Tick();
+        Press(Qt::Key_F9);
+        ASSERT_EQ(ResultCount(), static_cast<int>(Model.Rows().size())) << Run.Name;
+        const QColor Base = Results()->palette().color(QPalette::Base);
+        for (int Row = 0; Row < ResultCount(); ++Row) {
+            const dunit::TResultRow& Want = Model.Rows()[static_cast<std::size_t>(Row)];
+            const QString Cells[] = {QString::fromStdString(Want.Name), QString::fromStdString(Want.ClassName),
+                                     QString::fromStdString(Want.Message)};
+            for (int Column = 0; Column < 3; ++Column) {
+                EXPECT_EQ(Result(Row)->text(Column), Cells[Column])
+                    << Run.Name << ", row " << Row << ", column " << Column;
+                EXPECT_EQ(Result(Row)->foreground(Column).color(),
+                          QColor(dunit::Readable(dunit::LookOf(Want.State).Colour, Base.rgb() & 0xFFFFFF)))
+                    << Run.Name << ", row " << Row << " (" << Want.Name << "), column " << Column;
+            }
+            EXPECT_EQ(Result(Row)->toolTip(0), QString::fromStdString(Want.FullName)) << Run.Name << ", row " << Row;
+            EXPECT_EQ(Result(Row)->toolTip(2), Cells[2]) << Run.Name << ", row " << Row;
+        }
+        if (Model.Rows().empty()) {
+            EXPECT_FALSE(Results()->currentIndex().isValid())
+                << Run.Name << ": row " << Results()->currentIndex().row() << " is current";
+            EXPECT_EQ(Details->toPlainText(), "") << Run.Name;
+            continue;
+        }
+        EXPECT_EQ(Results()->currentIndex().row(), 0) << Run.Name << ": the first failure is not current";
+        EXPECT_TRUE(Results()->selectionModel()->isRowSelected(0, {})) << Run.Name;
+        EXPECT_EQ(Details->toPlainText(), QString::fromStdString(Model.Rows()[0].Details)) << Run.Name;
+
+        Results()->setFocus();
+        for (int Row = ResultCount() - 1; Row >= 0; --Row) {
+            Results()->setCurrentIndex(Result(Row).Index());
+            QGuiApplication::clipboard()->clear();
+            QTest::keySequence(Results(), QKeySequence::Copy);
+            const QString Shown = Result(Row)->text(0) + '\t' + Result(Row)->text(1) + '\t' + Result(Row)->text(2);
+            const QString Copied = QGuiApplication::clipboard()->text();
+            EXPECT_EQ(Copied, QString::fromStdString(Model.RowText(static_cast<std::size_t>(Row))))
+                << Run.Name << ": Ctrl+C on row " << Row;
+            EXPECT_EQ(Copied, Shown) << Run.Name << ": Ctrl+C on row " << Row;
+        }
+    }
+}
+
+// A row that comes after the first leaves the row the user chose selected.
+TEST_F(RunnerWindow, ALaterResultsRowLeavesTheUsersChoiceAlone)
+{
+    Item("Other")->setCheckState(0, Qt::Unchecked);
+    bool Chosen = false;
+    TSpy::During = [&](const TSpy& Case) {
+        if (Case.Name() == "RaisesStd" && ResultCount() == 2 && !std::exchange(Chosen, true))
+            Results()->setCurrentIndex(Result(1).Index());
+    };
     Press(Qt::Key_F9);
-    ASSERT_GE(Results()->topLevelItemCount(), 2);
-    Results()->setFocus();
-    Results()->setCurrentItem(Results()->topLevelItem(1));
-    QGuiApplication::clipboard()->clear();
-    QTest::keySequence(Results(), QKeySequence::Copy);
-    const QTreeWidgetItem* Row = Results()->topLevelItem(1);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), Row->text(0) + '\t' + Row->text(1) + '\t' + Row->text(2));
+    TSpy::During = nullptr;
+    ASSERT_TRUE(Chosen) << "the run had " << ResultCount() << " rows by RaisesStd, not 2";
+    ASSERT_EQ(ResultCount(), 3);
+    EXPECT_EQ(Results()->currentIndex().row(), 1);
+    EXPECT_EQ(Window->findChild<QPlainTextEdit*>("details")->toPlainText(),
+              QString::fromStdString(Window->Model().Rows()[1].Details));
 }
 
 TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboard)
@@ -363,7 +453,7 @@ TEST_F(RunnerWindow, CopyResultsPutsThePlainReportOnTheClipboard)
               "PASS Program/TSpy/Passes\n"
               "FAIL Program/TSpy/FailsCheck ETestFailure: 1 is not 2\n"
               "ERROR Program/TSpy/RaisesAssertion EAssertionFailed: " +
-                  Results()->topLevelItem(1)->text(2).toStdString() +
+                  Result(1)->text(2).toStdString() +
                   "\n"
                   "ERROR Program/TSpy/RaisesStd runtime_error: bad state\n"
                   "Tests: 8, Run: 4, Failures: 1, Errors: 2\n");
@@ -623,6 +713,50 @@ TEST_F(RunnerWindow, TheBarsMoveWithTheKeysAndThePanesComeBackAsKept)
             << "pane " << Pane << " kept shut, of " << testing::PrintToString(Panes->sizes());
 }
 
+// An arrow key moves a bar a line of the view's font, four with Ctrl held,
+// at a smaller and a larger font alike.
+TEST_F(RunnerWindow, AnArrowKeyMovesABarALineAndCtrlWithItFourInTheViewsFont)
+{
+    auto* Panes = Window->findChild<QSplitter*>();
+    ASSERT_NE(Panes, nullptr);
+    QSplitterHandle* Bar = Panes->handle(1);
+    const struct {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+        int Lines;
+    } Keys[] = {
+        {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier, -4},
+        {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, 4},
+        {"Up", Qt::Key_Up, Qt::NoModifier, -1},
+        {"Down", Qt::Key_Down, Qt::NoModifier, 1},
+    };
+    const QFont Normal = Window->font();
+    std::vector<int> Lines;
+    for (const double Scale : {0.8, 1.5}) {
+        QFont Font = Normal;
+        if (Normal.pointSizeF() > 0)
+            Font.setPointSizeF(Normal.pointSizeF() * Scale);
+        else
+            Font.setPixelSize(static_cast<int>(std::lround(Normal.pixelSize() * Scale)));
+        Window->setFont(Font);
+        QCoreApplication::processEvents();
+        const int Line = Tree->fontMetrics().lineSpacing();
+        Lines.push_back(Line);
+        Bar->setFocus();
+        for (const auto& Key : Keys) {
+            const int Before = Panes->sizes()[0];
+            const int Least = std::max(Panes->widget(0)->minimumHeight(), Panes->widget(0)->minimumSizeHint().height());
+            ASSERT_GE(Before + Key.Lines * Line, Least)
+                << "font at " << Scale << "x: no room to move the bar " << Key.Name;
+            QTest::keyClick(Bar, static_cast<Qt::Key>(Key.Key), Key.Modifiers);
+            EXPECT_EQ(Panes->sizes()[0] - Before, Key.Lines * Line)
+                << Key.Name << " with the font at " << Scale << "x (a line is " << Line << " pixels)";
+        }
+    }
+    EXPECT_LT(Lines[0], Lines[1]) << "the two fonts' lines";
+}
+
 // What a screen reader is given: named views in the order they stand, and
 // each tick as a checkable state.
 TEST_F(RunnerWindow, AScreenReaderGetsNamedViewsInScreenOrderAndTheTicks)
@@ -710,9 +844,9 @@ TEST_F(RunnerWindow, EveryStateReadsAgainstTheBackgroundInALightAndADarkPalette)
             Check(Item("TSpy", "RaisesStd"), Column, "error");
             Check(Item("Other", "Passes"), Column, "not run");
         }
-        for (int I = 0; I < Results()->topLevelItemCount(); ++I)
+        for (int I = 0; I < ResultCount(); ++I)
             for (int Column : {0, 1, 2})
-                Check(Results()->topLevelItem(I), Column, "result row");
+                Check(Result(I), Column, "result row");
     }
     Window->setPalette(QPalette());
 }
@@ -1007,7 +1141,7 @@ TEST_F(RunnerWindow, CopesSilentlyWhenItsSettingsCannotBeWritten)
     Open();
     Press(Qt::Key_F9);
     EXPECT_EQ(Counter("runCount"), "Run: 8");
-    EXPECT_EQ(Results()->topLevelItemCount(), 6);
+    EXPECT_EQ(ResultCount(), 6);
     Item("TSpy")->setCheckState(0, Qt::Unchecked);
     Window->close();
     EXPECT_EQ(FilesBelow(Folder.path()), QStringList{"blocked"});

@@ -3,13 +3,14 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
-#include <QBrush>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -29,11 +30,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -143,6 +143,9 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
 TGUITestRunner::~TGUITestRunner()
 {
     FModel.SetView(nullptr);
+    // The panes' item models read FModel, which goes before QWidget's
+    // destructor would delete them.
+    delete FPaneArea;
 }
 
 // The menus list every command with its shortcut; the toolbar repeats the
@@ -203,7 +206,6 @@ void TGUITestRunner::BuildViews()
     FTree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     FTree->expandAll();
     FTree->setCurrentIndex(FItems->IndexOf(0));
-    FTree->installEventFilter(this);
 
     // It shows how far the run is; nothing a user sets.
     FProgress = new vcl::qt::TProgressBar(this);
@@ -223,24 +225,19 @@ void TGUITestRunner::BuildViews()
     Counters->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
                                  style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
 
-    FResults = new QTreeWidget;
+    FResults = new QTreeView;
     FResults->setObjectName("results");
     FResults->setAccessibleName(Names::Results);
     FResults->setRootIsDecorated(false);
-    QStringList Titles;
-    for (const TColumn& Column : ResultColumns())
-        Titles << Column.Title;
-    FResults->setHeaderLabels(Titles);
-    const std::vector<QSize> Sizes = SectionSizes(FResults->header(), FResults->model());
-    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column)
-        FResults->headerItem()->setData(Column, Qt::SizeHintRole, Sizes[static_cast<std::size_t>(Column)]);
+    FResultItems = new TResultItems(FModel, FResults);
+    FResults->setModel(FResultItems);
+    FResultItems->SetHeaderSizes(SectionSizes(FResults->header(), FResultItems));
     // Only once every section has its size: a section sized to its contents
     // measures the others, in bold where they have none.
-    for (int Column = 0; Column < static_cast<int>(Sizes.size()); ++Column)
+    for (int Column = 0; Column < FResultItems->columnCount(); ++Column)
         if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
             FResults->header()->setSectionResizeMode(Column, QHeaderView::ResizeToContents);
-    connect(FResults, &QTreeWidget::currentItemChanged, this, &TGUITestRunner::ShowDetails);
-    FResults->installEventFilter(this);
+    connect(FResults->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TGUITestRunner::ShowDetails);
 
     FDetails = new QPlainTextEdit;
     FDetails->setObjectName("details");
@@ -251,7 +248,7 @@ void TGUITestRunner::BuildViews()
     // screen reader and Tab walk them in. In the window from the first: a
     // screen reader may ask for the bars as they are made.
     auto* Splitter = new vcl::qt::TKeyboardSplitter(Qt::Vertical, this);
-    FPanes = Splitter;
+    FPaneSplitter = Splitter;
     Splitter->addWidget(FTree);
     Splitter->setAccessibleName(Names::Panes);
     auto* Middle = new QWidget;
@@ -293,27 +290,43 @@ void TGUITestRunner::BuildViews()
 
     static_cast<QVBoxLayout*>(layout())->addWidget(FPaneArea, 1);
     layout()->addWidget(FStatus);
-    // The model's lines are the tree's, in its font.
-    KeepSmall(FTree->fontMetrics().lineSpacing());
+    FollowFont();
+    // Only now: a part's font changes as it is put in its place.
+    FTree->installEventFilter(this);
+    FResults->installEventFilter(this);
+}
+
+TTextMetrics TGUITestRunner::Metrics() const
+{
+    const QFontMetrics Font = FTree->fontMetrics();
+    return {Font.lineSpacing(), Font.averageCharWidth()};
+}
+
+// What is sized in lines, sized again whenever the tree's font or the
+// window's screen changes.
+void TGUITestRunner::FollowFont()
+{
+    const TTextMetrics Font = Metrics();
+    FPaneSplitter->SetKeySteps(BarStep(Font, false), BarStep(Font, true));
+    SetLeastSizes(Font);
 }
 
 // The least the window needs is a line or two of each pane, so that it fits
 // a small screen at 2x (1024x600 is 512x300): the panes scroll the rest.
-void TGUITestRunner::KeepSmall(int Line)
+void TGUITestRunner::SetLeastSizes(const TTextMetrics& Font)
 {
-    auto Lines = [Line](double Count) { return static_cast<int>(std::lround(Count * Line)); };
     // A list's lines are its rows, a tree's with their tick boxes the taller;
     // around them its header and a scroll bar to reach the rest of a line.
-    const int Row = std::max(FTree->sizeHintForRow(0), Line);
+    const TTextMetrics Rows{std::max(FTree->sizeHintForRow(0), Font.Line), Font.Char};
     const std::pair<QTreeView*, TPaneIndex> Lists[] = {{FTree, TestsPane}, {FResults, ResultsPane}};
     for (const auto& [List, Pane] : Lists)
-        List->setMinimumHeight(List->header()->sizeHint().height() +
-                               static_cast<int>(std::lround(Panes[Pane].LeastLines * Row)) + 2 * List->frameWidth() +
+        List->setMinimumHeight(List->header()->sizeHint().height() + LinesToPixels(Panes[Pane].LeastLines, Rows) +
+                               2 * List->frameWidth() +
                                List->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, List));
     // Lines within the text's margins.
-    FDetails->setMinimumHeight(Lines(Panes[DetailsPane].LeastLines) + 2 * FDetails->frameWidth() +
+    FDetails->setMinimumHeight(LinesToPixels(Panes[DetailsPane].LeastLines, Font) + 2 * FDetails->frameWidth() +
                                2 * static_cast<int>(FDetails->document()->documentMargin()));
-    FLeast = QSize(Lines(LeastSize.Width), Lines(LeastSize.Height));
+    FLeast = QSize(LinesToPixels(LeastSize.Width, Font), LinesToPixels(LeastSize.Height, Font));
     FitLeast();
 }
 
@@ -328,8 +341,8 @@ void TGUITestRunner::FitLeast()
     const TInsets Around = vcl::qt::FrameInsets(*this);
     // What the parts need unscrolled, if more than the model's least.
     const QSize Needed = layout()->minimumSize() - QSize(0, FPaneArea->minimumSizeHint().height()) +
-                         QSize(0, FPanes->minimumSizeHint().height());
-    const QSize Wanted = FLeast.expandedTo(Needed.expandedTo({FPanes->minimumSizeHint().width(), 0}));
+                         QSize(0, FPaneSplitter->minimumSizeHint().height());
+    const QSize Wanted = FLeast.expandedTo(Needed.expandedTo({FPaneSplitter->minimumSizeHint().width(), 0}));
     const TSize Least = LeastOnScreen({Wanted.width(), Wanted.height()}, Around, vcl::qt::FromQt(Free));
     setMinimumSize(Least.Width, Least.Height);
 }
@@ -375,22 +388,12 @@ void TGUITestRunner::StateChanged(std::size_t Node)
 
 void TGUITestRunner::ResultsChanged()
 {
-    const auto& Rows = FModel.Rows();
-    if (Rows.empty()) {
-        FResults->clear();
+    FResultItems->ResultsChanged();
+    const std::size_t Row = FModel.RowToSelect();
+    if (FModel.Rows().empty())
         FDetails->clear();
-        return;
-    }
-    const TResultRow& Row = Rows.back();
-    auto* Item = new QTreeWidgetItem(FResults);
-    Item->setText(0, Text(Row.Name));
-    Item->setToolTip(0, Text(Row.FullName));
-    Item->setText(1, Text(Row.ClassName));
-    Item->setText(2, Text(Row.Message));
-    Item->setToolTip(2, Text(Row.Message));
-    PaintState(Item, Row.State);
-    if (FModel.RowToSelect() == Rows.size() - 1)
-        FResults->setCurrentItem(Item);
+    else if (Row == FModel.Rows().size() - 1)
+        FResults->setCurrentIndex(FResultItems->index(static_cast<int>(Row), 0));
 }
 
 void TGUITestRunner::SummaryChanged()
@@ -417,21 +420,12 @@ void TGUITestRunner::SummaryChanged()
 
 void TGUITestRunner::ShowDetails()
 {
-    const int Row = FResults->indexOfTopLevelItem(FResults->currentItem());
+    const int Row = FResults->currentIndex().isValid() ? FResults->currentIndex().row() : -1;
     if (Row < 0 || static_cast<std::size_t>(Row) >= FModel.Rows().size()) {
         FDetails->clear();
         return;
     }
     FDetails->setPlainText(Text(FModel.Rows()[static_cast<std::size_t>(Row)].Details));
-}
-
-// Colours a results row by its state, readable against the list's
-// background in the palette of the moment.
-void TGUITestRunner::PaintState(QTreeWidgetItem* Item, TCaseState State) const
-{
-    const QBrush Brush(ReadableOn(State, FResults->palette().color(QPalette::Base)));
-    for (int Column = 0; Column < FResults->columnCount(); ++Column)
-        Item->setForeground(Column, Brush);
 }
 
 // Through the palette: a style sheet would bring in the style sheet engine.
@@ -445,8 +439,7 @@ void TGUITestRunner::PaintProgress()
 void TGUITestRunner::Recolour()
 {
     FItems->Recoloured();
-    for (std::size_t Row = 0; Row < FModel.Rows().size(); ++Row)
-        PaintState(FResults->topLevelItem(static_cast<int>(Row)), FModel.Rows()[Row].State);
+    FResultItems->Recoloured();
     PaintProgress();
 }
 
@@ -455,6 +448,8 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() == QEvent::PaletteChange && (Watched == FTree || Watched == FResults))
         Recolour();
+    if (Event->type() == QEvent::FontChange && Watched == FTree)
+        FollowFont();
     // Ctrl+C on a results row copies the row the model gives, not the
     // one cell the list would.
     if (Watched == FResults && (Event->type() == QEvent::KeyPress || Event->type() == QEvent::ShortcutOverride) &&
@@ -476,9 +471,9 @@ bool TGUITestRunner::eventFilter(QObject* Watched, QEvent* Event)
 void TGUITestRunner::Place()
 {
     const TWindowPlace& Kept = FModel.Loaded().Place;
-    const int Line = FTree->fontMetrics().lineSpacing();
-    auto Lines = [Line](double Count) { return static_cast<int>(std::lround(Count * Line)); };
-    const TRect Wanted = WantedPlace(Kept, {0, 0, Lines(FirstSize.Width), Lines(FirstSize.Height)});
+    const TTextMetrics Font = Metrics();
+    const TRect Wanted =
+        WantedPlace(Kept, {0, 0, LinesToPixels(FirstSize.Width, Font), LinesToPixels(FirstSize.Height, Font)});
     const QRect Normal = vcl::qt::ToQt(Wanted);
     QScreen* Screen = Kept.Known ? QGuiApplication::screenAt(Normal.center()) : nullptr;
     if (!Screen)
@@ -486,7 +481,8 @@ void TGUITestRunner::Place()
     TRect Fitted = Wanted;
     if (Screen) {
         const QRect Free = vcl::qt::FreeArea(*Screen);
-        Fitted = FittedPlace(Wanted, Lines(LeastSize.Width), Lines(LeastSize.Height), {}, vcl::qt::FromQt(Free));
+        Fitted = FittedPlace(Wanted, LinesToPixels(LeastSize.Width, Font), LinesToPixels(LeastSize.Height, Font), {},
+                             vcl::qt::FromQt(Free));
         if (Kept.Known)
             setGeometry(vcl::qt::ToQt(Fitted));
         else
@@ -507,19 +503,20 @@ void TGUITestRunner::RestorePanes()
     TPaneHeights Least{};
     int Bars = 0;
     for (int Pane = 0; Pane < PaneCount; ++Pane) {
-        const QWidget* Part = FPanes->widget(Pane);
+        const QWidget* Part = FPaneSplitter->widget(Pane);
         Least[static_cast<std::size_t>(Pane)] = std::max(Part->minimumSizeHint().height(), Part->minimumHeight());
         if (Pane > 0)
-            Bars += FPanes->handleWidth();
+            Bars += FPaneSplitter->handleWidth();
     }
-    const int Room = std::max(FPaneArea->viewport()->height(), FPanes->minimumSizeHint().height()) - Bars;
+    const int Room = std::max(FPaneArea->viewport()->height(), FPaneSplitter->minimumSizeHint().height()) - Bars;
     const TPaneHeights Heights = PaneHeights(Kept, Least, Room);
-    FPanes->setSizes(QList<int>(Heights.begin(), Heights.end()));
+    FPaneSplitter->setSizes(QList<int>(Heights.begin(), Heights.end()));
 }
 
 // Each place the window takes, as it is told it: the model keeps the
 // normal one apart from the maximised state, and says when to put it back.
-void TGUITestRunner::Track()
+// The least size follows the screen the window is on.
+void TGUITestRunner::NotePlace()
 {
     if (!FKeeper || !isVisible())
         return;
@@ -548,18 +545,22 @@ bool TGUITestRunner::event(QEvent* Event)
         if (FKeeper && isVisible() && !(Was & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
             (isMaximized() || isFullScreen()) && Normal.isValid())
             FKeeper->Seen({Normal.x(), Normal.y(), Normal.width(), Normal.height()}, TWindowState::Normal);
-        Track();
+        NotePlace();
         break;
     }
     case QEvent::Show:
         // The panes have their room once the window is first shown.
-        if (!std::exchange(FPanesRestored, true))
+        if (!std::exchange(FPanesRestored, true)) {
             RestorePanes();
-        Track();
+            // A screen of another density sets the font in other pixels.
+            if (QWindow* Window = windowHandle())
+                connect(Window, &QWindow::screenChanged, this, &TGUITestRunner::FollowFont);
+        }
+        NotePlace();
         break;
     case QEvent::Move:
     case QEvent::Resize:
-        Track();
+        NotePlace();
         break;
     default:
         break;
@@ -579,7 +580,7 @@ void TGUITestRunner::closeEvent(QCloseEvent* Event)
 
 void TGUITestRunner::SaveSettings() const
 {
-    const QList<int> Sizes = FPanes->sizes();
+    const QList<int> Sizes = FPaneSplitter->sizes();
     TWindowPlace Place = FKeeper->Kept(std::vector<int>(Sizes.begin(), Sizes.end()));
     Place.Maximized = isMaximized();
     // A folder that cannot be written only means the settings are not kept.

@@ -22,8 +22,7 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QStatusBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace vcl::qt {
 class TKeyboardSplitter;
@@ -33,6 +32,7 @@ class TProgressBar;
 
 namespace dunit {
 
+class TResultItems;
 class TTestItems;
 
 // The program's main window, a normal top-level window: Escape does not
@@ -61,17 +61,19 @@ private:
 
     void BuildCommands();
     void BuildViews();
-    void KeepSmall(int Line);
+    // The view's lines and characters, in the tree's font.
+    TTextMetrics Metrics() const;
+    void FollowFont();
+    void SetLeastSizes(const TTextMetrics& Font);
     std::size_t Selected() const;
     void Execute(TCommand Command);
     void ShowDetails();
     void Recolour();
-    void PaintState(QTreeWidgetItem* Item, TCaseState State) const;
     void PaintProgress();
     void Place();
     void RestorePanes();
     void FitLeast();
-    void Track();
+    void NotePlace();
     void SaveSettings() const;
 
     TRunnerModel FModel;
@@ -80,10 +82,11 @@ private:
     TTestItems* FItems = nullptr;
     vcl::qt::TProgressBar* FProgress = nullptr;
     std::vector<QLabel*> FCounters;
-    QTreeWidget* FResults = nullptr;
+    QTreeView* FResults = nullptr;
+    TResultItems* FResultItems = nullptr;
     QPlainTextEdit* FDetails = nullptr;
     QStatusBar* FStatus = nullptr;
-    vcl::qt::TKeyboardSplitter* FPanes = nullptr;
+    vcl::qt::TKeyboardSplitter* FPaneSplitter = nullptr;
     QScrollArea* FPaneArea = nullptr;
     // The least client area the window's parts need, in its pixels.
     QSize FLeast;

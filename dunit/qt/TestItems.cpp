@@ -1,5 +1,6 @@
 #include "TestItems.h"
 
+#include <QAbstractItemView>
 #include <QPalette>
 #include <QTreeView>
 
@@ -37,7 +38,28 @@ QColor ReadableOn(TCaseState State, const QColor& Background)
     return QColor(Readable(LookOf(State).Colour, Background.rgb() & 0xFFFFFF));
 }
 
-TTestItems::TTestItems(TRunnerModel& Model, QTreeView* View) : QAbstractItemModel(View), FModel(Model), FView(View)
+QBrush TStateBrushes::operator()(TCaseState State) const
+{
+    auto& Known = FBrushes[static_cast<std::size_t>(State)];
+    if (Known.style() == Qt::NoBrush)
+        Known = QBrush(ReadableOn(State, FView->palette().color(QPalette::Base)));
+    return Known;
+}
+
+QVariant TColumnTitles::Data(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Orientation != Qt::Horizontal || Section < 0 || Section >= Count())
+        return {};
+    const auto At = static_cast<std::size_t>(Section);
+    if (Role == Qt::DisplayRole)
+        return QString(FColumns[At].Title);
+    if (Role == Qt::SizeHintRole && At < FSizes.size())
+        return FSizes[At];
+    return {};
+}
+
+TTestItems::TTestItems(TRunnerModel& Model, QTreeView* View)
+    : QAbstractItemModel(View), FModel(Model), FBrushes(View), FTitles(TreeColumns())
 {
     const auto& Nodes = FModel.Nodes();
     FRow.resize(Nodes.size());
@@ -82,18 +104,12 @@ int TTestItems::rowCount(const QModelIndex& Parent) const
 
 int TTestItems::columnCount(const QModelIndex&) const
 {
-    return static_cast<int>(TreeColumns().size());
+    return FTitles.Count();
 }
 
 QVariant TTestItems::headerData(int Section, Qt::Orientation Orientation, int Role) const
 {
-    if (Orientation != Qt::Horizontal || Section < 0 || Section >= columnCount())
-        return {};
-    if (Role == Qt::DisplayRole)
-        return QString(TreeColumns()[static_cast<std::size_t>(Section)].Title);
-    if (Role == Qt::SizeHintRole && static_cast<std::size_t>(Section) < FHeaderSizes.size())
-        return FHeaderSizes[static_cast<std::size_t>(Section)];
-    return {};
+    return FTitles.Data(Section, Orientation, Role);
 }
 
 Qt::ItemFlags TTestItems::flags(const QModelIndex& Index) const
@@ -119,7 +135,7 @@ QVariant TTestItems::data(const QModelIndex& Index, int Role) const
         // Not-run rows keep the palette's own text in the name column.
         if (!Node.Case || (Name && Node.State == TCaseState::NotRun))
             return {};
-        return Colour(Node.State);
+        return FBrushes(Node.State);
     default:
         return {};
     }
@@ -151,7 +167,7 @@ void TTestItems::StateChanged(std::size_t Node)
 
 void TTestItems::Recoloured()
 {
-    FColours = {};
+    FBrushes.Forget();
     EveryRowChanged(1, {Qt::ForegroundRole});
 }
 
@@ -161,14 +177,6 @@ QString TTestItems::ResultText(std::size_t Node) const
     return Row.Case ? QString::fromUtf8(LookOf(Row.State).Text) : Text(FModel.SummaryOf(Node));
 }
 
-QBrush TTestItems::Colour(TCaseState State) const
-{
-    auto& Known = FColours[static_cast<std::size_t>(State)];
-    if (Known.style() == Qt::NoBrush)
-        Known = QBrush(ReadableOn(State, FView->palette().color(QPalette::Base)));
-    return Known;
-}
-
 // Each parent's rows at once, from column 0 to LastColumn.
 void TTestItems::EveryRowChanged(int LastColumn, const QList<int>& Roles)
 {
@@ -176,6 +184,81 @@ void TTestItems::EveryRowChanged(int LastColumn, const QList<int>& Roles)
     for (const TRunnerNode& Node : FModel.Nodes())
         if (!Node.Children.empty())
             emit dataChanged(IndexOf(Node.Children.front()), IndexOf(Node.Children.back(), LastColumn), Roles);
+}
+
+TResultItems::TResultItems(const TRunnerModel& Model, QTreeView* View)
+    : QAbstractTableModel(View), FModel(Model), FBrushes(View), FTitles(ResultColumns())
+{
+}
+
+int TResultItems::rowCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : FCount;
+}
+
+int TResultItems::columnCount(const QModelIndex& Parent) const
+{
+    return Parent.isValid() ? 0 : FTitles.Count();
+}
+
+QVariant TResultItems::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    return FTitles.Data(Section, Orientation, Role);
+}
+
+QVariant TResultItems::data(const QModelIndex& Index, int Role) const
+{
+    if (!Index.isValid() || Index.row() >= FCount)
+        return {};
+    const TResultRow& Row = FModel.Rows()[static_cast<std::size_t>(Index.row())];
+    switch (Role) {
+    case Qt::DisplayRole:
+        switch (Index.column()) {
+        case 0:
+            return Text(Row.Name);
+        case 1:
+            return Text(Row.ClassName);
+        default:
+            return Text(Row.Message);
+        }
+    case Qt::ToolTipRole:
+        // The whole path of the case, and a message too long for its cell.
+        switch (Index.column()) {
+        case 0:
+            return Text(Row.FullName);
+        case 1:
+            return {};
+        default:
+            return Text(Row.Message);
+        }
+    case Qt::ForegroundRole:
+        return FBrushes(Row.State);
+    default:
+        return {};
+    }
+}
+
+void TResultItems::ResultsChanged()
+{
+    // A row more is inserted, so that the selection and the scroll stay;
+    // emptied, the list starts afresh.
+    const int Count = static_cast<int>(FModel.Rows().size());
+    if (Count == FCount + 1) {
+        beginInsertRows({}, FCount, FCount);
+        FCount = Count;
+        endInsertRows();
+        return;
+    }
+    beginResetModel();
+    FCount = Count;
+    endResetModel();
+}
+
+void TResultItems::Recoloured()
+{
+    FBrushes.Forget();
+    if (FCount > 0)
+        emit dataChanged(index(0, 0), index(FCount - 1, columnCount() - 1), {Qt::ForegroundRole});
 }
 
 } // namespace dunit

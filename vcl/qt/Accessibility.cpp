@@ -388,7 +388,8 @@ namespace {
 
 class TKeyboardHandle : public QSplitterHandle {
 public:
-    TKeyboardHandle(Qt::Orientation Orientation, QSplitter* Parent) : QSplitterHandle(Orientation, Parent)
+    TKeyboardHandle(Qt::Orientation Orientation, TKeyboardSplitter* Parent)
+        : QSplitterHandle(Orientation, Parent), FSplitter(Parent)
     {
         setFocusPolicy(Qt::TabFocus);
     }
@@ -405,9 +406,10 @@ protected:
             QSplitterHandle::keyPressEvent(Event);
             return;
         }
+        const int Told = FSplitter->KeyStep(Event->modifiers() & Qt::ControlModifier);
+        const int Step = Told > 0 ? Told : fontMetrics().lineSpacing();
         const QPoint At = mapTo(splitter(), QPoint(0, 0));
-        const int Position = (Vertical ? At.y() : At.x()) + Towards * fontMetrics().lineSpacing();
-        moveSplitter(closestLegalPosition(Position));
+        moveSplitter(closestLegalPosition((Vertical ? At.y() : At.x()) + Towards * Step));
         Event->accept();
     }
 
@@ -433,11 +435,20 @@ protected:
         QSplitterHandle::focusOutEvent(Event);
         update();
     }
+
+private:
+    const TKeyboardSplitter* FSplitter;
 };
 
 } // namespace
 
 TKeyboardSplitter::TKeyboardSplitter(Qt::Orientation Orientation, QWidget* Parent) : QSplitter(Orientation, Parent) {}
+
+void TKeyboardSplitter::SetKeySteps(int Step, int CtrlStep)
+{
+    FStep = std::max(0, Step);
+    FCtrlStep = std::max(0, CtrlStep);
+}
 
 QSplitterHandle* TKeyboardSplitter::createHandle()
 {

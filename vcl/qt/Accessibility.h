@@ -46,16 +46,25 @@ public:
     explicit TProgressBar(QWidget* Parent = nullptr);
 };
 
-// A splitter whose bars Tab reaches and the arrow keys move, a line a key,
-// for whoever works without a mouse.
+// A splitter whose bars Tab reaches and the arrow keys move, for whoever
+// works without a mouse.
 class TKeyboardSplitter : public QSplitter {
     Q_OBJECT
 
 public:
     explicit TKeyboardSplitter(Qt::Orientation Orientation, QWidget* Parent = nullptr);
 
+    // How far an arrow key moves a bar, and with Ctrl held, in pixels. Until
+    // told, a line of the bar's font either way.
+    void SetKeySteps(int Step, int CtrlStep);
+    // The step told, or 0.
+    int KeyStep(bool Ctrl) const { return Ctrl ? FCtrlStep : FStep; }
+
 protected:
     QSplitterHandle* createHandle() override;
+
+private:
+    int FStep = 0, FCtrlStep = 0;
 };
 
 } // namespace vcl::qt
