@@ -132,7 +132,7 @@ void TRunnerModel::Run(std::vector<TTestCase*> Cases, const char* NothingToRun)
     // The last results stay as they are when there is nothing to run.
     if (Cases.empty()) {
         FStatus = NothingToRun;
-        Summary();
+        TellSummary();
         return;
     }
     FStatus.clear();
@@ -172,7 +172,7 @@ void TRunnerModel::StartRun(const TTestResult&)
     for (std::size_t I = 0; I < FNodes.size(); ++I)
         if (FNodes[I].Case)
             SetState(I, TCaseState::NotRun);
-    Summary();
+    TellSummary();
 }
 
 void TRunnerModel::StartTest(const TTestResult&, const TTestCase& Test)
@@ -195,13 +195,13 @@ void TRunnerModel::EndTest(const TTestResult& Result, const TTestCase& Test)
         if (FView)
             FView->ResultsChanged();
     }
-    Summary();
+    TellSummary();
 }
 
 void TRunnerModel::EndRun(const TTestResult& Result)
 {
     FStatus = TTestReport(Result).Summary();
-    Summary();
+    TellSummary();
 }
 
 void TRunnerModel::SetState(std::size_t Node, TCaseState State)
@@ -218,7 +218,7 @@ std::string TRunnerModel::ProgressText() const
     return std::to_string(RunCount()) + " of " + std::to_string(PlannedCount()) + " run";
 }
 
-void TRunnerModel::Summary()
+void TRunnerModel::TellSummary()
 {
     if (FView)
         FView->SummaryChanged();

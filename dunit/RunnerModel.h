@@ -149,7 +149,7 @@ private:
     void UpdateTicksAbove(std::size_t Node);
     void SetState(std::size_t Node, TCaseState State);
     std::vector<TTestCase*> CasesBelow(std::size_t Node, bool TickedOnly) const;
-    void Summary();
+    void TellSummary();
 
     void StartRun(const TTestResult& Result) override;
     void StartTest(const TTestResult& Result, const TTestCase& Test) override;

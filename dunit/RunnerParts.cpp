@@ -211,7 +211,7 @@ TPlaceKeeper::TPlaceKeeper(const TRect& Opened, bool Maximized)
 {
 }
 
-std::optional<TRect> TPlaceKeeper::Seen(const TRect& Client, TWindowState State)
+std::optional<TRect> TPlaceKeeper::Told(const TRect& Client, TWindowState State)
 {
     const TWindowState Was = std::exchange(FState, State);
     if (State == TWindowState::Maximized) {
@@ -245,7 +245,7 @@ const TRect& TPlaceKeeper::Normal() const
     return FDoubtful ? FPrevious : FNormal;
 }
 
-TWindowPlace TPlaceKeeper::Kept(std::vector<int> Panes) const
+TWindowPlace TPlaceKeeper::ToSave(std::vector<int> Panes) const
 {
     const TRect& Place = Normal();
     return {true, Place.Left, Place.Top, Place.Width, Place.Height, Maximized(), std::move(Panes)};

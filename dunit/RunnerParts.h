@@ -174,11 +174,11 @@ public:
     TPlaceKeeper(const TRect& Opened, bool Maximized);
     // Returns the normal place for the view to put the window back at, when
     // the window has just left its maximised state and is elsewhere.
-    std::optional<TRect> Seen(const TRect& Client, TWindowState State);
+    std::optional<TRect> Told(const TRect& Client, TWindowState State);
     const TRect& Normal() const;
     bool Maximized() const { return FState == TWindowState::Maximized; }
     // The place to keep in the settings, with the panes' heights.
-    TWindowPlace Kept(std::vector<int> Panes) const;
+    TWindowPlace ToSave(std::vector<int> Panes) const;
 
 private:
     TRect FNormal, FPrevious;

@@ -776,10 +776,10 @@ TEST_P(PlaceKeeper, KeepsTheNormalPlaceApartFromTheMaximisedState)
     dunit::TPlaceKeeper Keeper(Row.Opened, Row.Maximized);
     for (std::size_t Step = 0; Step < Row.Seen.size(); ++Step) {
         const Sighting& Seen = Row.Seen[Step];
-        EXPECT_EQ(Shown(Keeper.Seen(Seen.Client, Seen.State)), Shown(Seen.Restore))
+        EXPECT_EQ(Shown(Keeper.Told(Seen.Client, Seen.State)), Shown(Seen.Restore))
             << "step " << Step << ", seen " << Shown(Seen.Client) << " in state " << static_cast<int>(Seen.State);
     }
-    const dunit::TWindowPlace Kept = Keeper.Kept({3, 2, 1});
+    const dunit::TWindowPlace Kept = Keeper.ToSave({3, 2, 1});
     EXPECT_EQ(Shown(dunit::TRect{Kept.X, Kept.Y, Kept.Width, Kept.Height}), Shown(Row.Normal));
     EXPECT_TRUE(Kept.Known);
     EXPECT_EQ(Kept.Maximized, Row.KeptMaximized);

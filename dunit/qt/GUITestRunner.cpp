@@ -523,7 +523,7 @@ void TGUITestRunner::NotePlace()
     const TWindowState State = isMinimized()                    ? TWindowState::Minimized
                                : isMaximized() || isFullScreen() ? TWindowState::Maximized
                                                                  : TWindowState::Normal;
-    if (const auto Back = FKeeper->Seen(vcl::qt::FromQt(geometry()), State))
+    if (const auto Back = FKeeper->Told(vcl::qt::FromQt(geometry()), State))
         // Once the window manager has put it where it would: it may move it
         // after telling of the state.
         QTimer::singleShot(0, this, [this, Back = *Back] {
@@ -544,7 +544,7 @@ bool TGUITestRunner::event(QEvent* Event)
         const QRect Normal = normalGeometry();
         if (FKeeper && isVisible() && !(Was & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) &&
             (isMaximized() || isFullScreen()) && Normal.isValid())
-            FKeeper->Seen({Normal.x(), Normal.y(), Normal.width(), Normal.height()}, TWindowState::Normal);
+            FKeeper->Told({Normal.x(), Normal.y(), Normal.width(), Normal.height()}, TWindowState::Normal);
         NotePlace();
         break;
     }
@@ -581,7 +581,7 @@ void TGUITestRunner::closeEvent(QCloseEvent* Event)
 void TGUITestRunner::SaveSettings() const
 {
     const QList<int> Sizes = FPaneSplitter->sizes();
-    TWindowPlace Place = FKeeper->Kept(std::vector<int>(Sizes.begin(), Sizes.end()));
+    TWindowPlace Place = FKeeper->ToSave(std::vector<int>(Sizes.begin(), Sizes.end()));
     Place.Maximized = isMaximized();
     // A folder that cannot be written only means the settings are not kept.
     FSettings.Save(FModel, Place);
