@@ -331,6 +331,8 @@ DWORD KeptAttributes(const std::wstring& Path)
     return Attributes & Kept;
 }
 
+constexpr ULONGLONG RenameWaitMilliseconds = 3000;
+
 // A rename fails for a moment while a reader or another save has the file
 // open; one over a directory or a read-only file fails for good.
 bool WorthRetrying(DWORD Error, const std::wstring& Target)
@@ -358,6 +360,10 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
         return false;
     RemoveLeftovers(Folder, FileName);
     const DWORD Attributes = KeptAttributes(Full);
+    // A reader (an editor, a virus scanner, a backup) may hold the file
+    // for longer than a moment on a busy machine: the save waits for it a
+    // while rather than losing the settings.
+    const ULONGLONG GiveUp = ::GetTickCount64() + RenameWaitMilliseconds;
     for (int Attempt = 0;; ++Attempt) {
         const HANDLE Handle = MakeTemporary(Folder, FileName, Attributes);
         if (Handle == INVALID_HANDLE_VALUE)
@@ -372,9 +378,9 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
         }
         const DWORD Failure = ::GetLastError();
         Discard(Handle);
-        if (Attempt == 4 || !WorthRetrying(Failure, Full))
+        if (::GetTickCount64() >= GiveUp || !WorthRetrying(Failure, Full))
             return false;
-        ::Sleep(static_cast<DWORD>(10 << Attempt));
+        ::Sleep(static_cast<DWORD>(std::min(10 << std::min(Attempt, 4), 100)));
     }
 }
 
