@@ -3,17 +3,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
+#include <numeric>
 #include <string>
 
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
-#include <vcl/win32/Text.h>
+#include <vcl/win32/CommonControls.h>
 #include <vcl/win32/Placement.h>
+#include <vcl/win32/Text.h>
 #include <vcl/win32/Widgets.h>
-
 
 namespace dunit {
 
@@ -22,12 +22,7 @@ namespace {
 using vcl::win32::Narrow;
 using vcl::win32::Wide;
 
-// A line of text and an average character, in the design's 96-DPI pixels,
-// for the sizes the model gives in lines and characters.
-constexpr int LineHeight = 16;
-constexpr int CharWidth = 8;
-// Around a list's lines: its scroll bar and borders.
-constexpr int ListChrome = 24;
+// In the design's 96-DPI pixels.
 constexpr int BarThickness = 6;
 constexpr int ProgressHeight = 14;
 
@@ -85,28 +80,18 @@ void RegisterClasses(WNDPROC RunnerProc)
                                             ICC_STANDARD_CLASSES | ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES |
                                                 ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&Controls);
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.hInstance = ::GetModuleHandleW(nullptr);
-        Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-        Class.hbrBackground = ::GetSysColorBrush(COLOR_BTNFACE);
-        Class.lpfnWndProc = RunnerProc;
-        Class.lpszClassName = RunnerClass;
-        Class.hIcon = vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXICON));
-        Class.hIconSm = vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXSMICON));
-        return ::RegisterClassExW(&Class) != 0;
+        return vcl::win32::RegisterWindowClass(RunnerClass, RunnerProc,
+                                               vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXICON)),
+                                               vcl::win32::ProgramIcon(::GetSystemMetrics(SM_CXSMICON)));
     }();
     (void)Registered;
 }
 
-// A command's key as an accelerator.
-ACCEL AcceleratorOf(const TCommandInfo& Command)
+// A command's key as the menus take it.
+vcl::win32::TMenuBar::TKey KeyOf(const TShortcut& Keys)
 {
-    const TShortcut& Keys = Command.Shortcut;
-    const BYTE Modifiers =
-        static_cast<BYTE>(FVIRTKEY | (Keys.Ctrl ? FCONTROL : 0) | (Keys.Shift ? FSHIFT : 0));
     const WORD Key = Keys.Function ? static_cast<WORD>(VK_F1 + Keys.Function - 1) : static_cast<WORD>(Keys.Letter);
-    return {Modifiers, Key, TGUITestRunner::CommandId(Command.Id)};
+    return {Key, Keys.Ctrl, Keys.Shift};
 }
 
 } // namespace
@@ -118,7 +103,7 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
     BuildMenus();
     FWindow = ::CreateWindowExW(0, RunnerClass, Wide(WindowTitle(Root.Name())).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, nullptr, FMenus, ::GetModuleHandleW(nullptr), this);
+                                CW_USEDEFAULT, nullptr, FMenus.Handle(), ::GetModuleHandleW(nullptr), this);
     FDpi = ::GetDpiForWindow(FWindow);
     BuildViews();
     ColourBars();
@@ -136,8 +121,6 @@ TGUITestRunner::~TGUITestRunner()
     FModel.SetView(nullptr);
     if (FWindow)
         ::DestroyWindow(FWindow);
-    if (FKeys)
-        ::DestroyAcceleratorTable(FKeys);
     if (FStateImages)
         ::ImageList_Destroy(FStateImages);
     if (FFont)
@@ -148,109 +131,59 @@ TGUITestRunner::~TGUITestRunner()
 // commands for the mouse.
 void TGUITestRunner::BuildMenus()
 {
-    std::vector<ACCEL> Keys;
-    FMenus = ::CreateMenu();
     for (const TMenuInfo& Info : Menus()) {
-        const HMENU Menu = ::CreatePopupMenu();
+        const HMENU Menu = FMenus.AddMenu(Wide(Info.Label));
         for (const TCommandInfo& Command : Info.Commands) {
             if (Command.SeparatorBefore)
-                ::AppendMenuW(Menu, MF_SEPARATOR, 0, nullptr);
-            const std::wstring Label = Wide(std::string(Command.Label) + "\t" + ShortcutText(Command.Shortcut));
-            ::AppendMenuW(Menu, MF_STRING, CommandId(Command.Id), Label.c_str());
-            Keys.push_back(AcceleratorOf(Command));
+                FMenus.AddSeparator(Menu);
+            FMenus.AddItem(Menu, CommandId(Command.Id), Wide(Command.Label), Wide(ShortcutText(Command.Shortcut)),
+                           KeyOf(Command.Shortcut));
         }
-        ::AppendMenuW(FMenus, MF_POPUP, reinterpret_cast<UINT_PTR>(Menu), Wide(Info.Label).c_str());
     }
-    FKeys = ::CreateAcceleratorTableW(Keys.data(), static_cast<int>(Keys.size()));
 }
 
 void TGUITestRunner::BuildViews()
 {
-    const HINSTANCE Instance = ::GetModuleHandleW(nullptr);
-    auto Child = [&](DWORD ExStyle, const wchar_t* Class, const wchar_t* Name, DWORD Style, int Id) {
-        return ::CreateWindowExW(ExStyle, Class, Name, WS_CHILD | WS_VISIBLE | Style, 0, 0, 0, 0, FWindow,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(Id)), Instance, nullptr);
-    };
-
     // Text only: every command is a word, as in the menus.
-    FToolbar = Child(0, TOOLBARCLASSNAMEW, Wide(Names::Commands).c_str(),
-                     TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP | CCS_NODIVIDER | TBSTYLE_WRAPABLE, 0);
-    ::SendMessageW(FToolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-    ::SendMessageW(FToolbar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
-    std::vector<TBBUTTON> Buttons;
-    // The buttons' texts, which the toolbar copies.
-    std::vector<std::wstring> Texts;
-    for (const TMenuInfo& Info : Menus())
-        for (const TCommandInfo& Command : Info.Commands)
-            if (Command.OnToolbar)
-                Texts.push_back(Wide(PlainLabel(Command.Label)));
-    auto Text = Texts.begin();
-    auto AddButton = [&Buttons](int Id, BYTE Style, const wchar_t* Label) {
-        TBBUTTON Button{};
-        Button.iBitmap = I_IMAGENONE;
-        Button.idCommand = Id;
-        Button.fsState = TBSTATE_ENABLED;
-        Button.fsStyle = Style;
-        Button.iString = reinterpret_cast<INT_PTR>(Label);
-        Buttons.push_back(Button);
-    };
-    constexpr BYTE Word = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+    FToolbar = vcl::win32::TToolbar(FWindow, Wide(Names::Commands));
+    std::vector<vcl::win32::TToolbar::TButton> Buttons;
     for (const TMenuInfo& Info : Menus()) {
         if (!Buttons.empty())
-            AddButton(0, BTNS_SEP, nullptr);
+            Buttons.push_back({0, {}});
         for (const TCommandInfo& Command : Info.Commands)
             if (Command.OnToolbar)
-                AddButton(CommandId(Command.Id), Word, (Text++)->c_str());
+                Buttons.push_back({CommandId(Command.Id), Wide(PlainLabel(Command.Label))});
     }
-    ::SendMessageW(FToolbar, TB_ADDBUTTONSW, Buttons.size(), reinterpret_cast<LPARAM>(Buttons.data()));
+    FToolbar.AddButtons(Buttons);
 
-    FTree = Child(WS_EX_CLIENTEDGE, WC_TREEVIEWW, Wide(Names::Tests).c_str(),
-                  WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS, 0);
-    // Tick boxes as the system knows them, so that a screen reader tells
-    // a row ticked or not; set once the tree is made, as the style asks.
-    // The images are the runner's own, with a third for "partly".
-    ::SetWindowLongPtrW(FTree, GWL_STYLE, ::GetWindowLongPtrW(FTree, GWL_STYLE) | TVS_CHECKBOXES);
+    // Made in the order they stand, which is the order a screen reader reads them in.
+    FPanes.Create(FWindow, Wide(Names::PaneArea));
+    const HWND Panes = FPanes.Handle();
+    FTree = vcl::win32::TTreeView(Panes, Wide(Names::Tests));
     FItems.assign(FModel.Nodes().size(), nullptr);
     AddItem(TVI_ROOT, 0);
     for (HTREEITEM Item : FItems)
-        ::SendMessageW(FTree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(Item));
-    ::SendMessageW(FTree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(FItems[0]));
+        FTree.Expand(Item);
+    FTree.Select(FItems[0]);
+    FPanes.AddPane({FTree.Handle()});
 
-    FSplitters[0] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[1]).c_str(), WS_TABSTOP, 0);
-    FProgress = Child(0, PROGRESS_CLASSW, Wide(Names::Progress).c_str(), PBS_SMOOTH, 0);
-    FResults = Child(WS_EX_CLIENTEDGE, WC_LISTVIEWW, Wide(Names::Results).c_str(),
-                     WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_NOSORTHEADER, 0);
-    ::SendMessageW(FResults, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column) {
-        std::wstring Title = Wide(ResultColumns()[static_cast<std::size_t>(Column)].Title);
-        LVCOLUMNW Header{};
-        Header.mask = LVCF_TEXT | LVCF_SUBITEM;
-        Header.pszText = Title.data();
-        Header.iSubItem = Column;
-        ::SendMessageW(FResults, LVM_INSERTCOLUMNW, Column, reinterpret_cast<LPARAM>(&Header));
-    }
-    FSplitters[1] = Child(0, vcl::win32::SplitterClass(), Wide(Names::Bars[2]).c_str(), WS_TABSTOP, 1);
-    // An edit's text is what it holds: a screen reader names it after the
-    // label before it, which takes no room.
-    Child(0, L"STATIC", Wide(Names::Details).c_str(), SS_LEFT, 0);
-    FDetails = Child(WS_EX_CLIENTEDGE, L"EDIT", L"",
-                     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_NOHIDESEL, 0);
-    FStatus = Child(0, STATUSCLASSNAMEW, L"", 0, 0);
+    FSplitters[0] = FPanes.AddBar(Wide(Names::Bars[1]), 0);
+    FProgress = vcl::win32::TProgressBar(Panes, Wide(Names::Progress));
+    FResults = vcl::win32::TListView(Panes, Wide(Names::Results));
+    for (const TColumn& Column : ResultColumns())
+        FResults.AddColumn(Wide(Column.Title));
+    FPanes.AddPane({FProgress.Handle(), FResults.Handle()});
+
+    FSplitters[1] = FPanes.AddBar(Wide(Names::Bars[2]), 1);
+    FDetails = vcl::win32::TReadOnlyEdit(Panes, Wide(Names::Details));
+    FPanes.AddPane({FDetails.Handle()});
+    FStatus = vcl::win32::TStatusBar(FWindow);
 }
 
 void TGUITestRunner::AddItem(HTREEITEM Parent, std::size_t Node)
 {
-    const std::wstring Text = ItemText(Node);
-    TVINSERTSTRUCTW Insert{};
-    Insert.hParent = Parent;
-    Insert.hInsertAfter = TVI_LAST;
-    Insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_STATE;
-    Insert.item.pszText = const_cast<wchar_t*>(Text.c_str());
-    Insert.item.lParam = static_cast<LPARAM>(Node);
-    Insert.item.stateMask = TVIS_STATEIMAGEMASK;
-    Insert.item.state = INDEXTOSTATEIMAGEMASK(StateImageOf(FModel.Nodes()[Node].Tick));
-    FItems[Node] = reinterpret_cast<HTREEITEM>(
-        ::SendMessageW(FTree, TVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Insert)));
+    FItems[Node] =
+        FTree.Add(Parent, ItemText(Node), static_cast<LPARAM>(Node), StateImageOf(FModel.Nodes()[Node].Tick));
     for (const std::size_t Child : FModel.Nodes()[Node].Children)
         AddItem(FItems[Node], Child);
 }
@@ -264,29 +197,33 @@ std::wstring TGUITestRunner::ItemText(std::size_t Node) const
     return Wide(Row.Test->Name() + " \u2014 " + State);
 }
 
-// Fonts, images and bars for the window's DPI.
+// Fonts, images and bars for the window's DPI; the sizes in lines and
+// characters follow the font.
 void TGUITestRunner::ScaleForDpi()
 {
     const HFONT Old = FFont;
     const LOGFONTW Font = vcl::win32::MessageFont(FDpi);
     FFont = ::CreateFontIndirectW(&Font);
-    for (HWND Control : {FToolbar, FTree, FResults, FDetails, FStatus})
-        ::SendMessageW(Control, WM_SETFONT, reinterpret_cast<WPARAM>(FFont), TRUE);
+    for (HWND Control : {FToolbar.Handle(), FTree.Handle(), FResults.Handle(), FDetails.Handle(), FStatus.Handle()})
+        vcl::win32::SetFont(Control, FFont);
     if (Old)
         ::DeleteObject(Old);
+    const vcl::win32::TFontSizes Sizes = vcl::win32::FontSizes(FFont);
+    FMetrics = {std::max(1, Sizes.Line), std::max(1, Sizes.AverageChar)};
     MakeStateImages();
-    ::SendMessageW(FTree, TVM_SETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    ::SendMessageW(FToolbar, TB_SETPADDING, 0, MAKELPARAM(vcl::win32::Scaled(12, FDpi), vcl::win32::Scaled(6, FDpi)));
-    ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
-    int Parts[PartCount];
-    int Right = 0;
-    for (int Part = 0; Part < PartMessage; ++Part)
-        Parts[Part] = Right += vcl::win32::Scaled(Counters()[static_cast<std::size_t>(Part)].Width * CharWidth, FDpi);
-    Parts[PartMessage] = -1;
-    ::SendMessageW(FStatus, SB_SETPARTS, PartCount, reinterpret_cast<LPARAM>(Parts));
-    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
-        ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column,
-                       vcl::win32::Scaled(ResultColumns()[static_cast<std::size_t>(Column)].Width * CharWidth, FDpi));
+    FTree.FitRowHeight();
+    FToolbar.SetPadding(vcl::win32::Scaled(12, FDpi), vcl::win32::Scaled(6, FDpi));
+    std::vector<int> Widths;
+    for (const TCounter& Counter : Counters())
+        Widths.push_back(CharsToPixels(Counter.Width, FMetrics));
+    FStatus.SetParts(Widths);
+    for (std::size_t Column = 0; Column < ResultColumns().size(); ++Column)
+        FResults.SetColumnWidth(static_cast<int>(Column), CharsToPixels(ResultColumns()[Column].Width, FMetrics));
+    for (const HWND Bar : FSplitters)
+        vcl::win32::SetSplitterStep(Bar, BarStep(FMetrics, false), BarStep(FMetrics, true));
+    FPanes.SetBarThickness(vcl::win32::Scaled(BarThickness, FDpi));
+    FPanes.SetPartHeight(FProgress.Handle(), vcl::win32::Scaled(ProgressHeight, FDpi));
+    FPanes.SetScrollLine(FMetrics.Line);
     LayOut();
 }
 
@@ -297,7 +234,7 @@ void TGUITestRunner::MakeStateImages()
     const TRgb Window = System(COLOR_WINDOW), Text = Readable(System(COLOR_WINDOWTEXT), Window);
     const HIMAGELIST Old = FStateImages;
     FStateImages = vcl::win32::TickImages(FDpi, {Colour(Window), Colour(OutlineOn(Text, Window)), Colour(Text)});
-    ::SendMessageW(FTree, TVM_SETIMAGELIST, TVSIL_STATE, reinterpret_cast<LPARAM>(FStateImages));
+    FTree.SetStateImages(FStateImages);
     if (Old)
         ::ImageList_Destroy(Old);
 }
@@ -311,14 +248,13 @@ void TGUITestRunner::ColourBars()
     const COLORREF Focused = Colour(Readable(System(COLOR_HIGHLIGHT), Face, OutlineContrast));
     for (const HWND Bar : FSplitters)
         vcl::win32::SetSplitterColours(Bar, Outline, Focused);
-    vcl::win32::PaintInItsColour(FProgress, Outline);
+    vcl::win32::PaintInItsColour(FProgress.Handle(), Outline);
 }
 
 // The common controls hear of new system colours from their parent.
 void TGUITestRunner::ColoursChanged(WPARAM W, LPARAM L)
 {
-    for (HWND Child = ::GetWindow(FWindow, GW_CHILD); Child; Child = ::GetWindow(Child, GW_HWNDNEXT))
-        ::SendMessageW(Child, WM_SYSCOLORCHANGE, W, L);
+    vcl::win32::TellColoursChanged(FWindow, W, L);
     MakeStateImages();
     ColourBars();
     SummaryChanged();
@@ -326,7 +262,8 @@ void TGUITestRunner::ColoursChanged(WPARAM W, LPARAM L)
 }
 
 // Toolbar on top, status bar at the bottom, and the three panes between,
-// each taking its share of the height, none less than a line or two.
+// each taking its share of the height. Short of room, each keeps its least
+// and the panes scroll between the toolbar and the status bar.
 void TGUITestRunner::LayOut()
 {
     // Minimised, the client area is empty: a toolbar laid out on no width
@@ -335,65 +272,42 @@ void TGUITestRunner::LayOut()
         return;
     RECT Client{};
     ::GetClientRect(FWindow, &Client);
-    RECT Bar{}, Status{};
-    ::GetWindowRect(FToolbar, &Bar);
-    // The toolbar wraps its buttons to the width it has when asked to fit
-    // them: the new width first.
-    ::SetWindowPos(FToolbar, nullptr, 0, 0, Client.right, Bar.bottom - Bar.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    ::SendMessageW(FToolbar, TB_AUTOSIZE, 0, 0);
-    ::SendMessageW(FStatus, WM_SIZE, 0, 0);
-    ::GetWindowRect(FToolbar, &Bar);
-    ::GetWindowRect(FStatus, &Status);
-    const int Top = Bar.bottom - Bar.top;
-    const int Bottom = Client.bottom - (Status.bottom - Status.top);
-    const int Width = Client.right;
-    const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
-    const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
-    const int Height = std::max(0, Bottom - Top - 2 * Thickness);
-    const TPaneHeights Least{LeastPane(TestsPane), Progress + LeastPane(ResultsPane), LeastPane(DetailsPane)};
-    FHeights = PaneHeights(FKeptHeights, Least, Height);
-    // Short of room, the details give first.
-    FHeights[DetailsPane] = std::max(0, Height - FHeights[TestsPane] - FHeights[ResultsPane]);
-    const int Tree = FHeights[TestsPane], Results = FHeights[ResultsPane], Details = FHeights[DetailsPane];
-    int Y = Top;
-    const HDWP Moves = ::BeginDeferWindowPos(6);
-    // Not their old pictures copied along: a list's header kept one where
-    // it no longer stood, and nothing drew it again.
-    auto Put = [&](HWND Control, int H) {
-        ::DeferWindowPos(Moves, Control, nullptr, 0, Y, Width, std::max(0, H),
-                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
-        Y += H;
-    };
-    Put(FTree, Tree);
-    Put(FSplitters[0], Thickness);
-    Put(FProgress, Progress);
-    Put(FResults, Results - Progress);
-    Put(FSplitters[1], Thickness);
-    Put(FDetails, Details);
-    ::EndDeferWindowPos(Moves);
+    FToolbar.FitTo(Client.right);
+    FStatus.FitToParent();
+    const int Top = FToolbar.Height();
+    FPanes.Place(0, Top, Client.right, Client.bottom - FStatus.Height() - Top);
+    FHeights = PaneHeights(FKeptHeights, LeastPanes(), FPanes.Room());
+    FPanes.SetHeights(FHeights);
 }
 
-// Y is where the user wants the bar's top; the panes on its two sides
-// share what they had between them.
+// A list's least is its rows', a tree's with their tick boxes the taller,
+// with its header and edges and a scroll bar to reach the rest of a line.
+TPaneHeights TGUITestRunner::LeastPanes() const
+{
+    auto Rows = [this](TPaneIndex Pane, int Row) {
+        return LinesToPixels(Panes[Pane].LeastLines, {std::max(Row, FMetrics.Line), FMetrics.Char});
+    };
+    return {Rows(TestsPane, FTree.RowHeight()) + FTree.Chrome(),
+            vcl::win32::Scaled(ProgressHeight, FDpi) + Rows(ResultsPane, FResults.RowHeight()) + FResults.Chrome(),
+            Lines(Panes[DetailsPane].LeastLines) + FDetails.Chrome()};
+}
+
+// Y is where the user wants the bar's top among the unscrolled panes; the
+// panes on its two sides share what they had between them.
 void TGUITestRunner::MoveSplitter(int Index, int Y)
 {
-    RECT Above{}, Below{};
-    ::GetWindowRect(Index == 0 ? FTree : FProgress, &Above);
-    ::GetWindowRect(Index == 0 ? FResults : FDetails, &Below);
-    POINT Corners[2] = {{Above.left, Above.top}, {Below.right, Below.bottom}};
-    ::MapWindowPoints(nullptr, FWindow, Corners, 2);
-    const int Thickness = vcl::win32::Scaled(BarThickness, FDpi);
-    const int Progress = vcl::win32::Scaled(ProgressHeight, FDpi);
-    const int LeastAbove = Index == 0 ? LeastPane(TestsPane) : Progress + LeastPane(ResultsPane);
-    const int LeastBelow = Index == 0 ? Progress + LeastPane(ResultsPane) : LeastPane(DetailsPane);
-    const int Both = Corners[1].y - Corners[0].y - Thickness;
-    if (Both < LeastAbove + LeastBelow)
+    if (Index < 0 || Index + 1 >= PaneCount)
         return;
-    const int NewAbove = std::clamp(Y - static_cast<int>(Corners[0].y), LeastAbove, Both - LeastBelow);
+    const auto Upper = static_cast<std::size_t>(Index);
+    int UpperTop = 0;
+    for (std::size_t Pane = 0; Pane < Upper; ++Pane)
+        UpperTop += FHeights[Pane] + FPanes.BarThickness();
+    const TPaneHeights Least = LeastPanes();
+    const int Pair = FHeights[Upper] + FHeights[Upper + 1];
+    if (Pair < Least[Upper] + Least[Upper + 1])
+        return;
+    const int NewAbove = std::clamp(Y - UpperTop, Least[Upper], Pair - Least[Upper + 1]);
     TPaneHeights Heights = FHeights;
-    const std::size_t Upper = Index == 0 ? TestsPane : ResultsPane;
-    const int Pair = Heights[Upper] + Heights[Upper + 1];
     Heights[Upper] = NewAbove;
     Heights[Upper + 1] = Pair - NewAbove;
     FKeptHeights.assign(Heights.begin(), Heights.end());
@@ -420,7 +334,7 @@ void TGUITestRunner::Show()
         ::ShowWindow(FWindow, SW_SHOWNORMAL);
     }
     ::UpdateWindow(FWindow);
-    ::SetFocus(FTree);
+    ::SetFocus(FTree.Handle());
 }
 
 void TGUITestRunner::RunLoop()
@@ -438,13 +352,13 @@ bool TGUITestRunner::PreTranslate(MSG& Message)
 {
     if (!FWindow || (Message.hwnd != FWindow && !::IsChild(FWindow, Message.hwnd)))
         return false;
-    if (::TranslateAcceleratorW(FWindow, FKeys, &Message))
+    if (FMenus.TranslateKey(FWindow, Message))
         return true;
     if (Message.message != WM_KEYDOWN || Message.wParam != VK_TAB || ::GetKeyState(VK_CONTROL) < 0 ||
         ::GetKeyState(VK_MENU) < 0)
         return false;
     // The views in the order they stand on screen, each bar between its panes.
-    const HWND Order[] = {FTree, FSplitters[0], FResults, FSplitters[1], FDetails};
+    const HWND Order[] = {FTree.Handle(), FSplitters[0], FResults.Handle(), FSplitters[1], FDetails.Handle()};
     const HWND Focused = ::GetFocus();
     const auto At = std::find(std::begin(Order), std::end(Order), Focused);
     const int Count = static_cast<int>(std::size(Order));
@@ -452,24 +366,17 @@ bool TGUITestRunner::PreTranslate(MSG& Message)
     const bool Back = ::GetKeyState(VK_SHIFT) < 0;
     Index = Index < 0 ? (Back ? Count - 1 : 0) : (Index + (Back ? Count - 1 : 1)) % Count;
     ::SetFocus(Order[Index]);
+    FPanes.ScrollIntoView(Order[Index]);
     return true;
 }
 
 LRESULT CALLBACK TGUITestRunner::WindowProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
 {
-    if (Message == WM_NCCREATE) {
-        auto* Runner = static_cast<TGUITestRunner*>(reinterpret_cast<CREATESTRUCTW*>(L)->lpCreateParams);
-        Runner->FWindow = Window;
-        ::SetWindowLongPtrW(Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Runner));
-    }
-    auto* Runner = reinterpret_cast<TGUITestRunner*>(::GetWindowLongPtrW(Window, GWLP_USERDATA));
-    if (Runner && Message == WM_NCDESTROY) {
-        ::SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
-        Runner->FWindow = nullptr;
+    auto* Runner = vcl::win32::OwnerOf(Window, Message, L, &TGUITestRunner::FWindow);
+    if (Runner && Message == WM_NCDESTROY)
         // Wakes the loop, which ends with the window.
-        ::PostMessageW(nullptr, WM_NULL, 0, 0);
-    }
-    if (!Runner || !Runner->FWindow || !Runner->FStatus)
+        vcl::win32::PostLater(nullptr, WM_NULL);
+    if (!Runner || !Runner->FWindow || !Runner->FStatus.Handle())
         return ::DefWindowProcW(Window, Message, W, L);
     return Runner->Handle(Message, W, L);
 }
@@ -485,17 +392,18 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
         return 0;
     case WM_DPICHANGED: {
         FDpi = HIWORD(W);
+        // The font first: the least size the new place must keep is in its lines.
+        ScaleForDpi();
         const RECT& Suggested = *reinterpret_cast<const RECT*>(L);
         ::SetWindowPos(FWindow, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                        Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
-        ScaleForDpi();
         return 0;
     }
     case WM_SETFOCUS:
-        ::SetFocus(FLastFocus && ::IsWindow(FLastFocus) ? FLastFocus : FTree);
+        ::SetFocus(FLastFocus && ::IsWindow(FLastFocus) ? FLastFocus : FTree.Handle());
         return 0;
     case WM_COMMAND:
-        if (HIWORD(W) == 0 || HIWORD(W) == 1 || reinterpret_cast<HWND>(L) == FToolbar)
+        if (HIWORD(W) == 0 || HIWORD(W) == 1 || reinterpret_cast<HWND>(L) == FToolbar.Handle())
             Command(LOWORD(W));
         return 0;
     case WM_NOTIFY:
@@ -542,17 +450,14 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
 
 LRESULT TGUITestRunner::Notified(const NMHDR& Header)
 {
-    if (Header.hwndFrom == FTree) {
+    if (Header.hwndFrom == FTree.Handle()) {
         switch (Header.code) {
         case NM_CLICK: {
-            TVHITTESTINFO Hit{};
             const DWORD At = ::GetMessagePos();
-            Hit.pt = {static_cast<short>(LOWORD(At)), static_cast<short>(HIWORD(At))};
-            ::ScreenToClient(FTree, &Hit.pt);
-            ::SendMessageW(FTree, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&Hit));
-            if (Hit.hItem && (Hit.flags & TVHT_ONITEMSTATEICON)) {
-                Toggle(Hit.hItem);
-                ::PostMessageW(FWindow, RedrawTicks, 0, 0);
+            const POINT Clicked{static_cast<short>(LOWORD(At)), static_cast<short>(HIWORD(At))};
+            if (const HTREEITEM Item = FTree.StateImageAt(Clicked)) {
+                Toggle(Item);
+                vcl::win32::PostLater(FWindow, RedrawTicks);
             }
             return 0;
         }
@@ -563,8 +468,8 @@ LRESULT TGUITestRunner::Notified(const NMHDR& Header)
         }
         case TVN_KEYDOWN:
             if (reinterpret_cast<const NMTVKEYDOWN&>(Header).wVKey == VK_SPACE) {
-                Toggle(reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
-                ::PostMessageW(FWindow, RedrawTicks, 0, 0);
+                Toggle(FTree.Caret());
+                vcl::win32::PostLater(FWindow, RedrawTicks);
                 // Not a letter of the incremental search.
                 return TRUE;
             }
@@ -575,7 +480,7 @@ LRESULT TGUITestRunner::Notified(const NMHDR& Header)
             return 0;
         }
     }
-    if (Header.hwndFrom == FResults) {
+    if (Header.hwndFrom == FResults.Handle()) {
         if (Header.code == LVN_ITEMCHANGED &&
             (reinterpret_cast<const NMLISTVIEW&>(Header).uChanged & LVIF_STATE))
             ShowDetails();
@@ -584,8 +489,7 @@ LRESULT TGUITestRunner::Notified(const NMHDR& Header)
         // Ctrl+C copies the selected row as the model gives it.
         else if (Header.code == LVN_KEYDOWN && reinterpret_cast<const NMLVKEYDOWN&>(Header).wVKey == 'C' &&
                  ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_SHIFT) >= 0) {
-            const auto Row =
-                static_cast<int>(::SendMessageW(FResults, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+            const int Row = FResults.SelectedRow();
             if (Row >= 0)
                 vcl::win32::SetClipboardText(FWindow, Wide(FModel.RowText(static_cast<std::size_t>(Row))));
         }
@@ -614,7 +518,7 @@ LRESULT TGUITestRunner::DrawResultRow(NMLVCUSTOMDRAW& Draw) const
     if (Draw.nmcd.dwDrawStage == CDDS_PREPAINT)
         return CDRF_NOTIFYITEMDRAW;
     if (Draw.nmcd.dwDrawStage != CDDS_ITEMPREPAINT || Draw.nmcd.dwItemSpec >= FModel.Rows().size() ||
-        ::SendMessageW(FResults, LVM_GETITEMSTATE, Draw.nmcd.dwItemSpec, LVIS_SELECTED))
+        FResults.IsSelected(static_cast<int>(Draw.nmcd.dwItemSpec)))
         return CDRF_DODEFAULT;
     Draw.clrText = ReadableOn(FModel.Rows()[Draw.nmcd.dwItemSpec].State, COLOR_WINDOW, COLOR_WINDOWTEXT);
     return CDRF_NEWFONT;
@@ -622,14 +526,8 @@ LRESULT TGUITestRunner::DrawResultRow(NMLVCUSTOMDRAW& Draw) const
 
 void TGUITestRunner::Toggle(HTREEITEM Item)
 {
-    if (!Item)
-        return;
-    TVITEMW Row{};
-    Row.mask = TVIF_PARAM | TVIF_HANDLE;
-    Row.hItem = Item;
-    if (!::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
-        return;
-    FModel.Toggle(static_cast<std::size_t>(Row.lParam));
+    if (const auto Node = FTree.DataOf(Item))
+        FModel.Toggle(static_cast<std::size_t>(*Node));
 }
 
 void TGUITestRunner::Command(WORD Id)
@@ -639,7 +537,7 @@ void TGUITestRunner::Command(WORD Id)
     const auto Command = static_cast<TCommand>(Id - CommandId(TCommand::RunTicked));
     switch (Command) {
     case TCommand::Quit:
-        ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
+        vcl::win32::PostLater(FWindow, WM_CLOSE);
         break;
     case TCommand::CopyResults:
         // Before any run there is nothing to copy, and the clipboard keeps what it holds.
@@ -649,7 +547,7 @@ void TGUITestRunner::Command(WORD Id)
     default:
         FModel.Execute(Command, Selected());
         if (FModel.TakeCloseAfterRun())
-            ::PostMessageW(FWindow, WM_CLOSE, 0, 0);
+            vcl::win32::PostLater(FWindow, WM_CLOSE);
         break;
     }
 }
@@ -657,38 +555,22 @@ void TGUITestRunner::Command(WORD Id)
 
 std::size_t TGUITestRunner::Selected() const
 {
-    TVITEMW Row{};
-    Row.mask = TVIF_PARAM | TVIF_HANDLE;
-    Row.hItem = reinterpret_cast<HTREEITEM>(::SendMessageW(FTree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    if (!Row.hItem || !::SendMessageW(FTree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&Row)))
-        return NoNode;
-    return static_cast<std::size_t>(Row.lParam);
+    const auto Node = FTree.DataOf(FTree.Caret());
+    return Node ? static_cast<std::size_t>(*Node) : NoNode;
 }
 
 void TGUITestRunner::TicksChanged()
 {
     FDrawingTicks = true;
-    for (std::size_t Node = 0; Node < FItems.size(); ++Node) {
-        TVITEMW Row{};
-        Row.mask = TVIF_STATE | TVIF_HANDLE;
-        Row.hItem = FItems[Node];
-        Row.stateMask = TVIS_STATEIMAGEMASK;
-        Row.state = INDEXTOSTATEIMAGEMASK(StateImageOf(FModel.Nodes()[Node].Tick));
-        ::SendMessageW(FTree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&Row));
-    }
+    for (std::size_t Node = 0; Node < FItems.size(); ++Node)
+        FTree.SetStateImage(FItems[Node], StateImageOf(FModel.Nodes()[Node].Tick));
     FDrawingTicks = false;
 }
 
 void TGUITestRunner::StateChanged(std::size_t Node)
 {
-    for (std::size_t Row = Node; Row != NoNode; Row = FModel.Nodes()[Row].Parent) {
-        const std::wstring Text = ItemText(Row);
-        TVITEMW Item{};
-        Item.mask = TVIF_TEXT | TVIF_HANDLE;
-        Item.hItem = FItems[Row];
-        Item.pszText = const_cast<wchar_t*>(Text.c_str());
-        ::SendMessageW(FTree, TVM_SETITEMW, 0, reinterpret_cast<LPARAM>(&Item));
-    }
+    for (std::size_t Row = Node; Row != NoNode; Row = FModel.Nodes()[Row].Parent)
+        FTree.SetText(FItems[Row], ItemText(Row));
     // Keep the window drawn while long cases run.
     if (FModel.Nodes()[Node].State == TCaseState::Running)
         KeepPainting();
@@ -706,81 +588,63 @@ void TGUITestRunner::ResultsChanged()
 {
     const auto& Rows = FModel.Rows();
     if (Rows.empty()) {
-        ::SendMessageW(FResults, LVM_DELETEALLITEMS, 0, 0);
-        ::SetWindowTextW(FDetails, L"");
+        FResults.Clear();
+        FDetails.SetText(L"");
         return;
     }
     const TResultRow& Row = Rows.back();
-    const int Index = static_cast<int>(Rows.size() - 1);
-    const std::wstring Texts[] = {Wide(Row.Name), Wide(Row.ClassName), Wide(Row.Message)};
-    LVITEMW Item{};
-    Item.mask = LVIF_TEXT;
-    Item.iItem = Index;
-    Item.pszText = const_cast<wchar_t*>(Texts[0].c_str());
-    ::SendMessageW(FResults, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&Item));
-    for (int Column = 1; Column < 3; ++Column) {
-        Item.iSubItem = Column;
-        Item.pszText = const_cast<wchar_t*>(Texts[Column].c_str());
-        ::SendMessageW(FResults, LVM_SETITEMTEXTW, Index, reinterpret_cast<LPARAM>(&Item));
-    }
-    for (int Column = 0; Column < static_cast<int>(ResultColumns().size()); ++Column)
-        if (ResultColumns()[static_cast<std::size_t>(Column)].FitsItsText)
-            ::SendMessageW(FResults, LVM_SETCOLUMNWIDTH, Column, LVSCW_AUTOSIZE_USEHEADER);
-    if (FModel.RowToSelect() == Rows.size() - 1) {
-        LVITEMW Selected{};
-        Selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-        Selected.state = LVIS_SELECTED | LVIS_FOCUSED;
-        ::SendMessageW(FResults, LVM_SETITEMSTATE, FModel.RowToSelect(), reinterpret_cast<LPARAM>(&Selected));
-    }
+    const std::wstring Cells[] = {Wide(Row.Name), Wide(Row.ClassName), Wide(Row.Message)};
+    const int Index = FResults.AddRow(Cells);
+    for (std::size_t Column = 0; Column < ResultColumns().size(); ++Column)
+        if (ResultColumns()[Column].FitsItsText)
+            FResults.FitColumn(static_cast<int>(Column));
+    if (FModel.RowToSelect() == Rows.size() - 1)
+        FResults.Select(Index);
 }
 
 void TGUITestRunner::SummaryChanged()
 {
     const auto Counters = CounterTexts(FModel.Counts());
-    for (int Part = 0; Part < PartCount; ++Part) {
-        const std::wstring Text = Wide(Part < PartMessage ? Counters[static_cast<std::size_t>(Part)] : FModel.Status());
-        ::SendMessageW(FStatus, SB_SETTEXTW, static_cast<WPARAM>(Part), reinterpret_cast<LPARAM>(Text.c_str()));
-    }
-    ::SendMessageW(FProgress, PBM_SETRANGE32, 0, std::max(FModel.PlannedCount(), 1));
-    ::SendMessageW(FProgress, PBM_SETPOS, static_cast<WPARAM>(FModel.RunCount()), 0);
-    const TCaseState Worst = FModel.Progress();
-    ::SendMessageW(FProgress, PBM_SETBARCOLOR, 0,
-                   static_cast<LPARAM>(ReadableOn(Worst, COLOR_BTNFACE, COLOR_BTNTEXT)));
+    for (int Part = 0; Part < PartCount; ++Part)
+        FStatus.SetText(Part, Wide(Part < PartMessage ? Counters[static_cast<std::size_t>(Part)] : FModel.Status()));
+    FProgress.SetEnd(std::max(FModel.PlannedCount(), 1));
+    FProgress.SetPosition(FModel.RunCount());
+    FProgress.SetColour(ReadableOn(FModel.Progress(), COLOR_BTNFACE, COLOR_BTNTEXT));
     for (const TMenuInfo& Info : Menus())
         for (const TCommandInfo& Command : Info.Commands)
-            Enable(CommandId(Command.Id), FModel.Enabled(Command.Id));
+            Enable(Command.Id, FModel.Enabled(Command.Id));
 }
 
-void TGUITestRunner::Enable(WORD Id, bool Enabled)
+void TGUITestRunner::Enable(TCommand Command, bool Enabled)
 {
-    ::EnableMenuItem(FMenus, Id, MF_BYCOMMAND | (Enabled ? MF_ENABLED : MF_GRAYED));
-    ::SendMessageW(FToolbar, TB_ENABLEBUTTON, Id, MAKELPARAM(Enabled ? TRUE : FALSE, 0));
+    FMenus.Enable(CommandId(Command), Enabled);
+    FToolbar.Enable(CommandId(Command), Enabled);
 }
 
 void TGUITestRunner::ShowDetails()
 {
-    const auto Row = static_cast<int>(::SendMessageW(FResults, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    const int Row = FResults.SelectedRow();
     if (Row < 0 || static_cast<std::size_t>(Row) >= FModel.Rows().size()) {
-        ::SetWindowTextW(FDetails, L"");
+        FDetails.SetText(L"");
         return;
     }
-    ::SetWindowTextW(FDetails, vcl::win32::WideLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details).c_str());
+    FDetails.SetText(vcl::win32::WideLines(FModel.Rows()[static_cast<std::size_t>(Row)].Details));
 }
 
 int TGUITestRunner::Lines(double Count) const
 {
-    return vcl::win32::Scaled(static_cast<int>(std::lround(Count * LineHeight)), FDpi);
-}
-
-int TGUITestRunner::LeastPane(TPaneIndex Pane) const
-{
-    return Lines(Panes[Pane].LeastLines) + (Pane == DetailsPane ? 0 : vcl::win32::Scaled(ListChrome, FDpi));
+    return LinesToPixels(Count, FMetrics);
 }
 
 POINT TGUITestRunner::LeastOuterSize() const
 {
+    const TPaneHeights Least = LeastPanes();
+    const int Panes = std::accumulate(Least.begin(), Least.end(), 0) + 2 * FPanes.BarThickness();
+    const int Height = std::max(Lines(LeastSize.Height), FToolbar.Height() + Panes + FStatus.Height());
     const TInsets Around = vcl::win32::FrameInsets(FWindow, FDpi);
-    return {Lines(LeastSize.Width) + Around.Left + Around.Right, Lines(LeastSize.Height) + Around.Top + Around.Bottom};
+    const TSize Client = LeastOnScreen({Lines(LeastSize.Width), Height}, Around,
+                                       vcl::win32::FromWin32(vcl::win32::WorkArea(FWindow)));
+    return {Client.Width + Around.Left + Around.Right, Client.Height + Around.Top + Around.Bottom};
 }
 
 // The first size, or the place kept, within the work area of the screen it

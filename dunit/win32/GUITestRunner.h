@@ -12,6 +12,7 @@
 #include <dunit/RunnerModel.h>
 #include <dunit/RunnerParts.h>
 #include <dunit/SettingsStore.h>
+#include <vcl/win32/CommonControls.h>
 
 namespace dunit {
 
@@ -44,12 +45,14 @@ public:
 
     // The windows it is drawn with, for tests and automation.
     HWND Window() const { return FWindow; }
-    HWND Tree() const { return FTree; }
-    HWND Results() const { return FResults; }
-    HWND Details() const { return FDetails; }
-    HWND Progress() const { return FProgress; }
-    HWND Toolbar() const { return FToolbar; }
-    HWND StatusBar() const { return FStatus; }
+    HWND Tree() const { return FTree.Handle(); }
+    HWND Results() const { return FResults.Handle(); }
+    HWND Details() const { return FDetails.Handle(); }
+    HWND Progress() const { return FProgress.Handle(); }
+    HWND Toolbar() const { return FToolbar.Handle(); }
+    HWND StatusBar() const { return FStatus.Handle(); }
+    // Around the panes and their bars, which it scrolls when short of room.
+    HWND PaneArea() const { return FPanes.Handle(); }
     // The splitter bars: 0 between the tests and the results, 1 between
     // the results and the details.
     HWND Splitter(int Index) const { return FSplitters[Index]; }
@@ -76,7 +79,7 @@ private:
     std::size_t Selected() const;
     void ShowDetails();
     void Command(WORD Id);
-    void Enable(WORD Id, bool Enabled);
+    void Enable(TCommand Command, bool Enabled);
     void ScaleForDpi();
     void MakeStateImages();
     void ColourBars();
@@ -84,10 +87,11 @@ private:
     void LayOut();
     void MoveSplitter(int Index, int Y);
     void PlaceOnScreen();
-    // The model's lines of text in pixels at the window's DPI.
+    // The model's lines of text in pixels, in the view's font.
     int Lines(double Count) const;
-    int LeastPane(TPaneIndex Pane) const;
-    // The least client area with the frame around it.
+    TPaneHeights LeastPanes() const;
+    // The least client area, as far as the screen has room for it, with
+    // the frame around it.
     POINT LeastOuterSize() const;
     void SaveSettings() const;
     TWindowPlace KeptPlace() const;
@@ -96,18 +100,20 @@ private:
     TRunnerModel FModel;
     TSettingsStore FSettings;
     HWND FWindow = nullptr;
-    HMENU FMenus = nullptr;
-    HACCEL FKeys = nullptr;
-    HWND FToolbar = nullptr;
-    HWND FTree = nullptr;
-    HWND FProgress = nullptr;
-    HWND FResults = nullptr;
-    HWND FDetails = nullptr;
-    HWND FStatus = nullptr;
+    vcl::win32::TMenuBar FMenus;
+    vcl::win32::TToolbar FToolbar;
+    vcl::win32::TPaneContainer FPanes;
+    vcl::win32::TTreeView FTree;
+    vcl::win32::TProgressBar FProgress;
+    vcl::win32::TListView FResults;
+    vcl::win32::TReadOnlyEdit FDetails;
+    vcl::win32::TStatusBar FStatus;
     HWND FSplitters[2] = {};
     HWND FLastFocus = nullptr;
     HIMAGELIST FStateImages = nullptr;
     HFONT FFont = nullptr;
+    // The view's font at its DPI.
+    TTextMetrics FMetrics{1, 1};
     UINT FDpi = USER_DEFAULT_SCREEN_DPI;
     // The panes' heights as the user left them, which the panes' room
     // scales; empty until a splitter is moved or a kept one is read.

@@ -5,6 +5,7 @@
 #include <dunit/RunnerSettings.h>
 #include <dunit/win32/GUITestRunner.h>
 #include <vcl/Forms.h>
+#include <vcl/win32/CommonControls.h>
 #include <vcl/win32/Text.h>
 #include <vcl/win32/Widgets.h>
 
@@ -32,6 +33,7 @@
 
 #include "FontHeight.h"
 #include "HostileGeometries.h"
+#include "RunnerDriving.h"
 #include "SpyFixture.h"
 
 // Readable failure messages.
@@ -62,29 +64,56 @@ RECT WorkArea(HWND Window)
     MONITORINFO Info{};
     Info.cbSize = sizeof Info;
     ::GetMonitorInfoW(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST), &Info);
+    // Wine's monitors do not follow a work area set as the system's parameter.
+    RECT Set{}, Both{};
+    if ((Info.dwFlags & MONITORINFOF_PRIMARY) && ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &Set, 0) &&
+        ::IntersectRect(&Both, &Info.rcWork, &Set))
+        return Both;
     return Info.rcWork;
 }
 
-// A child's place in its parent's client area.
-RECT PlaceIn(HWND Parent, HWND Child)
+// The primary screen's work area made smaller while it lives, as a panel
+// or a small screen leaves it, and given back after.
+class TSmallWorkArea {
+public:
+    explicit TSmallWorkArea(SIZE Size)
+    {
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &FKept, 0);
+        RECT Small{FKept.left, FKept.top, FKept.left + Size.cx, FKept.top + Size.cy};
+        FSet = ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &Small, 0) != FALSE;
+    }
+    ~TSmallWorkArea()
+    {
+        if (FSet)
+            ::SystemParametersInfoW(SPI_SETWORKAREA, 0, &FKept, 0);
+    }
+    TSmallWorkArea(const TSmallWorkArea&) = delete;
+    TSmallWorkArea& operator=(const TSmallWorkArea&) = delete;
+    bool Set() const { return FSet; }
+
+private:
+    RECT FKept{};
+    bool FSet = false;
+};
+
+// The frame around a client area of the runner's window at Dpi.
+RECT FrameAt(HWND Window, UINT Dpi)
 {
-    RECT Rect{};
-    ::GetWindowRect(Child, &Rect);
-    ::MapWindowPoints(nullptr, Parent, reinterpret_cast<POINT*>(&Rect), 2);
-    return Rect;
+    RECT Frame{0, 0, 0, 0};
+    ::AdjustWindowRectExForDpi(&Frame, static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_STYLE)), TRUE,
+                               static_cast<DWORD>(::GetWindowLongPtrW(Window, GWL_EXSTYLE)), Dpi);
+    return Frame;
 }
 
-std::string Clipboard()
+using runner_driving::Clipboard;
+using runner_driving::PlaceIn;
+
+// The runner's own font as it sets its sizes in lines and characters.
+dunit::TTextMetrics MetricsOf(HWND Window)
 {
-    std::string Text;
-    if (!::OpenClipboard(nullptr))
-        return Text;
-    if (const HANDLE Data = ::GetClipboardData(CF_UNICODETEXT)) {
-        Text = Narrow(static_cast<const wchar_t*>(::GlobalLock(Data)));
-        ::GlobalUnlock(Data);
-    }
-    ::CloseClipboard();
-    return Text;
+    const vcl::win32::TFontSizes Sizes =
+        vcl::win32::FontSizes(reinterpret_cast<HFONT>(::SendMessageW(Window, WM_GETFONT, 0, 0)));
+    return {Sizes.Line, Sizes.AverageChar};
 }
 
 class RunnerWindow : public ::testing::Test {
@@ -128,44 +157,32 @@ protected:
     }
 
     // Every message waiting, handled as the program's loop handles it.
-    void Pump()
+    void Pump() { runner_driving::Pump(Runner.get()); }
+
+    // Told it is on a screen of Dpi, as the system tells it, at the place
+    // the system suggests: Size (at 96 DPI) scaled, within the work area.
+    void MoveToDpi(UINT Dpi, SIZE Size)
     {
-        MSG Message;
-        while (::PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-            if (Runner && Runner->PreTranslate(Message))
-                continue;
-            ::TranslateMessage(&Message);
-            ::DispatchMessageW(&Message);
-        }
+        const RECT Work = WorkArea(Runner->Window());
+        RECT Suggested{Work.left, Work.top,
+                       Work.left + std::min<LONG>(::MulDiv(Size.cx, static_cast<int>(Dpi), 96), Work.right - Work.left),
+                       Work.top + std::min<LONG>(::MulDiv(Size.cy, static_cast<int>(Dpi), 96), Work.bottom - Work.top)};
+        ::SendMessageW(Runner->Window(), WM_DPICHANGED, MAKEWPARAM(Dpi, Dpi), reinterpret_cast<LPARAM>(&Suggested));
+        Pump();
+    }
+    // Sized as small as it lets itself be.
+    void Shrink()
+    {
+        ::SetWindowPos(Runner->Window(), nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Pump();
     }
 
     // A key as the loop gets it in the view that has the focus, Shift or
     // Ctrl held or not.
-    void Press(WPARAM Key, bool Shift = false, bool Ctrl = false)
-    {
-        BYTE State[256] = {};
-        ::GetKeyboardState(State);
-        State[VK_SHIFT] = Shift ? 0x80 : 0;
-        State[VK_CONTROL] = Ctrl ? 0x80 : 0;
-        ::SetKeyboardState(State);
-        const HWND Target = ::GetFocus() ? ::GetFocus() : Runner->Tree();
-        ::PostMessageW(Target, WM_KEYDOWN, Key, 1);
-        ::PostMessageW(Target, WM_KEYUP, Key, static_cast<LPARAM>(0xC0000001u));
-        Pump();
-        State[VK_SHIFT] = 0;
-        State[VK_CONTROL] = 0;
-        ::SetKeyboardState(State);
-    }
+    void Press(WPARAM Key, bool Shift = false, bool Ctrl = false) { runner_driving::Press(*Runner, Key, Shift, Ctrl); }
 
     // The row of "Suite/Case", or of the suite alone.
-    std::size_t Node(const std::string& Path) const
-    {
-        for (std::size_t Node = 0; Node < Runner->Model().Nodes().size(); ++Node)
-            if (Runner->Model().PathOf(Node) == Path)
-                return Node;
-        ADD_FAILURE() << "no row " << Path;
-        return 0;
-    }
+    std::size_t Node(const std::string& Path) const { return runner_driving::Node(*Runner, Path); }
     std::string ItemText(std::size_t Node) const
     {
         wchar_t Text[256] = {};
@@ -199,22 +216,7 @@ protected:
         Press(VK_SPACE);
     }
     // A click on the row's tick box, or on its name.
-    void Click(const std::string& Path, bool OnTickBox = true)
-    {
-        RECT Text{};
-        const HTREEITEM Item = Runner->Item(Node(Path));
-        std::memcpy(&Text, &Item, sizeof Item);
-        ASSERT_TRUE(::SendMessageW(Runner->Tree(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&Text)));
-        const int Box = ::GetSystemMetricsForDpi(SM_CXSMICON, ::GetDpiForWindow(Runner->Window()));
-        const POINT At{OnTickBox ? Text.left - Box / 2 - 1 : Text.left + 4, (Text.top + Text.bottom) / 2};
-        POINT OnScreen = At;
-        ::ClientToScreen(Runner->Tree(), &OnScreen);
-        // The tree takes where a click was from the message's own place.
-        ::SetCursorPos(OnScreen.x, OnScreen.y);
-        ::PostMessageW(Runner->Tree(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(At.x, At.y));
-        ::PostMessageW(Runner->Tree(), WM_LBUTTONUP, 0, MAKELPARAM(At.x, At.y));
-        Pump();
-    }
+    void Click(const std::string& Path, bool OnTickBox = true) { runner_driving::ClickRow(*Runner, Node(Path), OnTickBox); }
     std::string StatusPart(int Part) const
     {
         const auto Length = LOWORD(::SendMessageW(Runner->StatusBar(), SB_GETTEXTLENGTHW, Part, 0));
@@ -489,7 +491,7 @@ TEST_F(RunnerWindow, SplittersMoveWithTheArrowKeysAndTheMouse)
         const RECT Place = PlaceIn(Window, Pane);
         return static_cast<int>(Place.bottom - Place.top);
     };
-    const int Step = ::MulDiv(8, static_cast<int>(::GetDpiForWindow(Window)), 96);
+    const int Step = dunit::BarStep(MetricsOf(Runner->Tree()), false);
     const int Tree = Height(Runner->Tree()), Results = Height(Runner->Results()), Details = Height(Runner->Details());
 
     ::SetFocus(Runner->Splitter(0));
@@ -572,8 +574,7 @@ TEST_F(RunnerWindow, ItsFirstSizeFitsTheWorkArea)
     ::GetWindowRect(Runner->Window(), &Outer);
     ::GetClientRect(Runner->Window(), &Client);
     EXPECT_TRUE(Contains(WorkArea(Runner->Window()), Outer)) << testing::PrintToString(Outer);
-    const int Dpi = static_cast<int>(::GetDpiForWindow(Runner->Window()));
-    EXPECT_EQ(Client.right, ::MulDiv(720, Dpi, 96));
+    EXPECT_EQ(Client.right, dunit::LinesToPixels(dunit::FirstSize.Width, MetricsOf(Runner->Tree())));
 }
 
 class HostileGeometries : public RunnerWindow, public ::testing::WithParamInterface<HostileGeometry> {};
@@ -638,7 +639,7 @@ TEST_P(RunnerAtDpi, ScalesItsTextTickBoxesAndPanes)
     EXPECT_EQ(Width, ::MulDiv(16, static_cast<int>(Dpi), 96));
     MINMAXINFO Least{};
     ::SendMessageW(Window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Least));
-    EXPECT_GE(Least.ptMinTrackSize.x, ::MulDiv(360, static_cast<int>(Dpi), 96));
+    EXPECT_GE(Least.ptMinTrackSize.x, dunit::LinesToPixels(dunit::LeastSize.Width, MetricsOf(Runner->Tree())));
 
     // The bars and panes stand one below the other and fill the client area.
     RECT Client{};
@@ -658,6 +659,149 @@ TEST_P(RunnerAtDpi, ScalesItsTextTickBoxesAndPanes)
 
 INSTANTIATE_TEST_SUITE_P(Screens, RunnerAtDpi, ::testing::Values(DpiCase{96}, DpiCase{144}, DpiCase{192}),
                          [](const auto& Info) { return std::to_string(Info.param.Dpi); });
+
+// An arrow key moves a bar a line of the runner's font at its DPI, four
+// with Ctrl; the top bar up, where the tall tests pane has room.
+TEST_F(RunnerWindow, ABarStepsALineOfItsFontAndFourWithCtrl)
+{
+    const struct {
+        UINT Dpi;
+        bool Ctrl;
+    } Cases[] = {{96, false}, {96, true}, {144, false}, {144, true}, {192, false}, {192, true}, {96, false}};
+    for (const auto& Case : Cases) {
+        MoveToDpi(Case.Dpi, {560, 380});
+        const HWND Tree = Runner->Tree();
+        const int Expected = dunit::BarStep(MetricsOf(Tree), Case.Ctrl);
+        ::SetFocus(Runner->Splitter(0));
+        // Up, then back down to where it was.
+        for (const auto& [Key, Sign] : {std::pair{VK_UP, -1}, std::pair{VK_DOWN, 1}}) {
+            const int Before = PlaceIn(Runner->PaneArea(), Tree).bottom;
+            Press(Key, false, Case.Ctrl);
+            EXPECT_EQ(Sign * (PlaceIn(Runner->PaneArea(), Tree).bottom - Before), Expected)
+                << Case.Dpi << " DPI, " << (Case.Ctrl ? "Ctrl+" : "") << (Key == VK_UP ? "Up" : "Down")
+                << ": a line of " << MetricsOf(Tree).Line << " px";
+        }
+    }
+}
+
+// The least size the window asks for is the panes' and the model's, but
+// never more than the work area has room for with the frame.
+TEST_F(RunnerWindow, ItsLeastSizeIsCappedToTheWorkArea)
+{
+    const struct {
+        UINT Dpi;
+        SIZE Work; // {0, 0}: the screen's own
+    } Cases[] = {{96, {0, 0}}, {192, {0, 0}}, {192, {1024, 600}}, {192, {1024, 400}}, {192, {480, 300}},
+                 {144, {640, 360}}};
+    for (const auto& Case : Cases) {
+        const auto Small = Case.Work.cx ? std::make_unique<TSmallWorkArea>(Case.Work) : nullptr;
+        ASSERT_TRUE(!Small || Small->Set()) << "the work area could not be set";
+        MoveToDpi(Case.Dpi, {560, 380});
+        const RECT Work = WorkArea(Runner->Window()), Frame = FrameAt(Runner->Window(), Case.Dpi);
+        const dunit::TTextMetrics Metrics = MetricsOf(Runner->Tree());
+        MINMAXINFO Least{};
+        ::SendMessageW(Runner->Window(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&Least));
+        Shrink();
+        RECT Outer{};
+        ::GetWindowRect(Runner->Window(), &Outer);
+        const struct {
+            const char* Name;
+            LONG Room, Model, Received, Shrunk;
+        } Sides[] = {{"width", Work.right - Work.left,
+                      dunit::LinesToPixels(dunit::LeastSize.Width, Metrics) + Frame.right - Frame.left,
+                      Least.ptMinTrackSize.x, Outer.right - Outer.left},
+                     {"height", Work.bottom - Work.top,
+                      dunit::LinesToPixels(dunit::LeastSize.Height, Metrics) + Frame.bottom - Frame.top,
+                      Least.ptMinTrackSize.y, Outer.bottom - Outer.top}};
+        for (const auto& Side : Sides) {
+            const std::string Input = std::to_string(Case.Dpi) + " DPI on a work area " +
+                                      testing::PrintToString(Work) + ", the least " + Side.Name;
+            if (Side.Model >= Side.Room)
+                EXPECT_EQ(Side.Received, Side.Room) << Input << ": expected the work area's, " << Side.Room;
+            else
+                EXPECT_TRUE(Side.Received >= Side.Model && Side.Received <= Side.Room)
+                    << Input << ": expected from " << Side.Model << " to " << Side.Room << ", received "
+                    << Side.Received;
+            EXPECT_EQ(Side.Shrunk, Side.Received) << Input << ": the window shrunk as far as it goes";
+        }
+    }
+}
+
+// At 192 DPI on a small work area, shrunk as far as it goes: each pane
+// shows its least lines, the status bar stays in view below them, and the
+// panes scroll where they have less room than that; Tab brings the pane it
+// goes to into view.
+TEST_F(RunnerWindow, OnASmallWorkAreaThePanesKeepTheirLeastAndScroll)
+{
+    const struct {
+        SIZE Work;
+        bool Scrolls;
+    } Cases[] = {{{1024, 600}, false}, {{1024, 300}, true}, {{800, 260}, true}};
+    for (const auto& Case : Cases) {
+        const TSmallWorkArea Small(Case.Work);
+        ASSERT_TRUE(Small.Set()) << "the work area could not be set";
+        MoveToDpi(192, {560, 380});
+        Shrink();
+        const std::string Input = "192 DPI on " + std::to_string(Case.Work.cx) + "x" + std::to_string(Case.Work.cy);
+        const HWND Window = Runner->Window(), Area = Runner->PaneArea();
+        RECT Outer{}, Client{}, Room{};
+        ::GetWindowRect(Window, &Outer);
+        ::GetClientRect(Window, &Client);
+        ::GetClientRect(Area, &Room);
+        EXPECT_TRUE(Contains(WorkArea(Window), Outer)) << Input << ": the window " << testing::PrintToString(Outer);
+
+        // Each pane's least lines, in its own font.
+        const auto TreeRows = static_cast<int>(::SendMessageW(Runner->Tree(), TVM_GETVISIBLECOUNT, 0, 0));
+        const auto ResultRows = static_cast<int>(::SendMessageW(Runner->Results(), LVM_GETCOUNTPERPAGE, 0, 0));
+        RECT Details{};
+        ::GetClientRect(Runner->Details(), &Details);
+        const int DetailsLines = Details.bottom / MetricsOf(Runner->Details()).Line;
+        const struct {
+            const char* Pane;
+            double Least;
+            int Shown;
+        } Panes[] = {{"tests", dunit::Panes[dunit::TestsPane].LeastLines, TreeRows},
+                     {"results", dunit::Panes[dunit::ResultsPane].LeastLines, ResultRows},
+                     {"details", dunit::Panes[dunit::DetailsPane].LeastLines, DetailsLines}};
+        for (const auto& Pane : Panes)
+            EXPECT_GE(Pane.Shown, Pane.Least) << Input << ": the " << Pane.Pane << " pane's lines";
+
+        // The status bar along the bottom, the panes above it.
+        const RECT Status = PlaceIn(Window, Runner->StatusBar()), PaneArea = PlaceIn(Window, Area);
+        EXPECT_TRUE(Contains(Client, Status) && Status.bottom == Client.bottom && PaneArea.bottom <= Status.top)
+            << Input << ": the status bar " << testing::PrintToString(Status) << " below the panes "
+            << testing::PrintToString(PaneArea) << " in " << testing::PrintToString(Client);
+
+        // Scrolled or not as they need: the panes from the tree's top to the details' bottom.
+        const int Content = PlaceIn(Area, Runner->Details()).bottom - PlaceIn(Area, Runner->Tree()).top;
+        SCROLLINFO Scroll{};
+        Scroll.cbSize = sizeof Scroll;
+        Scroll.fMask = SIF_ALL;
+        ::GetScrollInfo(Area, SB_VERT, &Scroll);
+        const bool Scrollable = Scroll.nMax + 1 > static_cast<int>(Scroll.nPage) && Scroll.nPage > 0;
+        EXPECT_EQ(Content > Room.bottom, Case.Scrolls) << Input << ": panes of " << Content << " px in " << Room.bottom
+                                                       << " px, the window " << testing::PrintToString(Outer);
+        EXPECT_EQ(Scrollable, Case.Scrolls) << Input << ": a scroll range of " << Scroll.nMax + 1 << " in a page of "
+                                            << Scroll.nPage;
+        if (!Case.Scrolls)
+            continue;
+        ::SendMessageW(Area, WM_VSCROLL, SB_BOTTOM, 0);
+        Pump();
+        EXPECT_EQ(PlaceIn(Area, Runner->Details()).bottom, Room.bottom)
+            << Input << ": scrolled to the bottom, the details end at the bottom";
+        ::SendMessageW(Area, WM_VSCROLL, SB_TOP, 0);
+        Pump();
+        EXPECT_EQ(PlaceIn(Area, Runner->Tree()).top, 0) << Input << ": scrolled to the top, the tree starts there";
+        ::SetFocus(Runner->Tree());
+        for (int Tab = 0; Tab < 4; ++Tab)
+            Press(VK_TAB);
+        ASSERT_EQ(::GetFocus(), Runner->Details()) << Input;
+        const RECT Shown = PlaceIn(Area, Runner->Details());
+        EXPECT_TRUE(Shown.top >= 0 && Shown.top < Room.bottom)
+            << Input << ": Tab to the details, which stand at " << testing::PrintToString(Shown) << " in "
+            << Room.bottom << " px";
+    }
+}
 
 } // namespace
 

@@ -4,11 +4,11 @@
 # set) at each DPI given (Wine's LogPixels, a prefix each), on an X server
 # of its own under openbox, driven with xdotool. In a round each bar is
 # dragged a few pixels away and back, the second time past both ends of
-# its room within the drag, then moved five steps up with Up and Ctrl+Up
-# and back down: twelve moves a round. SplitterWatch, running beside it,
-# keeps where the bars are and which has the focus and the mouse; each
-# move waits for the program to have made it before the next, as a user
-# watching the window would. The program must be running after it all,
+# its room within the drag, then moved up with Up and Ctrl+Up and back
+# down: twelve moves a round, by the keys' steps read off the program
+# first. SplitterWatch, running beside it, keeps where the bars are and
+# which has the focus and the mouse; each move waits for the program to
+# have made it before the next, as a user watching the window would. The program must be running after it all,
 # with both bars back in their places, and save its settings when closed.
 # runner_stress.sh PROGRAM SPLITTERWATCH BUILD DPI...
 set -euo pipefail
@@ -37,6 +37,9 @@ bar_is() {
     [ "$1" -eq 0 ] && top=$top0 || top=$top1
     [ "$top" = "$2" ] && [ "$focus" = "$3" ] && [ "$capture" = "$4" ]
 }
+# Bar 0's top as the watcher saw it last; bar_left TOP succeeds once it is elsewhere.
+bar_top() { local top; read -r _ _ _ top _ <"$state" || true; echo "$top"; }
+bar_left() { local top; top=$(bar_top); echo "bar 0 at $top"; [ -n "$top" ] && [ "$top" != "$1" ]; }
 # step WHAT INDEX TOP FOCUS CAPTURE XDOTOOL-ARGUMENT...: one move, and the wait for it.
 step() {
     local what=$1 index=$2 top=$3 focus=$4 capture=$5
@@ -59,7 +62,30 @@ for dpi in "$@"; do
     read -r left width height top0 top1 _ <"$state"
     tops=("$top0" "$top1")
     x=$((left + width / 2))
-    steps=$((8 * dpi / 96))
+    # The keys' steps are the program's, from its font at this DPI: read off
+    # bar 0 as Up and Ctrl+Up move it.
+    y=$((top0 + height / 2))
+    xdotool mousemove "$x" "$y" mousedown 1
+    wait_for 30 "$dpi DPI: bar 0 pressed" bar_is 0 "$top0" 0 0 >/dev/null || exit 1
+    xdotool mouseup 1
+    wait_for 30 "$dpi DPI: bar 0 let go where it was" bar_is 0 "$top0" 0 - >/dev/null || exit 1
+    xdotool key Up
+    wait_for 30 "$dpi DPI: Up moves bar 0" bar_left "$top0" >/dev/null || exit 1
+    key_step=$((top0 - $(bar_top)))
+    xdotool key ctrl+Up
+    wait_for 30 "$dpi DPI: Ctrl+Up moves bar 0" bar_left $((top0 - key_step)) >/dev/null || exit 1
+    ctrl_step=$((top0 - key_step - $(bar_top)))
+    # Left a Ctrl step up: the results below it have the room for a round's keys.
+    xdotool key Down
+    wait_for 30 "$dpi DPI: Down moves bar 0 back a step" bar_is 0 $((top0 - ctrl_step)) 0 - >/dev/null || exit 1
+    read -r left width height top0 top1 _ <"$state"
+    tops=("$top0" "$top1")
+    if ((key_step > 0 && ctrl_step > key_step)); then
+        ok "$dpi DPI: a key moves a bar $key_step px, $ctrl_step px with Ctrl"
+    else
+        fail "$dpi DPI: a key moves a bar more with Ctrl: $key_step px, $ctrl_step px with Ctrl"
+        exit 1
+    fi
     began=$SECONDS
     round=0
     while ((round < rounds)) && alive; do
@@ -77,7 +103,7 @@ for dpi in "$@"; do
             step "dragged past both ends and back" "$index" "$top" "$index" - \
                 mousemove "$x" 0 mousemove "$x" $((screen_height - 1)) mousemove "$x" "$y" mouseup 1 || break 2
             # The top bar has the tall tests pane above it, the lower one the results.
-            step "Up, Ctrl+Up" "$index" $((top - 5 * steps)) "$index" - key Up ctrl+Up || break 2
+            step "Up, Ctrl+Up" "$index" $((top - key_step - ctrl_step)) "$index" - key Up ctrl+Up || break 2
             step "Ctrl+Down, Down" "$index" "$top" "$index" - key ctrl+Down Down || break 2
         done
     done

@@ -12,16 +12,30 @@ MONITORINFO MonitorInfo(HMONITOR Monitor)
     return Info;
 }
 
+// The primary screen's work area is also the system's parameter, which
+// Wine's monitors do not follow when it is set: the smaller of the two.
+RECT WorkOf(HMONITOR Monitor)
+{
+    const MONITORINFO Info = MonitorInfo(Monitor);
+    RECT Work = Info.rcWork, Set{};
+    if ((Info.dwFlags & MONITORINFOF_PRIMARY) && ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &Set, 0)) {
+        RECT Both{};
+        if (::IntersectRect(&Both, &Work, &Set))
+            Work = Both;
+    }
+    return Work;
+}
+
 } // namespace
 
 RECT WorkArea(HWND Window)
 {
-    return MonitorInfo(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST)).rcWork;
+    return WorkOf(::MonitorFromWindow(Window, MONITOR_DEFAULTTONEAREST));
 }
 
 RECT WorkAreaAround(const RECT& Rect)
 {
-    return MonitorInfo(::MonitorFromRect(&Rect, MONITOR_DEFAULTTONEAREST)).rcWork;
+    return WorkOf(::MonitorFromRect(&Rect, MONITOR_DEFAULTTONEAREST));
 }
 
 RECT ScreenArea(HWND Window)

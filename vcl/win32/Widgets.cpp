@@ -4,15 +4,18 @@
 // system's.
 #include <vcl/win32/Widgets.h>
 
+#include <vcl/win32/CommonControls.h>
+
 #include <algorithm>
 
 namespace vcl::win32 {
 
 namespace {
 
-constexpr int SplitterStep = 8;
-// A splitter's window bytes: its grip's colour, then its colour focused.
-constexpr int GripColour = 0, FocusColour = sizeof(LONG_PTR);
+// A splitter's window bytes: its grip's colour, its colour focused, and
+// how far an arrow key moves it without Ctrl and with.
+constexpr int GripColour = 0, FocusColour = sizeof(LONG_PTR), ArrowStep = 2 * sizeof(LONG_PTR),
+              CtrlArrowStep = 3 * sizeof(LONG_PTR);
 
 COLORREF Or(COLORREF Given, int System)
 {
@@ -65,8 +68,9 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
         return DLGC_WANTARROWS;
     case WM_KEYDOWN:
         if (W == VK_UP || W == VK_DOWN) {
-            const int Step = Scaled(SplitterStep, ::GetDpiForWindow(Bar)) * (::GetKeyState(VK_CONTROL) < 0 ? 4 : 1);
-            Tell(TopInParent() + (W == VK_UP ? -Step : Step));
+            const int Held = ::GetKeyState(VK_CONTROL) < 0 ? CtrlArrowStep : ArrowStep;
+            const auto By = static_cast<int>(::GetWindowLongPtrW(Bar, Held));
+            Tell(TopInParent() + (W == VK_UP ? -By : By));
             return 0;
         }
         break;
@@ -74,10 +78,17 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
     case WM_KILLFOCUS:
         ::InvalidateRect(Bar, nullptr, TRUE);
         return 0;
-    case WM_CREATE:
+    case WM_CREATE: {
         ::SetWindowLongPtrW(Bar, GripColour, static_cast<LONG_PTR>(CLR_DEFAULT));
         ::SetWindowLongPtrW(Bar, FocusColour, static_cast<LONG_PTR>(CLR_DEFAULT));
+        // A line of the system's text until its owner says otherwise.
+        const LOGFONTW Font = MessageFont(::GetDpiForWindow(Bar));
+        const HFONT Made = ::CreateFontIndirectW(&Font);
+        const int Line = std::max(1, FontSizes(Made).Line);
+        ::DeleteObject(Made);
+        SetSplitterStep(Bar, Line, 4 * Line);
         break;
+    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -183,7 +194,7 @@ const wchar_t* SplitterClass()
         Class.hInstance = ::GetModuleHandleW(nullptr);
         Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         Class.style = CS_HREDRAW | CS_VREDRAW;
-        Class.cbWndExtra = 2 * sizeof(LONG_PTR);
+        Class.cbWndExtra = 4 * sizeof(LONG_PTR);
         Class.lpfnWndProc = SplitterProc;
         Class.lpszClassName = L"VclSplitter";
         ::RegisterClassExW(&Class);
@@ -197,6 +208,12 @@ void SetSplitterColours(HWND Bar, COLORREF Grip, COLORREF Focused)
     ::SetWindowLongPtrW(Bar, GripColour, static_cast<LONG_PTR>(Grip));
     ::SetWindowLongPtrW(Bar, FocusColour, static_cast<LONG_PTR>(Focused));
     ::InvalidateRect(Bar, nullptr, FALSE);
+}
+
+void SetSplitterStep(HWND Bar, int Step, int CtrlStep)
+{
+    ::SetWindowLongPtrW(Bar, ArrowStep, Step);
+    ::SetWindowLongPtrW(Bar, CtrlArrowStep, CtrlStep);
 }
 
 void PaintInItsColour(HWND Bar, COLORREF Frame)

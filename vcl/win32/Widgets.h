@@ -45,6 +45,9 @@ bool HighContrast();
 inline constexpr UINT SplitterMoved = WM_APP + 1;
 const wchar_t* SplitterClass();
 void SetSplitterColours(HWND Bar, COLORREF Grip, COLORREF Focused);
+// How far an arrow key moves Bar, in pixels, and with Ctrl held; until
+// its owner sets it, a line of the system's message font and four.
+void SetSplitterStep(HWND Bar, int Step, int CtrlStep);
 
 // Draws Bar, a progress bar, in the colour PBM_SETBARCOLOR gives it, on
 // the one PBM_SETBKCOLOR gives, framed in Frame: themes (Wine's own among
