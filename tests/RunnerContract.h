@@ -44,6 +44,8 @@ public:
     virtual void CopyResultRow(int Row) = 0;
     // As a user drags the window's corner as far in as it goes.
     virtual void ShrinkToLeast() = 0;
+    // As a user drags it to a client area of that many lines of its text.
+    virtual void SizeInLines(double Width, double Height) = 0;
     // The window taken to another scale or DPI, as a move to another
     // screen does; false where the driver has none.
     virtual bool ChangeScale() = 0;
@@ -257,8 +259,8 @@ inline std::vector<TContractRow> ContractRows()
                     "every pane; status line in view; on its screen"});
     Rows.push_back({"AnotherScaleSavesTheSameSizeInTheDesignsPixels",
                     [](TRunnerDriver& View) {
-                        // At its least, which the screen has room for at either scale.
-                        View.ShrinkToLeast();
+                        // A size the user chose, which the screen has room for at either scale.
+                        View.SizeInLines(30, 20);
                         View.Close();
                         const std::string Before = View.SavedGeometry();
                         View.Reopen();

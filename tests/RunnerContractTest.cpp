@@ -150,6 +150,12 @@ public:
         Window->resize(1, 1);
         QCoreApplication::processEvents();
     }
+    void SizeInLines(double Width, double Height) override
+    {
+        const dunit::TTextMetrics Font{Line(), 0};
+        Window->resize(dunit::LinesToPixels(Width, Font), dunit::LinesToPixels(Height, Font));
+        QCoreApplication::processEvents();
+    }
     bool ChangeScale() override
     {
         for (QScreen* Screen : QGuiApplication::screens())

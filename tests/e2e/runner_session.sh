@@ -75,18 +75,29 @@ quit_runner() {
     fi
     activate "$win"
     xdotool key "$key"
-    checks_poll 60 ended || die "${what}the runner to end on $label: $(checks_ran_out 60); $(runner_seen)"
+    if ! checks_poll 30 ended; then
+        # Asked again, once: a key the window never got is not its fault,
+        # and a window that ignores two is.
+        local first
+        first=$(runner_seen)
+        activate "$win"
+        xdotool key "$key"
+        checks_poll 30 ended ||
+            die "${what}the runner to end on $label: not within 30 s, nor 30 s after $label again; first $first; then $(runner_seen)"
+    fi
     status=0
     wait "$runner" 2>/dev/null || status=$?
     expect "${what}$label ends the runner with status 0" "$status" 0
 }
 # What is on the screen when the runner did not end: whether its window
-# was closed and which one is active.
+# was closed, which one is active and, where the session can tell,
+# whether the program still answers (runner_answering).
 runner_seen() {
-    local active
+    local active answering=""
     active=$(xdotool getactivewindow 2>/dev/null) || active=none
+    if declare -F runner_answering >/dev/null; then answering="; $(runner_answering "$win")"; fi
     if xwininfo -id "$win" 2>/dev/null | grep -q IsViewable; then
-        echo "its window $win still shown; active: $active ($(xdotool getwindowname "$active" 2>/dev/null))"
+        echo "its window $win still shown; active: $active ($(xdotool getwindowname "$active" 2>/dev/null))$answering"
     else
         echo "its window gone, its process still running; active: $active"
     fi

@@ -118,14 +118,23 @@ fits() {
     [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + width)) -le 1280 ] && [ $((y + height)) -le 800 ] &&
         { [ "$width" -eq "$wanted" ] || { [ "$wanted" -gt 1280 ] && [ "$width" -ge 1200 ]; }; }
 }
-# The first at 144 DPI with no settings; the place it keeps, in the
-# design's 96-DPI pixels, opens at 192 the same size in lines of text.
+# The first at 144 DPI with no settings, 45 lines of its text wide; the
+# place it keeps, in the design's 96-DPI pixels, opens at 192 as wide in
+# those pixels.
 rm -f "$settings"
 for dpi in 144 192; do
     wine_prefix wineprefix-runner-dpi$dpi
     wine_dpi "$dpi"
+    kept=$(sed -n 's/^Geometry=[^,]*,[^,]*,\([0-9]*\),.*/\1/p' "$settings" 2>/dev/null || true)
     start_runner
-    wanted=$((720 * dpi / 96))
+    if [ -n "$kept" ]; then
+        wanted=$((kept * dpi / 96))
+    else
+        # The first size is 45 lines of its text, in the system's message font there.
+        line=$("$here/wine-run.sh" "$build" "$wine_state_reader" --line "$title" 2>/dev/null | tr -d '\r')
+        [ -n "$line" ] || die "$dpi DPI: the height of a line of its text: WindowState.exe --line gave nothing"
+        wanted=$((45 * line))
+    fi
     [ "$wanted" -gt 1280 ] && wanted_text="at most 1280" || wanted_text=$wanted
     if where=$(wait_for 30 "$dpi DPI: a width of $wanted_text, all on a 1280x800 screen" fits); then
         ok "$dpi DPI: $where, on the screen"

@@ -120,6 +120,10 @@ wine_foreground() {
     echo "${own:-nothing}"
     [ "$own" = foreground ]
 }
+# Whether the program behind WINDOW handles its messages, for a FAIL line.
+runner_answering() {
+    "$wine_here/wine-run.sh" "$build" "$wine_state_reader" --answers "$(xdotool getwindowname "$1")" 2>&1 | tr -d '\r'
+}
 window_took_focus() {
     wait_for 60 "Wine to take window $1 for its foreground window" wine_foreground "$1" >/dev/null || exit 1
 }
