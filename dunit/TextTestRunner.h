@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "TestFramework.h"
 
@@ -25,6 +26,13 @@ private:
 namespace TextTestRunner {
 // The text runner over everything registered, printing to standard output.
 int RunRegisteredTests();
+// The same, for a console program's arguments: none runs the checks;
+// "--help" or "-h" (and "/?" where the system's programs take it) prints
+// the usage and exits 0; anything else is named on standard error with
+// the usage, and exits 2. Nothing runs then.
+int RunRegisteredTests(int Count, const char* const* Arguments);
+// What the usage says, for Program (the program's file name).
+std::string Usage(const std::string& Program);
 } // namespace TextTestRunner
 
 } // namespace dunit

@@ -74,5 +74,8 @@ std::string ProgramFolder();
 // Where the user's programs keep their settings: $XDG_CONFIG_HOME when it
 // is an absolute path, else .config in the home folder.
 std::string UserConfigFolder();
+// Whether the system's own console programs also take their options as
+// "/?" (Windows), besides "--help" and "-h".
+bool SlashOptions();
 
 } // namespace vcl

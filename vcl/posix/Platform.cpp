@@ -53,4 +53,9 @@ std::string UserConfigFolder()
     return (std::filesystem::path(HomeFolder()) / ".config").string();
 }
 
+bool SlashOptions()
+{
+    return false;
+}
+
 } // namespace vcl

@@ -54,4 +54,9 @@ std::string ProgramFolder()
     return win32::Narrow(Path.substr(0, End));
 }
 
+bool SlashOptions()
+{
+    return true;
+}
+
 } // namespace vcl
