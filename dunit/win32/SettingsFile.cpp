@@ -390,6 +390,17 @@ namespace dunit::settings_file {
 
 std::filesystem::path Default() { return win32::DefaultSettingsPath(); }
 std::string Read(const std::filesystem::path& Path) { return win32::ReadSettingsFile(Path.wstring()); }
-bool Write(const std::filesystem::path& Path, std::string_view Text) { return win32::WriteSettingsFile(Path.wstring(), Text); }
+// Windows' own INI files end their lines with CR LF; the model writes LF.
+bool Write(const std::filesystem::path& Path, std::string_view Text)
+{
+    std::string Lines;
+    Lines.reserve(Text.size() + Text.size() / 16);
+    for (const char C : Text) {
+        if (C == '\n')
+            Lines += '\r';
+        Lines += C;
+    }
+    return win32::WriteSettingsFile(Path.wstring(), Lines);
+}
 
 } // namespace dunit::settings_file

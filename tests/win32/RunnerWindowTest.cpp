@@ -544,6 +544,35 @@ TEST_F(RunnerWindow, EscapeLeavesItOpenAndClosingDuringARunWaitsForTheRunToEnd)
     EXPECT_EQ(Runner->Window(), nullptr);
 }
 
+// As Windows' own INI files are: every line ends in CR LF. A file of
+// either kind reads the same.
+TEST_F(RunnerWindow, ItsSettingsAreWrittenWithWindowsLineEndsAndReadWithEither)
+{
+    ToggleWithSpace("TSpy/FailsCheck");
+    Close();
+    const std::string Written = FileText();
+    std::size_t Lines = 0, Bare = 0;
+    for (std::size_t At = Written.find('\n'); At != std::string::npos; At = Written.find('\n', At + 1)) {
+        ++Lines;
+        Bare += At == 0 || Written[At - 1] != '\r';
+    }
+    EXPECT_GT(Lines, 2u) << Written;
+    EXPECT_EQ(Bare, 0u) << "lines ending in a bare LF in: " << Written;
+
+    const struct {
+        const char* Name;
+        const char* End;
+    } Ends[] = {{"LF", "\n"}, {"CR LF", "\r\n"}};
+    for (const auto& End : Ends) {
+        WriteFile(std::string("[Ticks]") + End.End + "TSpy/Passes=0" + End.End + "Other/RaisesStd=0" + End.End);
+        Open();
+        EXPECT_EQ(Tick("TSpy/Passes"), 1) << End.Name;
+        EXPECT_EQ(Tick("Other/RaisesStd"), 1) << End.Name;
+        EXPECT_EQ(Tick("TSpy/FailsCheck"), 2) << End.Name;
+        Close();
+    }
+}
+
 TEST_F(RunnerWindow, QuitClosesItAndTheNextStartHasTheTicksAndThePlace)
 {
     ToggleWithSpace("TSpy/FailsCheck");

@@ -74,7 +74,7 @@ xdotool windowmove "$win" 130 90
 wait_for 30 "the window to move to 130,90 from $moved_from" place_is_not "$moved_from" >/dev/null
 before=$(place)
 quit_runner "moved"
-if grep -q '^TestTRadixmill/TestToString=0$' "$settings" 2>/dev/null; then
+if tr -d '\r' <"$settings" 2>/dev/null | grep -q '^TestTRadixmill/TestToString=0$' 2>/dev/null; then
     ok "ticks kept beside the program"
 else
     fail "ticks kept beside the program: $(cat "$settings" 2>/dev/null || echo "no $settings")"
