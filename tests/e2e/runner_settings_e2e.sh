@@ -2,8 +2,8 @@
 # The runner's settings file where its user meets it: the real check
 # program on an X server under openbox, beside a copy of the program. A
 # file made read-only survives Quit as it was; any other is saved with its
-# mode; SIGTERM, which the desktop sends at logout, saves as closing the
-# window does, and the program ends as after a close.
+# mode; SIGTERM (logout), SIGHUP (its terminal closed) and SIGINT (Ctrl+C)
+# save as closing the window does, and the program ends as after a close.
 # runner_settings_e2e.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -47,18 +47,25 @@ for kept in 644 640; do
     expect "0$kept: the file keeps its mode" "$(mode "$settings")" "$kept"
 done
 
-# SIGTERM, as at logout: the settings are saved as on a close, and the
-# runner ends with status 0, as after one. The keys are handled first.
-rm -f "$settings"
-start_runner
-untick_all
-kill -TERM "$runner"
-wait_ended "on SIGTERM"
-expect "SIGTERM ends the runner with status 0, as a close does" "$status" 0
-if grep -q '^TestTRadixmill/TestToString=0$' "$settings" 2>/dev/null &&
-    grep -q '^Geometry=' "$settings"; then
-    ok "SIGTERM saves the settings"
-else
-    fail "SIGTERM saves the settings: $(tr '\n' ' ' <"$settings" 2>/dev/null || echo "no $settings")"
-fi
-expect "SIGTERM leaves nothing beside the settings" "$(others)" ""
+# SIGTERM, as at logout, SIGHUP, as when the terminal it was started from
+# closes, and SIGINT, Ctrl+C there: the settings are saved as on a close,
+# and the runner ends with status 0, as after one. The keys are handled
+# first. Started with SIGINT as a terminal leaves it, not ignored as a
+# script's background job has it.
+for signal in TERM HUP INT; do
+    rm -f "$settings"
+    runner_env=(--default-signal=INT)
+    start_runner
+    runner_env=()
+    untick_all
+    kill -"$signal" "$runner"
+    wait_ended "on SIG$signal"
+    expect "SIG$signal ends the runner with status 0, as a close does" "$status" 0
+    if grep -q '^TestTRadixmill/TestToString=0$' "$settings" 2>/dev/null &&
+        grep -q '^Geometry=' "$settings"; then
+        ok "SIG$signal saves the settings"
+    else
+        fail "SIG$signal saves the settings: $(tr '\n' ' ' <"$settings" 2>/dev/null || echo "no $settings")"
+    fi
+    expect "SIG$signal leaves nothing beside the settings" "$(others)" ""
+done

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -72,6 +74,12 @@ void Handle(int)
     errno = Saved;
 }
 
+// What a desktop, a terminal and its user send to end a program.
+constexpr int Ending[] = {SIGTERM, SIGHUP, SIGINT};
+// Those caught: one ignored when the program started (nohup, a shell's
+// background job) stays ignored.
+bool Caught[std::size(Ending)] = {};
+
 } // namespace
 
 int TTerminationSignal::Catch()
@@ -82,7 +90,11 @@ int TTerminationSignal::Catch()
     Action.sa_handler = Handle;
     sigemptyset(&Action.sa_mask);
     Action.sa_flags = SA_RESTART;
-    ::sigaction(SIGTERM, &Action, nullptr);
+    for (std::size_t Signal = 0; Signal < std::size(Ending); ++Signal) {
+        struct sigaction Before {};
+        Caught[Signal] = ::sigaction(Ending[Signal], nullptr, &Before) == 0 && Before.sa_handler != SIG_IGN &&
+                         ::sigaction(Ending[Signal], &Action, nullptr) == 0;
+    }
     return Ends[1];
 }
 
@@ -95,7 +107,9 @@ void TTerminationSignal::Take()
 
 void TTerminationSignal::Release()
 {
-    std::signal(SIGTERM, SIG_DFL);
+    for (std::size_t Signal = 0; Signal < std::size(Ending); ++Signal)
+        if (std::exchange(Caught[Signal], false))
+            std::signal(Ending[Signal], SIG_DFL);
     ::close(Ends[0]);
     ::close(Ends[1]);
     Ends[0] = Ends[1] = -1;

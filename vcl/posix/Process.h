@@ -1,6 +1,7 @@
 // What a window program on POSIX does with its process, apart from any
-// toolkit: the standard error held while the display opens, and SIGTERM
-// turned into something an event loop can wait for.
+// toolkit: the standard error held while the display opens, and the
+// signals that end a program turned into something an event loop can wait
+// for.
 #pragma once
 
 #include <cstddef>
@@ -32,16 +33,18 @@ private:
 // Writes all of Data to File, as far as it takes it.
 void WriteAll(int File, const char* Data, std::size_t Size);
 
-// SIGTERM, which the desktop sends at logout, as a byte on a descriptor.
-// The handler only writes; the event loop reads and does the rest.
+// SIGTERM, which the desktop sends at logout, SIGHUP, when the terminal
+// it was started from closes, and SIGINT, Ctrl+C there, as a byte on a
+// descriptor. The handler only writes; the event loop reads and does the
+// rest. A signal the program started with ignored stays ignored.
 class TTerminationSignal {
 public:
-    // Catches SIGTERM from now on; the descriptor to watch, or -1 if none
-    // could be made (SIGTERM then ends the program as before).
+    // Catches them from now on; the descriptor to watch, or -1 if none
+    // could be made (they then end the program as before).
     static int Catch();
     // Takes what the handler wrote, after the descriptor became readable.
     static void Take();
-    // SIGTERM ends the program again.
+    // They end the program again.
     static void Release();
 };
 

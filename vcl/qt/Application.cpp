@@ -230,9 +230,10 @@ QString qt::ShownInBox(std::string_view Message)
 
 namespace {
 
-// SIGTERM, which the desktop sends at logout, closes the windows as their
-// user's close does, so that a window keeps what closing it keeps.
-// Until the toolkit goes; then SIGTERM ends the program again.
+// SIGTERM (logout), SIGHUP (its terminal closed) and SIGINT (Ctrl+C there)
+// close the windows as their user's close does, so that a window keeps
+// what closing it keeps. Until the toolkit goes; then they end the
+// program again.
 void CloseOnTermination(QApplication& Toolkit)
 {
     const int Signalled = posix::TTerminationSignal::Catch();
