@@ -1096,13 +1096,15 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_FALSE(QFileInfo(Path).isSymLink());
                         EXPECT_NE(ReadAll(Path).indexOf("[Ticks]"), -1);
                     }},
+        // Someone's FIFO is left as it is, as a folder is.
         HostileFile{"Fifo",
                     [](const QString& Path, const QString&) {
                         ASSERT_EQ(::mkfifo(QFile::encodeName(Path).constData(), 0600), 0);
                     },
                     [](const QString& Path, const QString&) {
-                        EXPECT_TRUE(QFileInfo(Path).isFile());
-                        EXPECT_NE(ReadAll(Path).indexOf("[Ticks]"), -1);
+                        struct stat Info {};
+                        ASSERT_EQ(::lstat(QFile::encodeName(Path).constData(), &Info), 0);
+                        EXPECT_TRUE(S_ISFIFO(Info.st_mode)) << "mode " << std::oct << Info.st_mode;
                     }},
         HostileFile{"Directory",
                     [](const QString& Path, const QString&) { ASSERT_TRUE(QDir().mkpath(Path)); },

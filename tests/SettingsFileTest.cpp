@@ -26,7 +26,9 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,6 +378,47 @@ TEST(RunnerSettingsFile, ASaveKeepsTheFilesModeAndLeavesAReadOnlyFileAsItIs)
     EXPECT_EQ(ModeOf(Path), 0600u);
     EXPECT_EQ(ReadAll(Target), "not the runner's");
     EXPECT_EQ(ModeOf(Target), 0444u);
+}
+
+// Anything in the file's place that is neither a plain file nor a symlink
+// is someone's, and left as it is: the save does not happen.
+TEST(RunnerSettingsFile, ASaveLeavesAFolderAFifoOrASocketInItsPlaceAlone)
+{
+    const struct {
+        const char* Name;
+        std::function<void(const fs::path&)> Make;
+        mode_t Type;
+    } Table[] = {
+        {"Folder", [](const fs::path& P) { ASSERT_TRUE(fs::create_directory(P)); }, S_IFDIR},
+        {"Fifo", [](const fs::path& P) { ASSERT_EQ(::mkfifo(P.c_str(), 0600), 0); }, S_IFIFO},
+        {"Socket",
+         [](const fs::path& P) {
+             const int Socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             ASSERT_GE(Socket, 0);
+             sockaddr_un Address{};
+             Address.sun_family = AF_UNIX;
+             ASSERT_LT(P.native().size(), sizeof Address.sun_path);
+             std::copy(P.native().begin(), P.native().end(), Address.sun_path);
+             EXPECT_EQ(::bind(Socket, reinterpret_cast<const sockaddr*>(&Address), sizeof Address), 0);
+             ::close(Socket);
+         },
+         S_IFSOCK},
+    };
+    for (const auto& Row : Table) {
+        TempFolder Folder;
+        ASSERT_TRUE(Folder.IsValid());
+        const fs::path Path = Folder.FilePath("Runner.ini");
+        Row.Make(Path);
+        EXPECT_FALSE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\n")) << Row.Name << ": saved over it";
+        struct stat Info {};
+        ASSERT_EQ(::lstat(Path.c_str(), &Info), 0) << Row.Name;
+        EXPECT_EQ(Info.st_mode & S_IFMT, Row.Type)
+            << Row.Name << ": expected type " << std::oct << Row.Type << ", received " << (Info.st_mode & S_IFMT);
+        std::vector<std::string> Names;
+        for (const auto& Entry : fs::directory_iterator(Folder.Path()))
+            Names.push_back(Entry.path().filename());
+        EXPECT_EQ(Names, (std::vector<std::string>{"Runner.ini"})) << Row.Name << ": something left beside it";
+    }
 }
 
 // A save running while another cleans up is left to finish: the stopped

@@ -163,8 +163,12 @@ struct TInPlace {
 TInPlace InPlace(int Folder, const char* Name)
 {
     struct stat Info {};
-    if (::fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(Info.st_mode))
+    if (::fstatat(Folder, Name, &Info, AT_SYMLINK_NOFOLLOW) != 0 || S_ISLNK(Info.st_mode))
         return {};
+    // A folder, a FIFO, a device or a socket in its place is someone's:
+    // left alone, as on Windows.
+    if (!S_ISREG(Info.st_mode))
+        return {true};
     // Read-only to its owner, or to this user: root may write it, but its
     // owner has made it so as to keep it.
     const bool ReadOnly = !(Info.st_mode & S_IWUSR) ||

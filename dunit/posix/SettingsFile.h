@@ -28,8 +28,9 @@ std::string ReadSettingsFile(const std::filesystem::path& Path);
 // over it, so a kill leaves the old or the new file whole and a symlink in
 // its place is replaced, never followed. The new file has the old one's
 // mode, 0600 where there was none. A file that its owner or this user may
-// not write is the user's wish to keep it: it is left as it is, and so is a
-// directory. First it removes the temporary files that killed saves left
+// not write is the user's wish to keep it: it is left as it is, and so is
+// anything else that is not a plain file or a symlink (a directory, a
+// FIFO, a device, a socket). First it removes the temporary files that killed saves left
 // beside it: only "<name>.saving-XXXXXX" files of this user that no running
 // save holds. false when nothing was written.
 bool WriteSettingsFile(const std::filesystem::path& Path, std::string_view Text);
