@@ -146,6 +146,35 @@ TEST_F(TErrorBox, IsAnAlertWhoseTextAScreenReaderReads)
     EXPECT_TRUE(Read.contains("'x' is not a valid integer value.")) << Read.toStdString();
 }
 
+// A screen reader gets the message itself, not the breaks the box lets a
+// long run wrap at: the box's name, description and value, and its text's.
+TEST_F(TErrorBox, AScreenReaderReadsALongMessageWithoutItsBreaks)
+{
+    const std::string Message = "'" + std::string(300, '9') + "' is not a valid integer value";
+    QStringList Read;
+    Boxes.OnShown = [&](QMessageBox* Box) {
+        QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Box);
+        ASSERT_TRUE(Face);
+        Read << "box name: " + Face->text(QAccessible::Name) << "box description: " + Face->text(QAccessible::Description)
+             << "box value: " + Face->text(QAccessible::Value);
+        auto* Label = Box->findChild<QLabel*>("qt_msgbox_label");
+        ASSERT_TRUE(Label);
+        QAccessibleInterface* Text = QAccessible::queryAccessibleInterface(Label);
+        ASSERT_TRUE(Text);
+        Read << "text name: " + Text->text(QAccessible::Name);
+        if (QAccessibleTextInterface* Chars = Text->textInterface())
+            Read << "text's characters: " + Chars->text(0, Chars->characterCount());
+    };
+    ASSERT_TRUE(Show(Message));
+    const QString Whole = QString::fromStdString(Message + ".");
+    bool Found = false;
+    for (const QString& Part : Read) {
+        EXPECT_FALSE(Part.contains(QChar(0x200B))) << Part.toStdString();
+        Found = Found || Part.contains(Whole);
+    }
+    EXPECT_TRUE(Found) << "no part reads the whole message: " << Read.join(" | ").toStdString();
+}
+
 std::string OneButtonLayout(const std::string& Handler)
 {
     return R"(<ui version="4.0"><widget class="QWidget" name="fOne">

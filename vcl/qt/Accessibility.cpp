@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPersistentModelIndex>
 #include <QStyle>
@@ -12,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
@@ -323,6 +326,22 @@ int TTickBoxCell::rowIndex() const
     return Tree && FSection < 0 ? Tree->RowOf(FIndex) : -1;
 }
 
+// What a box set to read as its message gives: the message, whole.
+constexpr char ReadAs[] = "vcl_readAs";
+
+class TAlert : public QAccessibleWidget {
+public:
+    explicit TAlert(QWidget* Box) : QAccessibleWidget(Box, QAccessible::AlertMessage) {}
+    QString text(QAccessible::Text Kind) const override
+    {
+        if (Kind == QAccessible::Value)
+            return widget()->property(ReadAs).toString();
+        if (Kind == QAccessible::Name)
+            return widget()->windowTitle();
+        return QAccessibleWidget::text(Kind);
+    }
+};
+
 QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
 {
     auto* Widget = qobject_cast<QWidget*>(Object);
@@ -332,6 +351,8 @@ QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
     // asked by the class it derives from.
     if (ClassName == QLatin1String(TTickBoxTreeView::staticMetaObject.className()))
         return new TTickBoxTree(static_cast<QTreeView*>(Widget));
+    if (ClassName == QLatin1String("QMessageBox") && Widget->property(ReadAs).isValid())
+        return new TAlert(Widget);
     if (ClassName == QLatin1String(TProgressBar::staticMetaObject.className()))
         return new QAccessibleWidget(Widget, QAccessible::ProgressBar);
     for (const TRoles& Entry : Roles())
@@ -358,6 +379,14 @@ void InstallOnce()
 }
 
 } // namespace
+
+void ReadsAs(QMessageBox& Box, const QString& Message)
+{
+    InstallOnce();
+    Box.setProperty(ReadAs, Message);
+    if (auto* Label = Box.findChild<QLabel*>("qt_msgbox_label"))
+        Label->setAccessibleName(Message);
+}
 
 void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAccessible::Role Inside)
 {

@@ -8,6 +8,7 @@
 #include <QSplitter>
 #include <QTreeView>
 
+class QMessageBox;
 class QWidget;
 
 namespace vcl::qt {
@@ -15,6 +16,11 @@ namespace vcl::qt {
 // A widget of ClassName (as its meta-object names it) is AsWindow while it
 // is a window, else Inside; NoRole leaves it to Qt.
 void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAccessible::Role Inside);
+
+// A message box that a screen reader reads as Message, an alert with its
+// title for a name: the box's own text may hold breaks for wrapping, or
+// be shortened. Its text's label gets Message for a name too.
+void ReadsAs(QMessageBox& Box, const QString& Message);
 
 // In a window of ClassName, the splitters' handles and the toolbars'
 // separators are separators, not the grips and fillers that a screen

@@ -346,6 +346,7 @@ void TApplication::ShowException(const std::exception& Error)
     qt::PrepareBox(Box, QStringLiteral("Error"));
     // The whole text, where the box shows a long one shortened.
     qt::CopiesOnCtrlC(Box, [Message] { return QString::fromStdString(ExceptionDisplayText(Message)); });
+    qt::ReadsAs(Box, QString::fromStdString(ExceptionDisplayText(Message)));
     Box.exec();
     if (Focused) {
         Focused->activateWindow();
