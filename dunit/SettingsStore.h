@@ -21,8 +21,9 @@ public:
     void Load(TRunnerModel& Model) const;
     // Model's settings with Place, in the design's 96-DPI pixels, into the
     // file; false when nothing was written, which only means they are not
-    // kept.
-    bool Save(const TRunnerModel& Model, const TWindowPlace& Place) const;
+    // kept. Failure, where given, then gets a line for the user that names
+    // the file and the system's reason, but for a file its user froze.
+    bool Save(const TRunnerModel& Model, const TWindowPlace& Place, std::string* Failure = nullptr) const;
 
 private:
     std::filesystem::path FPath;
@@ -32,7 +33,8 @@ private:
 namespace settings_file {
 std::filesystem::path Default();
 std::string Read(const std::filesystem::path& Path);
-bool Write(const std::filesystem::path& Path, std::string_view Text);
+// Why: the system's reason, where it has one to tell.
+bool Write(const std::filesystem::path& Path, std::string_view Text, std::string& Why);
 } // namespace settings_file
 
 } // namespace dunit

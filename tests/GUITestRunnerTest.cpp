@@ -1133,7 +1133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Settings that cannot be kept cost nothing else: the window works, and no
 // file appears anywhere instead.
-TEST_F(RunnerWindow, CopesSilentlyWhenItsSettingsCannotBeWritten)
+TEST_F(RunnerWindow, SettingsThatCannotBeWrittenCostNothingElse)
 {
     Window.reset();
     const QStringList Beside = FilesBelow(QCoreApplication::applicationDirPath());

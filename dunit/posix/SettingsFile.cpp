@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include <dirent.h>
@@ -158,6 +159,7 @@ int MakeLockedTemporary(const std::string& FilePath, std::string& Name)
 struct TInPlace {
     bool Kept = false;
     mode_t Mode = 0600;
+    bool NotAFile = false; // kept as someone's, not as the user's frozen file
 };
 
 TInPlace InPlace(int Folder, const char* Name)
@@ -168,7 +170,7 @@ TInPlace InPlace(int Folder, const char* Name)
     // A folder, a FIFO, a device or a socket in its place is someone's:
     // left alone, as on Windows.
     if (!S_ISREG(Info.st_mode))
-        return {true};
+        return {true, 0600, true};
     // Read-only to its owner, or to this user: root may write it, but its
     // owner has made it so as to keep it.
     const bool ReadOnly = !(Info.st_mode & S_IWUSR) ||
@@ -178,40 +180,49 @@ TInPlace InPlace(int Folder, const char* Name)
 
 } // namespace
 
-bool WriteSettingsFile(const fs::path& Path, std::string_view Text)
+bool WriteSettingsFile(const fs::path& Path, std::string_view Text, std::string* Why)
 {
+    const auto Failed = [Why](std::string Reason) {
+        if (Why)
+            *Why = std::move(Reason);
+        return false;
+    };
     std::error_code Error;
     const fs::path Target = fs::absolute(Path, Error).lexically_normal();
     if (Error)
-        return false;
+        return Failed(Error.message());
     const fs::path FolderPath = Target.parent_path();
     fs::create_directories(FolderPath, Error);
     if (Error)
-        return false;
+        return Failed(Error.message());
     const int Folder = ::open(FolderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (Folder < 0)
-        return false;
+        return Failed(std::strerror(errno));
     const std::string FileName = Target.filename();
     RemoveLeftovers(Folder, FileName);
     const TInPlace Old = InPlace(Folder, FileName.c_str());
     if (Old.Kept) {
         ::close(Folder);
-        return false;
+        // The user's frozen file is their wish, and says nothing.
+        return Old.NotAFile ? Failed("something that is not a plain file stands in its place") : false;
     }
     std::string Temporary;
     const int Fd = MakeLockedTemporary(Target, Temporary);
-    bool Saved = false;
-    if (Fd >= 0) {
-        // rename() replaces the name itself: a symlink there is not followed.
-        Saved = WriteWhole(Fd, Text) && (Old.Mode == 0600 || ::fchmod(Fd, Old.Mode) == 0) && ::fsync(Fd) == 0 &&
-                ::renameat(Folder, Temporary.c_str(), Folder, FileName.c_str()) == 0;
-        if (!Saved)
-            ::unlinkat(Folder, Temporary.c_str(), 0);
-        // The lock goes only now, with the file in place.
-        ::close(Fd);
+    if (Fd < 0) {
+        const int Reason = errno;
+        ::close(Folder);
+        return Failed(std::strerror(Reason));
     }
+    // rename() replaces the name itself: a symlink there is not followed.
+    const bool Saved = WriteWhole(Fd, Text) && (Old.Mode == 0600 || ::fchmod(Fd, Old.Mode) == 0) &&
+                       ::fsync(Fd) == 0 && ::renameat(Folder, Temporary.c_str(), Folder, FileName.c_str()) == 0;
+    const int Reason = errno;
+    if (!Saved)
+        ::unlinkat(Folder, Temporary.c_str(), 0);
+    // The lock goes only now, with the file in place.
+    ::close(Fd);
     ::close(Folder);
-    return Saved;
+    return Saved ? true : Failed(std::strerror(Reason));
 }
 
 } // namespace dunit::posix
@@ -220,6 +231,9 @@ namespace dunit::settings_file {
 
 std::filesystem::path Default() { return posix::DefaultSettingsPath(); }
 std::string Read(const std::filesystem::path& Path) { return posix::ReadSettingsFile(Path); }
-bool Write(const std::filesystem::path& Path, std::string_view Text) { return posix::WriteSettingsFile(Path, Text); }
+bool Write(const std::filesystem::path& Path, std::string_view Text, std::string& Why)
+{
+    return posix::WriteSettingsFile(Path, Text, &Why);
+}
 
 } // namespace dunit::settings_file

@@ -32,7 +32,8 @@ std::string ReadSettingsFile(const std::filesystem::path& Path);
 // anything else that is not a plain file or a symlink (a directory, a
 // FIFO, a device, a socket). First it removes the temporary files that killed saves left
 // beside it: only "<name>.saving-XXXXXX" files of this user that no running
-// save holds. false when nothing was written.
-bool WriteSettingsFile(const std::filesystem::path& Path, std::string_view Text);
+// save holds. false when nothing was written; then Why, where given, gets
+// the system's reason, but for a file its user froze, which says nothing.
+bool WriteSettingsFile(const std::filesystem::path& Path, std::string_view Text, std::string* Why = nullptr);
 
 } // namespace dunit::posix

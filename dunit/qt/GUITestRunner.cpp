@@ -34,12 +34,14 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iostream>
 #include <utility>
 #include <vector>
 
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
+#include <vcl/SysUtils.h>
 #include <vcl/qt/Accessibility.h>
 #include <vcl/qt/Placement.h>
 
@@ -583,8 +585,11 @@ void TGUITestRunner::SaveSettings() const
     const QList<int> Sizes = FPaneSplitter->sizes();
     TWindowPlace Place = FKeeper->ToSave(std::vector<int>(Sizes.begin(), Sizes.end()));
     Place.Maximized = isMaximized();
-    // A folder that cannot be written only means the settings are not kept.
-    FSettings.Save(FModel, Place);
+    // Not kept, the settings cost the user nothing else; but they learn
+    // why, as a Linux program says it, unless they froze the file.
+    std::string Failure;
+    if (!FSettings.Save(FModel, Place, &Failure) && !Failure.empty())
+        std::cerr << vcl::ProgramFileName() << ": " << Failure << std::endl;
 }
 
 void GUITestRunner::RunRegisteredTests()

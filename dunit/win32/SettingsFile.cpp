@@ -391,7 +391,7 @@ namespace dunit::settings_file {
 std::filesystem::path Default() { return win32::DefaultSettingsPath(); }
 std::string Read(const std::filesystem::path& Path) { return win32::ReadSettingsFile(Path.wstring()); }
 // Windows' own INI files end their lines with CR LF; the model writes LF.
-bool Write(const std::filesystem::path& Path, std::string_view Text)
+bool Write(const std::filesystem::path& Path, std::string_view Text, std::string&)
 {
     std::string Lines;
     Lines.reserve(Text.size() + Text.size() / 16);

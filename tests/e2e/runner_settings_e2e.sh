@@ -32,6 +32,21 @@ quit_runner
 expect "a read-only file survives Quit unchanged" "$(cat "$settings")" "$frozen"
 expect "a read-only file keeps its mode 0444" "$(mode "$settings")" 444
 expect "nothing left beside a read-only file" "$(others)" ""
+expect "a read-only file is kept without a word" "$(grep -c 'settings were not saved' "$runner_log" || true)" 0
+
+# Something else in the file's place is left alone, and the save says so,
+# naming the file and why, on standard error.
+for other in fifo folder; do
+    rm -rf "$settings"
+    if [ "$other" = fifo ]; then mkfifo "$settings"; else mkdir "$settings"; fi
+    : >"$runner_log"
+    start_runner
+    quit_runner "a $other in its place"
+    expect "a $other in its place: the save says why" "$(grep 'settings were not saved' "$runner_log" || true)" \
+        "RadixmillTests: The settings were not saved to $settings: something that is not a plain file stands in its place."
+done
+rm -rf "$settings"
+printf '%s\n' "$frozen" >"$settings"
 
 # Any other mode is kept: 0644 and 0640 stay so, with the settings saved.
 for kept in 644 640; do
