@@ -759,6 +759,37 @@ TEST_F(RunnerWindow, AnArrowKeyMovesABarALineAndCtrlWithItFourInTheViewsFont)
 
 // What a screen reader is given: named views in the order they stand, and
 // each tick as a checkable state.
+// A results cell reads focused only while the list has the focus, as a
+// tree row does: a screen reader tells the focus where it is.
+TEST_F(RunnerWindow, AResultsCellReadsFocusedOnlyWhileTheListHasTheFocus)
+{
+    QAccessible::setActive(true);
+    Press(Qt::Key_F9);
+    ASSERT_TRUE(Results()->currentIndex().isValid()) << "no current result after a run";
+    auto FocusedCells = [this] {
+        QAccessibleInterface* List = QAccessible::queryAccessibleInterface(Results());
+        QStringList Focused;
+        for (int Child = 0; List && Child < List->childCount(); ++Child)
+            if (QAccessibleInterface* Cell = List->child(Child); Cell && Cell->state().focused)
+                Focused << Cell->text(QAccessible::Name);
+        return Focused;
+    };
+    const struct {
+        const char* Where;
+        QWidget* Focus;
+        bool CellFocused;
+    } Table[] = {{"the tree", Tree, false}, {"the results", Results(), true},
+                 {"the details", Window->findChild<QPlainTextEdit*>("details"), false}};
+    for (const auto& Row : Table) {
+        Row.Focus->setFocus(Qt::TabFocusReason);
+        QApplication::setActiveWindow(Window.get());
+        QCoreApplication::processEvents();
+        const QStringList Focused = FocusedCells();
+        EXPECT_EQ(!Focused.isEmpty(), Row.CellFocused)
+            << "focus in " << Row.Where << ": cells read focused: " << Focused.join(", ").toStdString();
+    }
+}
+
 TEST_F(RunnerWindow, AScreenReaderGetsNamedViewsInScreenOrderAndTheTicks)
 {
     Press(Qt::Key_F9);

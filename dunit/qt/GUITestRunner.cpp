@@ -227,7 +227,9 @@ void TGUITestRunner::BuildViews()
     Counters->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
                                  style()->pixelMetric(QStyle::PM_LayoutRightMargin), 0);
 
-    FResults = new QTreeView;
+    // Its cells read focused only while it has the focus, as the tree's
+    // rows do; it has no tick boxes to read.
+    FResults = new vcl::qt::TTickBoxTreeView;
     FResults->setObjectName("results");
     FResults->setAccessibleName(Names::Results);
     FResults->setRootIsDecorated(false);

@@ -27,10 +27,10 @@ void ReadsAs(QMessageBox& Box, const QString& Message);
 // reader tells as unknown.
 void SetSeparatorsWithin(const char* ClassName);
 
-// A tree view whose rows assistive technology gets with their tick boxes:
-// each a check box that reads ticked, unticked or partly ticked, and that
-// its Toggle action ticks as Space does; the current row focused only
-// while the view has the focus. Qt's own cells give no mixed state, stay
+// A tree view whose rows assistive technology gets with their tick boxes,
+// where they have any: each a check box that reads ticked, unticked or
+// partly ticked, and that its Toggle action ticks as Space does; the
+// current row focused only while the view has the focus. Qt's own cells give no mixed state, stay
 // focused once the focus has gone, and their Toggle selects a row, by its
 // row among its siblings, another row.
 class TTickBoxTreeView : public QTreeView {
