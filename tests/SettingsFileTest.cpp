@@ -380,6 +380,43 @@ TEST(RunnerSettingsFile, ASaveKeepsTheFilesModeAndLeavesAReadOnlyFileAsItIs)
     EXPECT_EQ(ModeOf(Target), 0444u);
 }
 
+// A user's file that root saves (sudo make run-tests in the user's clone)
+// stays the user's, and so do the user's own saves after it. The user is
+// nobody's id here, which no session runs as.
+TEST(RunnerSettingsFile, RootSavingAUsersFileLeavesItTheirsAndTheirSavesGoOn)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may save a file of another user's";
+    constexpr uid_t User = 65534;
+    constexpr gid_t Group = 65534;
+    TempFolder Folder;
+    ASSERT_TRUE(Folder.IsValid());
+    ASSERT_EQ(::chown(Folder.Path().c_str(), User, Group), 0);
+    const fs::path Path = Folder.FilePath("Runner.ini");
+    WriteAll(Path, "[Ticks]\nOld/Case=1\n");
+    ASSERT_EQ(::chown(Path.c_str(), User, Group), 0);
+    ASSERT_EQ(::chmod(Path.c_str(), 0644), 0);
+
+    ASSERT_TRUE(dunit::posix::WriteSettingsFile(Path, "[Ticks]\nRoot/Case=0\n")) << "root's save";
+    struct stat Info {};
+    ASSERT_EQ(::stat(Path.c_str(), &Info), 0);
+    EXPECT_EQ(Info.st_uid, User) << "root's save took the file: owner " << Info.st_uid;
+    EXPECT_EQ(Info.st_gid, Group) << "group " << Info.st_gid;
+    EXPECT_EQ(Info.st_mode & 0777, 0644u) << "mode " << std::oct << (Info.st_mode & 0777);
+
+    // The user's own save, in a process of theirs.
+    const pid_t Child = ::fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        const bool Became = ::setgid(Group) == 0 && ::setuid(User) == 0;
+        ::_exit(Became && dunit::posix::WriteSettingsFile(Path, "[Ticks]\nUser/Case=0\n") ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+    EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0) << "the user's save after root's failed";
+    EXPECT_EQ(ReadAll(Path), "[Ticks]\nUser/Case=0\n");
+}
+
 // Anything in the file's place that is neither a plain file nor a symlink
 // is someone's, and left as it is: the save does not happen.
 TEST(RunnerSettingsFile, ASaveLeavesAFolderAFifoOrASocketInItsPlaceAlone)

@@ -160,6 +160,9 @@ struct TInPlace {
     bool Kept = false;
     mode_t Mode = 0600;
     bool NotAFile = false; // kept as someone's, not as the user's frozen file
+    // Its owner and group: root saving a user's file leaves it theirs.
+    uid_t Owner = static_cast<uid_t>(-1);
+    gid_t Group = static_cast<gid_t>(-1);
 };
 
 TInPlace InPlace(int Folder, const char* Name)
@@ -175,7 +178,7 @@ TInPlace InPlace(int Folder, const char* Name)
     // owner has made it so as to keep it.
     const bool ReadOnly = !(Info.st_mode & S_IWUSR) ||
                           (::faccessat(Folder, Name, W_OK, AT_EACCESS) != 0 && errno == EACCES);
-    return {ReadOnly, static_cast<mode_t>(Info.st_mode & 0777)};
+    return {ReadOnly, static_cast<mode_t>(Info.st_mode & 0777), false, Info.st_uid, Info.st_gid};
 }
 
 } // namespace
@@ -212,6 +215,11 @@ bool WriteSettingsFile(const fs::path& Path, std::string_view Text, std::string*
         const int Reason = errno;
         ::close(Folder);
         return Failed(std::strerror(Reason));
+    }
+    // A file of another's, which only root may replace, stays theirs, so
+    // that their own saves go on; no one else can give a file away.
+    if (Old.Owner != static_cast<uid_t>(-1) && Old.Owner != ::geteuid() && ::geteuid() == 0) {
+        [[maybe_unused]] const int Given = ::fchown(Fd, Old.Owner, Old.Group);
     }
     // rename() replaces the name itself: a symlink there is not followed.
     const bool Saved = WriteWhole(Fd, Text) && (Old.Mode == 0600 || ::fchmod(Fd, Old.Mode) == 0) &&

@@ -27,13 +27,14 @@ std::string ReadSettingsFile(const std::filesystem::path& Path);
 // Replaces Path by a new file holding Text: written beside it, then renamed
 // over it, so a kill leaves the old or the new file whole and a symlink in
 // its place is replaced, never followed. The new file has the old one's
-// mode, 0600 where there was none. A file that its owner or this user may
-// not write is the user's wish to keep it: it is left as it is, and so is
-// anything else that is not a plain file or a symlink (a directory, a
-// FIFO, a device, a socket). First it removes the temporary files that killed saves left
-// beside it: only "<name>.saving-XXXXXX" files of this user that no running
-// save holds. false when nothing was written; then Why, where given, gets
-// the system's reason, but for a file its user froze, which says nothing.
+// mode, 0600 where there was none, and, saved by root, its owner and
+// group. A file that its owner or this user may not write is the user's
+// wish to keep it: it is left as it is, and so is anything else that is
+// not a plain file or a symlink (a directory, a FIFO, a device, a socket).
+// First it removes the temporary files that killed saves left beside it:
+// only "<name>.saving-XXXXXX" files of this user that no running save
+// holds. false when nothing was written; then Why, where given, gets the
+// system's reason, but for a file its user froze, which says nothing.
 bool WriteSettingsFile(const std::filesystem::path& Path, std::string_view Text, std::string* Why = nullptr);
 
 } // namespace dunit::posix
