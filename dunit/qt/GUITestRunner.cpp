@@ -34,6 +34,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -122,6 +123,13 @@ QKeySequence KeysOf(const TShortcut& Shortcut)
                         (Shortcut.Shift ? Qt::SHIFT : Qt::KeyboardModifiers()));
 }
 
+// The runner windows shown and not yet closed.
+std::vector<const TGUITestRunner*>& Unclosed()
+{
+    static std::vector<const TGUITestRunner*> Runners;
+    return Runners;
+}
+
 } // namespace
 
 TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Parent)
@@ -140,10 +148,15 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     SummaryChanged();
     Place();
     vcl::qt::FitFrameOnScreenWhileMapped(*this);
+    // The list is made before the handler is registered, and so outlives it.
+    Unclosed().push_back(this);
+    static const bool SavesAtExit = std::atexit(&TGUITestRunner::SaveUnclosed) == 0;
+    (void)SavesAtExit;
 }
 
 TGUITestRunner::~TGUITestRunner()
 {
+    std::erase(Unclosed(), this);
     FModel.SetView(nullptr);
     // The panes' item models read FModel, which goes before QWidget's
     // destructor would delete them.
@@ -579,7 +592,15 @@ void TGUITestRunner::closeEvent(QCloseEvent* Event)
         return;
     }
     SaveSettings();
+    std::erase(Unclosed(), this);
     QWidget::closeEvent(Event);
+}
+
+void TGUITestRunner::SaveUnclosed()
+{
+    for (const TGUITestRunner* Runner : Unclosed())
+        Runner->SaveSettings();
+    Unclosed().clear();
 }
 
 void TGUITestRunner::SaveSettings() const

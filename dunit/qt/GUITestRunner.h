@@ -75,6 +75,9 @@ private:
     void FitLeast();
     void NotePlace();
     void SaveSettings() const;
+    // Saves every runner window not yet closed: when its display goes, the
+    // toolkit ends the program at once, and only exit's handlers run.
+    static void SaveUnclosed();
 
     TRunnerModel FModel;
     TSettingsStore FSettings;

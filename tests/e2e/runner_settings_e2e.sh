@@ -84,3 +84,18 @@ for signal in TERM HUP INT; do
     fi
     expect "SIG$signal leaves nothing beside the settings" "$(others)" ""
 done
+
+# Its display goes in the middle of a session, last, as it ends this
+# one: the toolkit ends the program at once (status 1), and the settings
+# are saved first.
+rm -f "$settings"
+start_runner
+untick_all
+kill "$xsession_xvfb"
+wait_ended "when its display went"
+expect "its display gone, the runner ends with status 1" "$status" 1
+if grep -q '^TestTRadixmill/TestToString=0$' "$settings" 2>/dev/null && grep -q '^Geometry=' "$settings"; then
+    ok "its display gone, the settings were saved first"
+else
+    fail "its display gone, the settings were saved first: $(tr '\n' ' ' <"$settings" 2>/dev/null || echo "no $settings")"
+fi

@@ -36,7 +36,8 @@ xsession_start() {
     # No auto-repeat (-r): on a loaded machine a key's release may come
     # late enough for the server to repeat the key, as a held key would.
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -r 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
+    xsession_xvfb=$!
+    pids+=("$xsession_xvfb")
     wait_for 60 "Xvfb ($size) to give its display" xsession_has_display || exit 1
     export DISPLAY=":$(cat "$work/display")"
     : >"$work/openbox.log"
