@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "ExtCtrls.h"
 #include "Guard.h"
@@ -78,6 +79,18 @@ TApplication& Application()
 {
     Assert(TApplication::Running() != nullptr, "No application object");
     return *TApplication::Running();
+}
+
+void TApplication::CannotCreate(const std::exception& Error)
+{
+    std::fprintf(stderr, "%s: %s\n", ProgramFileName().c_str(), ExceptionDisplayText(ExceptionMessage(Error)).c_str());
+    std::fflush(stderr);
+    try {
+        ShowException(Error);
+    } catch (...) {
+        // No box can be shown: standard error has said it.
+    }
+    std::exit(1);
 }
 
 void TApplication::HandleException(const std::exception& Error)

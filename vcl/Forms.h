@@ -64,14 +64,23 @@ public:
     void Initialize();
 
     // Creates a form; the first one created is the main form. The
-    // application owns it until it ends.
+    // application owns it until it ends. A form that cannot be made ends
+    // the program (CannotCreate).
     template <class TFormClass>
     void CreateForm(TFormClass*& Reference)
     {
-        auto Form = std::make_unique<TFormClass>();
-        Reference = Form.get();
-        AddForm(std::move(Form));
+        try {
+            auto Form = std::make_unique<TFormClass>();
+            Reference = Form.get();
+            AddForm(std::move(Form));
+        } catch (const std::exception& Error) {
+            CannotCreate(Error);
+        }
     }
+
+    // A form that could not be made: said on standard error, and in a box
+    // where the toolkit can still show one; the program ends with status 1.
+    [[noreturn]] void CannotCreate(const std::exception& Error);
 
     // Shows the main form and processes events until it is closed.
     void Run();
