@@ -34,7 +34,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <cstdlib>
 #include <iostream>
 #include <utility>
 #include <vector>
@@ -148,10 +147,13 @@ TGUITestRunner::TGUITestRunner(ITest& Root, QString SettingsPath, QWidget* Paren
     SummaryChanged();
     Place();
     vcl::qt::FitFrameOnScreenWhileMapped(*this);
-    // The list is made before the handler is registered, and so outlives it.
+    // The list is made before the saver, and so outlives it: statics go in
+    // the reverse of their making, at exit as at the end of main.
     Unclosed().push_back(this);
-    static const bool SavesAtExit = std::atexit(&TGUITestRunner::SaveUnclosed) == 0;
-    (void)SavesAtExit;
+    struct TSaver {
+        ~TSaver() { SaveUnclosed(); }
+    };
+    static const TSaver SavesAtExit;
 }
 
 TGUITestRunner::~TGUITestRunner()

@@ -76,7 +76,8 @@ private:
     void NotePlace();
     void SaveSettings() const;
     // Saves every runner window not yet closed: when its display goes, the
-    // toolkit ends the program at once, and only exit's handlers run.
+    // toolkit ends the program at once, and only exit's handlers and the
+    // statics' destructors run.
     static void SaveUnclosed();
 
     TRunnerModel FModel;
