@@ -3,7 +3,6 @@
 #include <vcl/Layout.h>
 #include <vcl/SysUtils.h>
 
-#include <climits>
 #include <fstream>
 #include <sstream>
 
@@ -48,8 +47,6 @@ const char* const Sample = R"(<?xml version="1.0" encoding="UTF-8"?>
       <widget class="vcl::TLabeledEdit" name="leOne">
        <property name="geometry"><rect><x>10</x><y>20</y><width>80</width><height>21</height></rect></property>
        <property name="LabelCaption"><string>&lt;One&gt; &#65;&#x263A;</string></property>
-       <property name="GrowLeft" stdset="0"><number>20</number></property>
-       <property name="GrowRight" stdset="0"><number>60</number></property>
       </widget>
       <!-- a comment among the controls -->
       <widget class="vcl::TButton" name="btnGo">
@@ -91,11 +88,10 @@ TEST(Layout, ReadsTheFormTheScrollBoxAndEachControl)
         vcl::TRect Bounds;
         const char* Caption;
         const char* OnClick;
-        vcl::TGrowth Growth;
     };
     const Row Expected[] = {
-        {"vcl::TLabeledEdit", "leOne", {10, 20, 80, 21}, "<One> A\xE2\x98\xBA", "", {20, 60}},
-        {"vcl::TButton", "btnGo", {100, 60, 75, 25}, "Go <now>", "btnGoClick", {0, 0}},
+        {"vcl::TLabeledEdit", "leOne", {10, 20, 80, 21}, "<One> A\xE2\x98\xBA", ""},
+        {"vcl::TButton", "btnGo", {100, 60, 75, 25}, "Go <now>", "btnGoClick"},
     };
     ASSERT_EQ(Form.Controls.size(), std::size(Expected));
     for (std::size_t I = 0; I < std::size(Expected); ++I) {
@@ -105,7 +101,6 @@ TEST(Layout, ReadsTheFormTheScrollBoxAndEachControl)
         EXPECT_EQ(Got.Bounds, Expected[I].Bounds) << Expected[I].Name;
         EXPECT_EQ(Got.Caption, Expected[I].Caption) << Expected[I].Name;
         EXPECT_EQ(Got.OnClick, Expected[I].OnClick) << Expected[I].Name;
-        EXPECT_EQ(Got.Growth, Expected[I].Growth) << Expected[I].Name;
     }
 }
 
@@ -142,45 +137,15 @@ TEST(Layout, ReadsTheConverterWindowsControlsHandlersAndTabOrder)
     EXPECT_EQ(Form.ClientName, "Client");
     std::vector<std::string> Controls;
     for (const auto& Control : Form.Controls)
-        Controls.push_back(Control.Class + " " + Control.Name + " " + Control.Caption + " " + Control.OnClick + " " +
-                           std::to_string(Control.Growth.Left) + "-" + std::to_string(Control.Growth.Right));
-    // Number and Text share what the window gains; the rest keep their place and width.
+        Controls.push_back(Control.Class + " " + Control.Name + " " + Control.Caption + " " + Control.OnClick);
     EXPECT_EQ(Controls, (std::vector<std::string>{
-                            "vcl::TLabeledEdit leBase Base  0-0",
-                            "vcl::TLabeledEdit leNumber Number  0-50",
-                            "vcl::TLabeledEdit leText Text  50-100",
-                            "vcl::TButton BtnToString To String BtnToStringClick 0-0",
-                            "vcl::TButton btnToNumber To Number btnToNumberClick 0-0",
+                            "vcl::TLabeledEdit leBase Base ",
+                            "vcl::TLabeledEdit leNumber Number ",
+                            "vcl::TLabeledEdit leText Text ",
+                            "vcl::TButton BtnToString To String BtnToStringClick",
+                            "vcl::TButton btnToNumber To Number btnToNumberClick",
                         }));
     EXPECT_EQ(Form.TabOrder, (std::vector<std::string>{"leBase", "leNumber", "leText", "BtnToString", "btnToNumber"}));
-}
-
-TEST(GrownBounds, MovesEachEdgeByItsShareOfTheWidthGained)
-{
-    struct Row {
-        const char* What;
-        vcl::TGrowth Growth;
-        int ClientWidth;
-        vcl::TRect Expected;
-    };
-    // Drawn 300 wide, the control at 10,20 80x21.
-    const Row Table[] = {
-        {"kept, wider", {0, 0}, 500, {10, 20, 80, 21}},
-        {"stretched", {0, 100}, 500, {10, 20, 280, 21}},
-        {"kept at the right", {100, 100}, 500, {210, 20, 80, 21}},
-        {"the left half", {0, 50}, 500, {10, 20, 180, 21}},
-        {"the right half", {50, 100}, 500, {110, 20, 180, 21}},
-        {"the right half of an odd gain", {50, 100}, 301, {10, 20, 81, 21}},
-        {"the design width", {0, 100}, 300, {10, 20, 80, 21}},
-        {"narrower: the design's place", {50, 100}, 100, {10, 20, 80, 21}},
-        {"the widest client area", {0, 100}, INT_MAX, {10, 20, INT_MAX - 220, 21}},
-    };
-    for (const auto& Row : Table) {
-        const vcl::TControlLayout Control{"vcl::TButton", "b", {10, 20, 80, 21}, "", "", Row.Growth};
-        EXPECT_EQ(vcl::GrownBounds(Control, 300, Row.ClientWidth), Row.Expected)
-            << Row.What << ": shares " << Row.Growth.Left << "-" << Row.Growth.Right << ", " << Row.ClientWidth
-            << " wide";
-    }
 }
 
 TEST(Layout, FailsTheAssertionCheckNamingWhatIsWrong)
@@ -203,18 +168,6 @@ TEST(Layout, FailsTheAssertionCheckNamingWhatIsWrong)
         {"<ui><widget><property name=\"geometry\"><rect><x>1</x></rect></property></widget></ui>", "Layout: no y"},
         {"<ui><widget><property name=\"DesignPosition\"><point><x>1</x><y>2px</y></point></property></widget></ui>",
          "Layout: y '2px' is not a number"},
-        {"<ui><widget><widget class=\"vcl::TButton\" name=\"b\"><property name=\"GrowRight\"><number>101</number>"
-         "</property></widget></widget></ui>",
-         "Layout: GrowRight 101 is not a share from 0 to 100"},
-        {"<ui><widget><widget class=\"vcl::TButton\" name=\"b\"><property name=\"GrowLeft\"><number>-1</number>"
-         "</property></widget></widget></ui>",
-         "Layout: GrowLeft -1 is not a share from 0 to 100"},
-        {"<ui><widget><widget class=\"vcl::TButton\" name=\"b\"><property name=\"GrowLeft\"><number>60</number>"
-         "</property><property name=\"GrowRight\"><number>40</number></property></widget></widget></ui>",
-         "Layout: b grows its left edge more than its right"},
-        {"<ui><widget><widget class=\"vcl::TButton\" name=\"b\"><property name=\"GrowLeft\"><string>half</string>"
-         "</property></widget></widget></ui>",
-         "Layout: no number"},
     };
     for (const auto& [Text, Message] : Table) {
         try {

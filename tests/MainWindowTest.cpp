@@ -16,7 +16,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -531,69 +530,47 @@ TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTh
     EXPECT_EQ(Q(Window.btnToNumber)->geometry(), MainLayout::btnToNumber);
 }
 
-// The rest of the client area beside the controls, as in the design.
-int RightMargin() { return MainLayout::Client.width() - (MainLayout::leText.x() + MainLayout::leText.width()); }
-
-void ExpectFixedControls(const TfMain& Window, const char* What)
-{
-    EXPECT_EQ(Q(Window.leBase)->geometry(), MainLayout::leBase) << What;
-    EXPECT_EQ(Q(Window.BtnToString)->geometry(), MainLayout::BtnToString) << What;
-    EXPECT_EQ(Q(Window.btnToNumber)->geometry(), MainLayout::btnToNumber) << What;
-    for (vcl::TLabeledEdit* Labeled : {Window.leBase, Window.leNumber, Window.leText})
-        EXPECT_EQ(vcl::qt::EditLabel(*Labeled)->x(), Q(Labeled)->x()) << What << ": " << Labeled->LabelCaption();
-}
-
-// Number and Text share the width the window gains; Base and the buttons
-// keep their place and width, and a window narrower than the design scrolls.
-TEST_F(ConverterWindow, NumberAndTextGrowWithTheWindowBaseAndTheButtonsKeepTheirPlace)
+// Every control keeps its design place and size, its label with it,
+// whatever room the window gives: a smaller client area scrolls, a larger
+// one leaves the room beside and below the controls empty.
+TEST_F(ConverterWindow, EveryControlKeepsItsPlaceAndSizeWhateverTheWindowsSize)
 {
     struct Row {
         const char* What;
-        QSize Client;
-        QRect Number, Text;
+        QSize Client; // empty: maximised
     };
     const Row Table[] = {
-        {"200 wider", {606, 110}, {128, 20, 221, 21}, {368, 20, 221, 21}},
-        {"301 wider, the odd pixel to Text", {707, 110}, {128, 20, 271, 21}, {418, 20, 272, 21}},
-        {"taller only", {406, 300}, MainLayout::leNumber, MainLayout::leText},
-        {"narrower, scrolling", {300, 100}, MainLayout::leNumber, MainLayout::leText},
-        {"the design size again", {406, 110}, MainLayout::leNumber, MainLayout::leText},
+        {"200 wider", {606, 110}},
+        {"wider and taller", {600, 300}},
+        {"taller only", {406, 300}},
+        {"narrower, scrolling", {300, 100}},
+        {"maximised", {}},
+        {"the design size again", {406, 110}},
     };
     QWidget* const Form = Q(Window.get());
     for (const auto& Row : Table) {
-        Form->resize(Row.Client);
+        if (Row.Client.isEmpty()) {
+            Form->showMaximized();
+        } else {
+            Form->showNormal();
+            Form->resize(Row.Client);
+        }
         QApplication::processEvents();
-        EXPECT_EQ(Q(Window->leNumber)->geometry(), Row.Number) << Row.What;
-        EXPECT_EQ(Q(Window->leText)->geometry(), Row.Text) << Row.What;
-        ExpectFixedControls(*Window, Row.What);
+        const struct {
+            vcl::TControl* Control;
+            QRect Design;
+        } Controls[] = {
+            {Window->leBase, MainLayout::leBase},           {Window->leNumber, MainLayout::leNumber},
+            {Window->leText, MainLayout::leText},           {Window->BtnToString, MainLayout::BtnToString},
+            {Window->btnToNumber, MainLayout::btnToNumber},
+        };
+        for (const auto& Control : Controls)
+            EXPECT_EQ(Q(Control.Control)->geometry(), Control.Design)
+                << Row.What << ": " << Control.Control->Name() << " in a client area of "
+                << Form->findChild<QScrollArea*>("ClientArea")->viewport()->width() << " px";
+        for (vcl::TLabeledEdit* Labeled : {Window->leBase, Window->leNumber, Window->leText})
+            EXPECT_EQ(vcl::qt::EditLabel(*Labeled)->x(), Q(Labeled)->x()) << Row.What << ": " << Labeled->LabelCaption();
     }
-}
-
-TEST_F(ConverterWindow, MaximisedItsFieldsFillTheWidthAndShowA31DigitResult)
-{
-    QWidget* const Form = Q(Window.get());
-    Form->showMaximized();
-    QApplication::processEvents();
-    ASSERT_TRUE(Form->isMaximized());
-    const int Width = Form->findChild<QScrollArea*>("ClientArea")->viewport()->width();
-    const QRect Number = Q(Window->leNumber)->geometry();
-    const QRect Text = Q(Window->leText)->geometry();
-    EXPECT_GT(Width, MainLayout::Client.width());
-    EXPECT_EQ(Text.right() + 1 + RightMargin(), Width);
-    EXPECT_EQ(Text.left() - Number.right(), MainLayout::leText.left() - MainLayout::leNumber.right());
-    EXPECT_LE(std::abs(Text.width() - Number.width()), 1);
-    ExpectFixedControls(*Window, "maximised");
-
-    Fill({"2", "2147483647", ""});
-    ASSERT_FALSE(Press(TButtonKind::ToString));
-    QLineEdit* const Shown = Q(Window->leText);
-    ASSERT_EQ(Shown->text(), QString(31, '1'));
-    // The text and the edit's inner margins, frame included.
-    EXPECT_LT(Shown->fontMetrics().horizontalAdvance(Shown->text()) + 10, Shown->width());
-
-    Form->showNormal();
-    QApplication::processEvents();
-    EXPECT_EQ(Q(Window->leText)->geometry(), MainLayout::leText);
 }
 
 // Run under a memory checker too (WindowClicksLeakNothing). The handlers

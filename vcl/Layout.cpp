@@ -245,18 +245,9 @@ std::string String(const TElement& Property)
     return S ? S->Text : std::string();
 }
 
-// A share of the width gained, in percent.
-int Share(const TElement& Property, std::string_view Key)
-{
-    const int Value = Number(&Property, "number");
-    Assert(Value >= 0 && Value <= 100,
-           [&] { return "Layout: " + std::string(Key) + " " + IntToStr(Value) + " is not a share from 0 to 100"; });
-    return Value;
-}
-
 TControlLayout Control(const TElement& Widget)
 {
-    TControlLayout Result{Widget.Attribute("class"), Widget.Attribute("name"), {}, {}, {}, {}};
+    TControlLayout Result{Widget.Attribute("class"), Widget.Attribute("name"), {}, {}, {}};
     for (const TElement& Property : Widget.Children) {
         if (Property.Name != "property")
             continue;
@@ -267,14 +258,7 @@ TControlLayout Control(const TElement& Widget)
             Result.Caption = String(Property);
         else if (Key == "OnClick")
             Result.OnClick = String(Property);
-        else if (Key == "GrowLeft")
-            Result.Growth.Left = Share(Property, Key);
-        else if (Key == "GrowRight")
-            Result.Growth.Right = Share(Property, Key);
     }
-    // A control whose left edge outran its right would turn inside out.
-    Assert(Result.Growth.Left <= Result.Growth.Right,
-           [&] { return "Layout: " + Result.Name + " grows its left edge more than its right"; });
     return Result;
 }
 
@@ -308,17 +292,6 @@ void ReadChildren(const TElement& Parent, TFormLayout& Form)
 }
 
 } // namespace
-
-TRect GrownBounds(const TControlLayout& Control, int DesignWidth, int ClientWidth)
-{
-    // 64 bits, since a share of a huge gain overflows int before the division.
-    const std::int64_t Gained = std::max(0, ClientWidth - DesignWidth);
-    const auto Part = [&](int Share) { return static_cast<int>(Gained * Share / 100); };
-    TRect Result = Control.Bounds;
-    Result.Left += Part(Control.Growth.Left);
-    Result.Width += Part(Control.Growth.Right) - Part(Control.Growth.Left);
-    return Result;
-}
 
 TFormLayout ReadLayout(std::string_view Text)
 {

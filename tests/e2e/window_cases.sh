@@ -14,6 +14,7 @@ client() {
         -e 's/^ *Absolute upper-left Y: *\([0-9-]*\)/Y=\1/p' -e 's/^ *Width: *\([0-9]*\)/WIDTH=\1/p' \
         -e 's/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
 }
+client_size() { client; echo "${WIDTH}x${HEIGHT}"; }
 # Clicks the middle of a control given by its design place and size.
 click() { click_at $((X + $1 + $3 / 2)) $((Y + $2 + $4 / 2)); }
 # Each control's "X Y WIDTH HEIGHT", unquoted, are click's four arguments.
@@ -160,4 +161,22 @@ run_cut_cases() {
     xdotool key ctrl+a ctrl+c
     expect_soon "the full field keeps 32767 characters" 32767 eval 'clipboard | wc -c'
     xdotool key --delay 0 ctrl+a BackSpace
+}
+
+# Grown past its design, the window keeps each control at its design place
+# and size: a click there still reaches that field. Then its design size
+# again.
+run_grown_cases() {
+    local design
+    design=$(client_size)
+    xdotool windowsize "$win" 600 300
+    expect_soon "grown to 600x300" 600x300 client_size
+    client
+    type_into base 16; type_into number 255; type_into text ""; to_string
+    expect "grown: Text is where it was" "$(read_back text)" FF
+    type_into text 11; to_number
+    expect "grown: Number is where it was" "$(read_back number)" 17
+    xdotool windowsize "$win" "${design%x*}" "${design#*x}"
+    expect_soon "given back its design size" "$design" client_size
+    client
 }

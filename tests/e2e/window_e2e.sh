@@ -27,7 +27,6 @@ outer() {
     read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed -e 's/.*= //' -e 's/,//g')
     echo "$((X - left)),$((Y - top)) $((WIDTH + left + right))x$((HEIGHT + top + bottom))"
 }
-client_size() { client; echo "${WIDTH}x${HEIGHT}"; }
 size_is_not() { [ "$(client_size)" != "$1" ]; }
 reactivate() { activate "$other"; activate "$win"; }
 # Sizes the window through the window manager and waits until it has its
@@ -103,6 +102,7 @@ expect "window usable after the box" "$(read_back text)" ZIK0ZJ
 # The window's shared table, which the Windows build answers too.
 run_window_cases
 run_cut_cases
+run_grown_cases
 
 # A small screen at 2x and at 1.75x: the window moves, so that all of it
 # is on the screen, and its client area is the design's at that scale.

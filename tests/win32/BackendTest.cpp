@@ -476,7 +476,9 @@ TEST_F(ConverterWindow, OpensAtTheDesignPlaceWhereItFitsElseMovedAndShrunkOntoTh
               Rect(Work.right - Width, Work.bottom - Height, Width, Height));
 }
 
-TEST_F(ConverterWindow, NumberAndTextShareTheWidthGainedWhileBaseAndTheButtonsKeepTheirPlace)
+// Every control keeps its design place and size at the window's DPI,
+// its label above it, whatever room the window gives.
+TEST_F(ConverterWindow, EveryControlKeepsItsPlaceAndSizeWhateverTheWindowsSize)
 {
     struct Row {
         const char* How;
@@ -507,17 +509,11 @@ TEST_F(ConverterWindow, NumberAndTextShareTheWidthGainedWhileBaseAndTheButtonsKe
         if (Row.Width >= S(406)) {
             ASSERT_EQ(Client.right, Row.Width);
         }
-        const int Gained = std::max(0, static_cast<int>(Client.right) - S(406));
         EXPECT_EQ(InClient(Of(fMain->leBase)), Rect(S(24), S(20), S(81), S(21)));
-        EXPECT_EQ(InClient(Of(fMain->leNumber)), Rect(S(128), S(20), S(121) + Gained / 2, S(21)));
-        EXPECT_EQ(InClient(Of(fMain->leText)), Rect(S(268) + Gained / 2, S(20), S(121) + Gained - Gained / 2, S(21)));
+        EXPECT_EQ(InClient(Of(fMain->leNumber)), Rect(S(128), S(20), S(121), S(21)));
+        EXPECT_EQ(InClient(Of(fMain->leText)), Rect(S(268), S(20), S(121), S(21)));
         EXPECT_EQ(InClient(Of(fMain->BtnToString)), Rect(S(132), S(76), S(75), S(25)));
         EXPECT_EQ(InClient(Of(fMain->btnToNumber)), Rect(S(228), S(76), S(75), S(25)));
-        // The right margin is the design's: the fields fill the width.
-        RECT Text{};
-        ::GetWindowRect(Of(fMain->leText), &Text);
-        ::MapWindowPoints(HWND_DESKTOP, Form(), reinterpret_cast<POINT*>(&Text), 2);
-        EXPECT_EQ(Text.right, std::max(Client.right, static_cast<LONG>(S(406))) - (S(406) - S(268) - S(121)));
         for (const vcl::TLabeledEdit* Edit : {fMain->leBase, fMain->leNumber, fMain->leText}) {
             RECT L{}, E{};
             ::GetWindowRect(vcl::win32::EditLabel(*Edit), &L);

@@ -46,15 +46,13 @@ expect "Shift+Tab goes back to Base, selected" "$(copy_focused)" x
 
 run_window_cases
 run_cut_cases
+run_grown_cases
 
 # The scroll bars show exactly while the client area is smaller than the
 # design: not after the window is minimised through the window manager and
 # restored, nor after it is shrunk and given back its design size.
 state() { "$here/wine-run.sh" "$build" "$wine_state_reader" Radixmill 2>/dev/null | tr -d '\r'; }
 minimised() { state | grep -q '^minimised '; }
-client_size() {
-    xwininfo -id "$win" | sed -n -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' | paste -sd x
-}
 read -r _ _ design_width design_height <<<"$MainLayout_Client"
 expect_soon "at its design size it has no scroll bars" "normal none" state
 xdotool windowminimize "$win"

@@ -1,6 +1,5 @@
 // The face's form on Qt Widgets: a window whose client area scrolls when
-// it is smaller than the design and grows its controls when it is wider.
-#include <QEvent>
+// it is smaller than the design; its controls keep their design places.
 #include <QFont>
 #include <QGuiApplication>
 #include <QIcon>
@@ -99,7 +98,6 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
     FClient->setObjectName(QString::fromStdString(Layout.ClientName));
     FClient->resize(FDesignClientSize);
     FClientArea->setWidget(FClient);
-    FClientArea->viewport()->installEventFilter(this);
     FormLayout->addWidget(FClientArea);
 
     // The first size is the design's client area, in logical pixels, so it
@@ -124,27 +122,8 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
 
 void TFormWidget::AddControl(QWidget* Control, const TControlLayout& Layout)
 {
-    FControls.push_back({Control, Layout});
-    Arrange();
-}
-
-void TFormWidget::Arrange()
-{
-    const int Width = std::max(FDesignClientSize.width(), FClientArea->viewport()->width());
-    FClient->resize(Width, FDesignClientSize.height());
-    for (const TPlaced& Placed : FControls) {
-        if (!Placed.Widget)
-            continue;
-        const TRect Bounds = GrownBounds(Placed.Layout, FDesignClientSize.width(), Width);
-        Placed.Widget->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
-    }
-}
-
-bool TFormWidget::eventFilter(QObject* Watched, QEvent* Event)
-{
-    if (Watched == FClientArea->viewport() && Event->type() == QEvent::Resize)
-        Arrange();
-    return QWidget::eventFilter(Watched, Event);
+    const TRect& Bounds = Layout.Bounds;
+    Control->setGeometry(Bounds.Left, Bounds.Top, Bounds.Width, Bounds.Height);
 }
 
 } // namespace qt

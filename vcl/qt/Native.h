@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <vector>
 
 #include <vcl/Controls.h>
 #include <vcl/Layout.h>
@@ -59,24 +58,14 @@ public:
     explicit TFormWidget(const TFormLayout& Layout);
 
     QWidget* Client() const { return FClient; }
-    // A control the client area places as it grows.
+    // A control at its design place in the client area, which keeps it
+    // there whatever the window's size.
     void AddControl(QWidget* Control, const TControlLayout& Layout);
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
-    void Arrange();
-
-    struct TPlaced {
-        QPointer<QWidget> Widget;
-        TControlLayout Layout;
-    };
-
     QScrollArea* FClientArea;
     QWidget* FClient;
     QSize FDesignClientSize;
-    std::vector<TPlaced> FControls;
 };
 
 class TEditWidget : public QLineEdit {

@@ -87,7 +87,6 @@ std::unique_ptr<TControl::TNative> ButtonNative(const TForm& Owner, const TContr
 {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Design = Layout.Bounds;
-    Native->Growth = Layout.Growth;
     // Never BS_DEFPUSHBUTTON: the button is no default button.
     Native->Window = CreateChild(L"BUTTON", 0, WS_TABSTOP | BS_PUSHBUTTON, Layout.Caption, ClientOf(Owner));
     return Native;
@@ -97,7 +96,6 @@ std::unique_ptr<TControl::TNative> EditNative(const TForm& Owner, const TControl
 {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Design = Layout.Bounds;
-    Native->Growth = Layout.Growth;
     // The label goes first: assistive technology names an edit after the
     // static text just before it.
     Native->Label = CreateChild(L"STATIC", 0, SS_LEFT | SS_NOPREFIX, Layout.Caption, ClientOf(Owner));

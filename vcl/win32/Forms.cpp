@@ -195,7 +195,6 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
     switch (Message) {
     case WM_SIZE:
         UpdateScrolling(*Form);
-        win32::PlaceControls(*Form);
         return 0;
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -229,7 +228,6 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM W, LPARAM L)
         ::SetWindowPos(Window, nullptr, Suggested.left, Suggested.top, Suggested.right - Suggested.left,
                        Suggested.bottom - Suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
         UpdateScrolling(*Form);
-        win32::PlaceControls(*Form);
         return 0;
     }
     case WM_CLOSE:
@@ -281,8 +279,8 @@ ATOM RegisterClass(const wchar_t* Name, WNDPROC Proc, bool TopLevel)
 }
 
 // The window's outer size at Dpi: the design's client area in this
-// system's frame, which need not be the design's frame (the fields would
-// grow by the difference).
+// system's frame, which need not be the design's frame (the client area
+// would be larger or smaller by the difference).
 SIZE OuterSize(const TFormLayout& Layout, UINT Dpi)
 {
     RECT Frame{0, 0, win32::Scaled(Layout.ClientSize.Width, Dpi), win32::Scaled(Layout.ClientSize.Height, Dpi)};
@@ -398,17 +396,10 @@ void PlaceControls(TForm& Form)
 {
     const auto& Native = FormNative(Form);
     const UINT Dpi = Native.Dpi;
-    RECT Client{};
-    ::GetClientRect(Native.Client, &Client);
-    // Grown at the window's DPI: the design scaled first, then the gain.
-    const int DesignWidth = Scaled(Form.Layout().ClientSize.Width, Dpi);
     for (const auto& Control : Form.Controls()) {
         const TControl::TNative& Child = Control->Native();
-        TControlLayout AtDpi;
-        AtDpi.Bounds = {Scaled(Child.Design.Left, Dpi), Scaled(Child.Design.Top, Dpi), Scaled(Child.Design.Width, Dpi),
-                          Scaled(Child.Design.Height, Dpi)};
-        AtDpi.Growth = Child.Growth;
-        const TRect R = GrownBounds(AtDpi, DesignWidth, Client.right);
+        const TRect R{Scaled(Child.Design.Left, Dpi), Scaled(Child.Design.Top, Dpi), Scaled(Child.Design.Width, Dpi),
+                      Scaled(Child.Design.Height, Dpi)};
         ::SetWindowPos(Child.Window, nullptr, R.Left, R.Top, R.Width, R.Height, SWP_NOZORDER | SWP_NOACTIVATE);
         if (Child.Label)
             ::SetWindowPos(Child.Label, nullptr, R.Left, R.Top - Scaled(LabelSpacing, Dpi) - Child.LabelSize.cy,

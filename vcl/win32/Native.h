@@ -26,7 +26,6 @@ struct TControl::TNative {
     HWND Window = nullptr;
     HWND Label = nullptr;
     TRect Design; // in the client area at 96 DPI
-    TGrowth Growth;
     SIZE LabelSize{}; // the label's text in the form's font
     bool Telling = false; // an edit's cut notice is up
 };
