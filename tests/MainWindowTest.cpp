@@ -491,7 +491,10 @@ TEST_F(ConverterWindow, PastesKeepTheirFirstLineOnly)
 // runs this on. Offscreen, a frame is 2 device pixels on each side, so 1
 // logical pixel above 1x. At 1.5x and 1.75x the client area is a pixel
 // more than the design's, which X's size steps of 2 device pixels then
-// still give whole.
+// still give whole. Where the design is wider than the screen, the window
+// takes the screen's width, and the height of the design and the
+// horizontal scroll bar (14 px), moved up as far as that needs: only the
+// one scroll bar shows.
 TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTheFreeArea)
 {
     struct Row {
@@ -505,9 +508,10 @@ TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTh
         {"netbook", 1, {188, 81, 410, 114}, {406, 110}},   // 1024x600
         {"netbook", 1.75, {175, 81, 409, 113}, {407, 111}}, // 585x343 logical; rounded up to X's size steps
         {"netbook", 2, {103, 81, 408, 112}, {406, 110}},   // 512x300
+        {"netbook", 3, {0, 73, 340, 126}, {338, 124}},     // 341x200: narrower than the design
         {"laptop", 1.5, {188, 81, 409, 113}, {407, 111}},  // 853x533; rounded up to X's size steps
         {"laptop", 3, {18, 81, 408, 112}, {406, 110}},     // 427x267, of 426.7x266.7
-        {"small", 3, {0, 81, 266, 112}, {264, 110}},       // 267x200: shrunk
+        {"small", 3, {0, 73, 266, 126}, {264, 124}},       // 267x200: narrower than the design
     };
     QScreen* Screen = QGuiApplication::primaryScreen();
     const QRect Free = vcl::qt::FreeArea(*Screen);
@@ -528,6 +532,10 @@ TEST(ConverterWindowOnScreen, OpensAtItsPlaceWhereItFitsElseMovedAndShrunkOntoTh
     // The controls keep the design's places in logical pixels, scrolling if the window had to shrink.
     EXPECT_EQ(Q(Window.leBase)->geometry(), MainLayout::leBase);
     EXPECT_EQ(Q(Window.btnToNumber)->geometry(), MainLayout::btnToNumber);
+    const auto* Area = Form->findChild<QScrollArea*>("ClientArea");
+    EXPECT_FALSE(Area->verticalScrollBar()->isVisible()) << "a vertical scroll bar in " << testing::PrintToString(Free);
+    EXPECT_EQ(Area->horizontalScrollBar()->isVisible(), Found->Client.width() < MainLayout::Client.width())
+        << "a horizontal scroll bar in " << testing::PrintToString(Free);
 }
 
 // Every control keeps its design place and size, its label with it,

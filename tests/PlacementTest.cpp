@@ -44,6 +44,32 @@ TEST(FittedInto, ShrinksToTheFreeAreaAndMovesInsideIt)
     }
 }
 
+// A client area of 400x100 with bars 15 wide and 14 high.
+TEST(ScrollingClientSize, AsksForTheRoomOfEachScrollBarThatMustShowOnly)
+{
+    struct Row {
+        const char* What;
+        vcl::TSize Room, Expected;
+    };
+    const Row Table[] = {
+        {"room for all", {1000, 600}, {400, 100}},
+        {"exactly the design", {400, 100}, {400, 100}},
+        {"narrower: the horizontal bar below", {300, 600}, {400, 114}},
+        {"narrower and just high enough for the bar", {300, 114}, {400, 114}},
+        {"lower: the vertical bar beside", {1000, 50}, {415, 100}},
+        {"lower and just wide enough for the bar", {415, 50}, {415, 100}},
+        {"narrower, and the bar leaves too little height", {300, 113}, {415, 114}},
+        {"lower, and the bar leaves too little width", {414, 50}, {415, 114}},
+        {"smaller both ways", {100, 50}, {415, 114}},
+    };
+    for (const auto& Row : Table) {
+        const vcl::TSize Got = vcl::ScrollingClientSize({400, 100}, Row.Room, {15, 14});
+        EXPECT_EQ(Got, Row.Expected) << Row.What << ": in " << Row.Room.Width << "x" << Row.Room.Height << " gave "
+                                     << Got.Width << "x" << Got.Height << ", expected " << Row.Expected.Width << "x"
+                                     << Row.Expected.Height;
+    }
+}
+
 // Offscreen, a window's frame is known as soon as it shows.
 TEST(FitFrameOnScreen, BringsTheFrameOfAWindowTooLargeOrOffTheScreenWithinIt)
 {

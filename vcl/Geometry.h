@@ -51,4 +51,17 @@ constexpr TRect FittedInto(TRect Rect, const TRect& Area)
     return Rect;
 }
 
+// The client size a client area that scrolls wants in Room, for a content
+// of Content and scroll bars Bars thick: the content, and the room of each
+// bar that must show, so that a bar that takes room from the other side
+// does not bring that side's bar too. Larger than Room where even that
+// does not fit; the window is then made to fit, and the bars show.
+constexpr TSize ScrollingClientSize(const TSize& Content, const TSize& Room, const TSize& Bars)
+{
+    bool Horizontal = Content.Width > Room.Width;
+    const bool Vertical = Content.Height + (Horizontal ? Bars.Height : 0) > Room.Height;
+    Horizontal = Content.Width + (Vertical ? Bars.Width : 0) > Room.Width;
+    return {Content.Width + (Vertical ? Bars.Width : 0), Content.Height + (Horizontal ? Bars.Height : 0)};
+}
+
 } // namespace vcl

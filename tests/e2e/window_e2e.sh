@@ -104,21 +104,33 @@ run_window_cases
 run_cut_cases
 run_grown_cases
 
-# A small screen at 2x and at 1.75x: the window moves, so that all of it
-# is on the screen, and its client area is the design's at that scale.
+# A small screen at 2x, 1.75x and 3x: the window moves, so that all of it
+# is on the screen, and its client area is the design's at that scale. At
+# 3x the design is wider than the screen: the window takes the screen's
+# width and the design's height with the horizontal scroll bar below it,
+# so that no vertical one shows.
 xsession_start 1024x600
 expect "the small screen" "$(xwininfo -root | sed -n 's/^ *-geometry \([0-9]*x[0-9]*\).*/\1/p')" 1024x600
-# All of the frame on the 1024x600 screen, and the frame known.
+# All of the frame on the 1024x600 screen, and the frame known. Qt rounds
+# the frame to whole logical pixels: openbox's border of one device pixel
+# is none at 3x, so a window put at the screen's left edge has that border
+# off the screen.
 on_small_screen() {
-    local place size left top width height
+    local place size left top width height slack
     xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '=' || return 1
     read -r place size < <(outer)
     IFS=, read -r left top <<<"$place"
     IFS=x read -r width height <<<"$size"
     echo "$place $size"
-    ((left >= 0 && top >= 0 && left + width <= 1024 && top + height <= 600))
+    slack=$(awk -v s="$scale" 'BEGIN { print (s == int(s) ? s : int(s) + 1) - 1 }')
+    ((left >= -slack && top >= 0 && left + width <= 1024 && top + height <= 600))
 }
-for scale in 2 1.75; do
+higher_than_design() {
+    client
+    echo "${WIDTH}x$HEIGHT"
+    ((HEIGHT > 3 * design_height))
+}
+for scale in 2 1.75 3; do
     QT_SCALE_FACTOR=$scale "$app" >>"$work/app.log" 2>&1 &
     scaled=$!
     pids+=($scaled)
@@ -130,6 +142,10 @@ for scale in 2 1.75; do
     # At 1.75x the design's client area is not a whole number of pixels.
     [ "$scale" != 2 ] || expect_soon "on 1024x600 at 2x the client area is the design's" \
         "$((2 * design_width))x$((2 * design_height))" client_size
+    if [ "$scale" = 3 ] && held=$(wait_for 30 "on 1024x600 at 3x a client area higher than the design" \
+        higher_than_design); then
+        ok "on 1024x600 at 3x a client area higher than the design ($held)"
+    fi
     kill "$scaled"
     wait "$scaled" 2>/dev/null || true
 done

@@ -440,7 +440,9 @@ TEST_F(ConverterWindow, OpensAtTheDesignPlaceWhereItFitsElseMovedAndShrunkOntoTh
         // Where the frame goes; a size of 0 is the design's.
         int Left, Top, Width = 0, Height = 0;
     };
-    const SIZE At192 = Outer(192);
+    const SIZE At192 = Outer(192), At288 = Outer(288);
+    const int Bar288 = ::GetSystemMetricsForDpi(SM_CYHSCROLL, 288);
+    const int Bar192 = ::GetSystemMetricsForDpi(SM_CXVSCROLL, 192);
     const Row Table[] = {
         {96, {0, 0, 1280, 800}, 188, 81},
         {144, {0, 0, 1280, 800}, 282, 122},
@@ -452,6 +454,12 @@ TEST_F(ConverterWindow, OpensAtTheDesignPlaceWhereItFitsElseMovedAndShrunkOntoTh
         {192, {0, 40, 1024, 400}, 1024 - At192.cx, 400 - At192.cy},
         // Larger than the work area: shrunk to it.
         {192, {0, 24, 800, 250}, 0, 24, 800, 226},
+        // Wider than the work area: as wide as it, and as high as the
+        // design with the horizontal scroll bar, moved up for that.
+        {288, {0, 0, 1024, 600}, 0, 600 - (At288.cy + Bar288), 1024, At288.cy + Bar288},
+        // Higher than the work area: as wide as the design with the
+        // vertical scroll bar, where it stands.
+        {192, {0, 0, 1280, 250}, 376, 0, At192.cx + Bar192, 250},
         // A work area that does not hold the design's place at all.
         {96, {1280, 0, 2304, 600}, 1280, 81},
     };

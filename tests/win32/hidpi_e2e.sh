@@ -24,14 +24,20 @@ geometry() {
         -e 's/^ *Height: *\([0-9]*\)/HEIGHT=\1/p')"
 }
 scaled() { echo $(($1 * dpi / 96)); }
+# The window's state and scroll bars, as automation reads them.
+state() { "$here/wine-run.sh" "$build" "$wine_state_reader" Radixmill 2>/dev/null | tr -d '\r'; }
 # Says where the window is, and succeeds once its client area holds the
 # controls, which reach 389 across and 101 down in the design, and all of
-# it is on the screen.
+# it is on the screen. Where the screen is narrower than the controls, it
+# holds their height, and only the horizontal scroll bar shows.
 holds_and_fits() {
+    local bars
     geometry
-    echo "a client area of ${WIDTH}x$HEIGHT at $X,$Y"
-    [ "$WIDTH" -ge "$(scaled 389)" ] && [ "$HEIGHT" -ge "$(scaled 101)" ] && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] &&
-        [ $((X + WIDTH)) -le "$screen_width" ] && [ $((Y + HEIGHT)) -le "$screen_height" ]
+    bars=$(state)
+    echo "a client area of ${WIDTH}x$HEIGHT at $X,$Y, $bars"
+    [ "$HEIGHT" -ge "$(scaled 101)" ] && [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] &&
+        [ $((X + WIDTH)) -le "$screen_width" ] && [ $((Y + HEIGHT)) -le "$screen_height" ] &&
+        { [ "$WIDTH" -ge "$(scaled 389)" ] || [ "$bars" = "normal horizontal" ]; }
 }
 
 for dpi in "$@"; do

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -103,8 +104,9 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
     // The first size is the design's client area, in logical pixels, so it
     // has the design's proportions at every scale; the window manager's
     // frame goes around it. A window's place is its frame's, in Qt as in
-    // the design; where the window does not fit there, it goes onto the
-    // screen's free area, shrunk if it must be.
+    // the design; where the window does not fit there, it moves up and left
+    // onto the screen's free area, as large as the design with the scroll
+    // bars that must show, shrunk to the area if it must be.
     resize(HeldSize(FDesignClientSize, QGuiApplication::primaryScreen()));
     if (Layout.DesignPosition) {
         const QPoint Place(Layout.DesignPosition->X, Layout.DesignPosition->Y);
@@ -112,12 +114,25 @@ TFormWidget::TFormWidget(const TFormLayout& Layout)
         if (!Screen)
             Screen = QGuiApplication::primaryScreen();
         QRect Normal(Place, HeldSize(FDesignClientSize, Screen));
-        if (Screen)
-            Normal = FittedInto(Normal, FreeArea(*Screen));
+        if (Screen) {
+            const QRect Free = FreeArea(*Screen);
+            if (!Free.contains(Normal))
+                Normal.setSize(WantedClient(Free.size()));
+            Normal = FittedInto(Normal, Free);
+        }
         resize(Normal.size());
         move(Normal.topLeft());
     }
-    FitFrameOnScreenWhileMapped(*this);
+    FitFrameOnScreenWhileMapped(*this, [this](const QSize& Room) { return WantedClient(Room); });
+}
+
+QSize TFormWidget::WantedClient(const QSize& Room) const
+{
+    const QSize Design = HeldSize(FDesignClientSize, screen());
+    const TSize Bars{FClientArea->verticalScrollBar()->sizeHint().width(),
+                     FClientArea->horizontalScrollBar()->sizeHint().height()};
+    const TSize Wanted = ScrollingClientSize({Design.width(), Design.height()}, {Room.width(), Room.height()}, Bars);
+    return {Wanted.Width, Wanted.Height};
 }
 
 void TFormWidget::AddControl(QWidget* Control, const TControlLayout& Layout)

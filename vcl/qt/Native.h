@@ -61,6 +61,8 @@ public:
     // A control at its design place in the client area, which keeps it
     // there whatever the window's size.
     void AddControl(QWidget* Control, const TControlLayout& Layout);
+    // The design's client size with the scroll bars that must show in Room.
+    QSize WantedClient(const QSize& Room) const;
 
 private:
     QScrollArea* FClientArea;

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace vcl::qt {
 
 TRect FromQt(const QRect& Rect)
@@ -50,7 +52,7 @@ TInsets FrameInsets(const QWidget& Window)
             Frame.bottom() - Client.bottom()};
 }
 
-void FitFrameOnScreen(QWidget& Window)
+void FitFrameOnScreen(QWidget& Window, const TWantedClient& Wanted)
 {
     if (Window.isMaximized() || Window.isFullScreen() || !Window.screen())
         return;
@@ -59,7 +61,8 @@ void FitFrameOnScreen(QWidget& Window)
     if (Free.contains(Frame))
         return;
     const QSize Border = FrameBorder(Window);
-    const QSize Client = Window.size().boundedTo(Free.size() - Border);
+    const QSize Room = Free.size() - Border;
+    const QSize Client = (Wanted ? Wanted(Room) : Window.size()).boundedTo(Room);
     Window.resize(Client);
     const QRect Outer = FittedInto(QRect(Frame.topLeft(), Client + Border), Free);
     Window.move(Outer.topLeft());
@@ -69,7 +72,11 @@ namespace {
 
 class TFrameFitter : public QObject {
 public:
-    explicit TFrameFitter(QWidget& Window) : QObject(&Window), FWindow(Window) { Window.installEventFilter(this); }
+    TFrameFitter(QWidget& Window, TWantedClient Wanted)
+        : QObject(&Window), FWindow(Window), FWanted(std::move(Wanted))
+    {
+        Window.installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
@@ -86,11 +93,11 @@ protected:
         case QEvent::Show:
             // On Wayland the toolkit draws the frame, and knows it only once
             // the window is up, with no event of its own.
-            QTimer::singleShot(0, this, [this] { FitFrameOnScreen(FWindow); });
+            QTimer::singleShot(0, this, [this] { FitFrameOnScreen(FWindow, FWanted); });
             [[fallthrough]];
         case QEvent::Move:
         case QEvent::Resize:
-            FitFrameOnScreen(FWindow);
+            FitFrameOnScreen(FWindow, FWanted);
             break;
         default:
             break;
@@ -100,14 +107,15 @@ protected:
 
 private:
     QWidget& FWindow;
+    TWantedClient FWanted;
     bool FEnding = false;
 };
 
 } // namespace
 
-void FitFrameOnScreenWhileMapped(QWidget& Window)
+void FitFrameOnScreenWhileMapped(QWidget& Window, TWantedClient Wanted)
 {
-    new TFrameFitter(Window);
+    new TFrameFitter(Window, std::move(Wanted));
 }
 
 } // namespace vcl::qt

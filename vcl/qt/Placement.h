@@ -2,11 +2,14 @@
 // runner window.
 #pragma once
 
+#include <QSize>
+
+#include <functional>
+
 #include <vcl/Geometry.h>
 
 class QRect;
 class QScreen;
-class QSize;
 class QWidget;
 
 namespace vcl::qt {
@@ -29,14 +32,20 @@ QSize FrameBorder(const QWidget& Window);
 // The same on each side; none until the window is shown.
 TInsets FrameInsets(const QWidget& Window);
 
+// The client size a window wants in the room its screen leaves it; by
+// default its size now.
+using TWantedClient = std::function<QSize(const QSize& Room)>;
+
 // Shrinks and moves Window so that its frame (until the frame is known,
 // its client area) lies within its screen's available area; not when
-// maximised or full screen. Call again once the frame is known.
-void FitFrameOnScreen(QWidget& Window);
+// maximised or full screen. Where it does not fit, it takes the size
+// Wanted gives, as far as the area holds it. Call again once the frame
+// is known.
+void FitFrameOnScreen(QWidget& Window, const TWantedClient& Wanted = {});
 
 // Fits Window's frame on its screen whenever the window is shown, moved or
 // resized, until a second after it is first active: the window manager
 // tells the frame some time after mapping the window.
-void FitFrameOnScreenWhileMapped(QWidget& Window);
+void FitFrameOnScreenWhileMapped(QWidget& Window, TWantedClient Wanted = {});
 
 } // namespace vcl::qt

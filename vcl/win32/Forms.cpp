@@ -101,11 +101,8 @@ void UpdateScrolling(TForm& Form)
     const int Width = Inner.right + (Style & WS_VSCROLL ? BarWidth : 0);
     const int Height = Inner.bottom + (Style & WS_HSCROLL ? BarHeight : 0);
     const SIZE Design = DesignClient(Form);
-    // A bar that shows takes room from the other direction.
-    bool Horizontal = Width < Design.cx;
-    bool Vertical = Height - (Horizontal ? BarHeight : 0) < Design.cy;
-    Horizontal = Width - (Vertical ? BarWidth : 0) < Design.cx;
-    Vertical = Height - (Horizontal ? BarHeight : 0) < Design.cy;
+    const TSize Wanted = ScrollingClientSize({Design.cx, Design.cy}, {Width, Height}, {BarWidth, BarHeight});
+    const bool Vertical = Wanted.Width > Design.cx, Horizontal = Wanted.Height > Design.cy;
     const SIZE View{Width - (Vertical ? BarWidth : 0), Height - (Horizontal ? BarHeight : 0)};
     // A bar shows while its page is smaller than the design.
     Native.Scrolled.X = std::clamp(Native.Scrolled.X, 0, std::max(0, static_cast<int>(Design.cx - View.cx)));
@@ -410,8 +407,21 @@ void PlaceControls(TForm& Form)
 RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work)
 {
     const TPoint Place = Layout.DesignPosition.value_or(TPoint{});
-    const SIZE Outer = OuterSize(Layout, Dpi);
+    SIZE Outer = OuterSize(Layout, Dpi);
     const int Left = Scaled(Place.X, Dpi), Top = Scaled(Place.Y, Dpi);
+    const RECT AtPlace{Left, Top, Left + Outer.cx, Top + Outer.cy};
+    RECT Within{};
+    ::IntersectRect(&Within, &AtPlace, &Work);
+    if (!::EqualRect(&Within, &AtPlace)) {
+        // As large as the design with the scroll bars that must show, moved
+        // up and left as far as that needs.
+        const TSize Client{Scaled(Layout.ClientSize.Width, Dpi), Scaled(Layout.ClientSize.Height, Dpi)};
+        const SIZE Frame{Outer.cx - Client.Width, Outer.cy - Client.Height};
+        const TSize Wanted = ScrollingClientSize(
+            Client, {Work.right - Work.left - Frame.cx, Work.bottom - Work.top - Frame.cy},
+            {::GetSystemMetricsForDpi(SM_CXVSCROLL, Dpi), ::GetSystemMetricsForDpi(SM_CYHSCROLL, Dpi)});
+        Outer = {Wanted.Width + Frame.cx, Wanted.Height + Frame.cy};
+    }
     return FittedInto({Left, Top, Left + Outer.cx, Top + Outer.cy}, Work);
 }
 

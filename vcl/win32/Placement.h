@@ -28,7 +28,9 @@ TInsets FrameInsets(HWND Window, UINT Dpi);
 // Window (a rectangle on the screen) shrunk to fit Work and moved inside it.
 RECT FittedInto(RECT Window, const RECT& Work);
 // Where a form of Layout opens at Dpi on a screen of that work area: the
-// design's place and outer size, scaled, fitted into Work.
+// design's place and outer size, scaled, where Work holds them; else as
+// large as the design with the scroll bars that must show, fitted into
+// Work, moved up and left as far as that needs.
 RECT DesignPlacement(const TFormLayout& Layout, UINT Dpi, const RECT& Work);
 
 } // namespace vcl::win32
