@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <atomic>
@@ -652,6 +653,77 @@ TEST_F(ConverterWindow, WhatTheLimitCutsOffAPasteIsToldInABoxOwnedByTheFormAKeyO
         DWORD_PTR Result = 0;
         EXPECT_TRUE(::SendMessageTimeoutW(Form(), WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &Result));
         EXPECT_EQ(::GetFocus(), Of(fMain->leNumber));
+    }
+}
+
+// COUNT sevens, after First and a line break if given, put on the
+// clipboard by another program: what this one put there is its own data,
+// which a paste reads without a copy.
+void CopyFromAnotherProgram(std::size_t Count, const std::wstring& First = {})
+{
+    wchar_t Self[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, Self, MAX_PATH);
+    std::wstring Command = L"\"" + (std::filesystem::path(Self).parent_path() / L"ClipboardText.exe").wstring() +
+                           L"\" " + std::to_wstring(Count) + (First.empty() ? L"" : L" " + First);
+    STARTUPINFOW Start{};
+    Start.cb = sizeof Start;
+    PROCESS_INFORMATION Process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, Command.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                 &Start, &Process))
+        << "starting " << Narrow(Command) << ": error " << ::GetLastError();
+    const DWORD Waited = ::WaitForSingleObject(Process.hProcess, 60000);
+    DWORD Exit = 1;
+    ::GetExitCodeProcess(Process.hProcess, &Exit);
+    ::CloseHandle(Process.hProcess);
+    ::CloseHandle(Process.hThread);
+    ASSERT_EQ(Waited, WAIT_OBJECT_0) << Narrow(Command) << " did not end within 60 s";
+    ASSERT_EQ(Exit, 0u) << Narrow(Command) << " did not set the clipboard";
+}
+
+std::size_t ResidentBytes()
+{
+    PROCESS_MEMORY_COUNTERS Counters{};
+    Counters.cb = sizeof Counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &Counters, sizeof Counters);
+    return Counters.WorkingSetSize;
+}
+
+// The system hands a paste another program's whole text, however little
+// of it the field takes; the paste lets that copy go before it returns,
+// not at the clipboard's next opening, which may never come.
+TEST_F(ConverterWindow, APasteOfAnotherProgramsMegabytesKeepsNoCopyOfThem)
+{
+    struct Row {
+        const char* How;
+        const wchar_t* First; // the first line before the sevens, if any
+        bool Told;
+        std::size_t Kept;
+    };
+    constexpr std::size_t Sevens = 10'000'000;
+    const Row Table[] = {
+        {"a paste the limit cuts", L"", true, 32767},
+        {"a paste whose first line fits", L"42", false, 2},
+    };
+    // What the first paste and box load, loaded.
+    ASSERT_NO_FATAL_FAILURE(CopyFromAnotherProgram(40000));
+    Paste(fMain->leNumber, 0, 0, false);
+    for (const Row& Row : Table) {
+        SCOPED_TRACE(Row.How);
+        ASSERT_NO_FATAL_FAILURE(CopyFromAnotherProgram(Sevens, Row.First));
+        fMain->leNumber->SetText("");
+        // Each row counts its own paste: whatever the system still keeps
+        // of an earlier one goes at an opening of the clipboard.
+        if (::OpenClipboard(nullptr))
+            ::CloseClipboard();
+        const std::size_t Before = ResidentBytes();
+        const TSeenBox Box = Paste(fMain->leNumber, 0, 0, false);
+        const std::size_t After = ResidentBytes();
+        EXPECT_EQ(Box.Shown, Row.Told) << Box.Text;
+        EXPECT_EQ(fMain->leNumber->Text().size(), Row.Kept);
+        // The text is 20 MB in the clipboard's UTF-16; the field's share
+        // and the box are well under a quarter of it.
+        EXPECT_LT(After, Before + Sevens / 2)
+            << "resident before the paste: " << Before / 1024 << " KB, after it: " << After / 1024 << " KB";
     }
 }
 

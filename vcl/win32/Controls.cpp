@@ -49,6 +49,11 @@ bool FirstLineOfClipboard(HWND Window, std::wstring& Text, std::size_t Most)
             ::GlobalUnlock(Data);
         }
     ::CloseClipboard();
+    // Wine keeps the whole text it handed over, another program's, in this
+    // process until the clipboard is next opened here: after a paste of
+    // megabytes, opened again at once, not at a paste that may never come.
+    if (::OpenClipboard(Window))
+        ::CloseClipboard();
     return Found;
 }
 
