@@ -25,7 +25,9 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -575,6 +577,132 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsPlace{"FolderItsUserCannotWrite", false, false, nullptr,
                                     "home/.config/RadixmillTests.ini"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
+
+// Writes Text to an open file of /proc/self; false where it cannot.
+bool WriteProc(const char* Name, const std::string& Text)
+{
+    const int Fd = ::open(Name, O_WRONLY | O_CLOEXEC);
+    const bool Written = Fd >= 0 && ::write(Fd, Text.data(), Text.size()) == static_cast<ssize_t>(Text.size());
+    if (Fd >= 0)
+        ::close(Fd);
+    return Written;
+}
+
+constexpr char OldSettings[] = "[Ticks]\nOld/Case=1\n";
+
+// A small file system of this process's own at Folder, holding the old
+// settings, filled up: root's in a mount namespace of its own, else in a
+// user namespace too. Nothing of it outlives the process.
+bool MountFullDisk(const fs::path& Folder)
+{
+    if (::geteuid() != 0) {
+        const std::string Uid = std::to_string(::geteuid()), Gid = std::to_string(::getegid());
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteProc("/proc/self/setgroups", "deny") ||
+            !WriteProc("/proc/self/uid_map", Uid + " " + Uid + " 1") ||
+            !WriteProc("/proc/self/gid_map", Gid + " " + Gid + " 1"))
+            return false;
+    } else if (::unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", Folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        return false;
+    std::ofstream(Folder / "RadixmillTests.ini") << OldSettings;
+    std::ofstream Filler(Folder / "filler", std::ios::binary);
+    const std::string Block(4096, 'x');
+    while (Filler.write(Block.data(), Block.size()))
+        ;
+    return true;
+}
+
+// A save that fails keeps the old file and says why in the system's words.
+// Each row runs in a process of its own: as nobody where root could write
+// any folder, and with a file system of its own for the full disk.
+TEST(RunnerSettingsFile, ASaveThatFailsKeepsTheOldFileAndSaysWhy)
+{
+    enum class TFault { None, AsUser, FullDisk };
+    const struct {
+        const char* What;
+        const char* File;
+        std::function<void(const fs::path&)> Make;
+        TFault Fault;
+        const char* Why;
+    } Table[] = {
+        {"~/.config is a file", "home/.config/RadixmillTests.ini",
+         [](const fs::path& F) {
+             fs::create_directory(F / "home");
+             std::ofstream(F / "home/.config") << "x";
+         },
+         TFault::None, "Not a directory"},
+        {"an unwritable HOME", "home/.config/RadixmillTests.ini",
+         [](const fs::path& F) {
+             fs::create_directory(F / "home");
+             ::chmod((F / "home").c_str(), 0555);
+         },
+         TFault::AsUser, "Permission denied"},
+        {"a read-only folder", "config/RadixmillTests.ini",
+         [](const fs::path& F) {
+             fs::create_directory(F / "config");
+             std::ofstream(F / "config/RadixmillTests.ini") << OldSettings;
+             ::chmod((F / "config/RadixmillTests.ini").c_str(), 0644);
+             ::chmod((F / "config").c_str(), 0555);
+             // The user's own, in their folder that they made read-only.
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::chown((F / "config/RadixmillTests.ini").c_str(), 65534, 65534), 0);
+                 EXPECT_EQ(::chown((F / "config").c_str(), 65534, 65534), 0);
+             }
+         },
+         TFault::AsUser, "Permission denied"},
+        {"a full disk", "disk/RadixmillTests.ini", [](const fs::path& F) { fs::create_directory(F / "disk"); },
+         TFault::FullDisk, "No space left on device"},
+    };
+    for (const auto& Row : Table) {
+        TempFolder Folder;
+        ASSERT_TRUE(Folder.IsValid());
+        // Open to the user the row may run as.
+        ASSERT_EQ(::chmod(Folder.Path().c_str(), 0755), 0);
+        Row.Make(Folder.Path());
+        const fs::path Path = Folder.FilePath(Row.File);
+        // The full disk's file is written on it.
+        const std::string Before = Row.Fault == TFault::FullDisk ? OldSettings : ReadAll(Path);
+        int Pipe[2];
+        ASSERT_EQ(::pipe(Pipe), 0);
+        const pid_t Child = ::fork();
+        ASSERT_GE(Child, 0);
+        if (Child == 0) {
+            ::close(Pipe[0]);
+            bool Ready = true;
+            if (Row.Fault == TFault::AsUser && ::geteuid() == 0)
+                Ready = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+            if (Row.Fault == TFault::FullDisk)
+                Ready = MountFullDisk(Path.parent_path());
+            std::string Why;
+            const bool Saved = Ready && dunit::posix::WriteSettingsFile(Path, "[Ticks]\nNew/Case=0\n", &Why);
+            const std::string Kept = ReadAll(Path);
+            const std::string Told = std::string(Ready ? "" : "cannot set up\n") + (Saved ? "saved" : "not saved") +
+                                     "\n" + Why + "\n" + (Kept == Before ? "kept" : "changed to " + Kept);
+            const bool Sent = ::write(Pipe[1], Told.data(), Told.size()) == static_cast<ssize_t>(Told.size());
+            ::_exit(Sent ? 0 : 1);
+        }
+        ::close(Pipe[1]);
+        std::string Told;
+        char Buffer[512];
+        for (ssize_t N; (N = ::read(Pipe[0], Buffer, sizeof Buffer)) > 0;)
+            Told.append(Buffer, static_cast<std::size_t>(N));
+        ::close(Pipe[0]);
+        int Status = 0;
+        ASSERT_EQ(::waitpid(Child, &Status, 0), Child);
+        if (Told.starts_with("cannot set up") && Row.Fault == TFault::FullDisk) {
+            std::cout << "[ SKIPPED  ] " << Row.What << ": no file system of its own may be mounted here\n";
+            continue;
+        }
+        EXPECT_EQ(Told, std::string("not saved\n") + Row.Why + "\nkept") << Row.What;
+        // What nobody made in the row's folders goes with the folder.
+        std::error_code Ignored;
+        fs::permissions(Folder.Path() / "home", fs::perms::owner_all, fs::perm_options::add, Ignored);
+        fs::permissions(Folder.Path() / "config", fs::perms::owner_all, fs::perm_options::add, Ignored);
+    }
+}
 
 TEST(RunnerSettingsFile, SavedIntoAConfigFolderThatDoesNotYetExist)
 {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <numeric>
 #include <string>
@@ -10,6 +11,7 @@
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
+#include <vcl/SysUtils.h>
 #include <vcl/win32/CommonControls.h>
 #include <vcl/win32/Placement.h>
 #include <vcl/win32/Text.h>
@@ -425,13 +427,13 @@ LRESULT TGUITestRunner::Handle(UINT Message, WPARAM W, LPARAM L)
         // The system may end the process once this returns: what closing
         // would keep is kept now, in the middle of a run too.
         if (W)
-            SaveSettings();
+            SaveSettings(false);
         return 0;
     case WM_CLOSE:
         // Not in the middle of a run: the window closes once it has ended.
         if (!FModel.AskToClose())
             return 0;
-        SaveSettings();
+        SaveSettings(true);
         ::DestroyWindow(FWindow);
         return 0;
     case WM_ACTIVATE:
@@ -665,7 +667,7 @@ void TGUITestRunner::PlaceOnScreen()
 }
 
 // The normal client area on the screen, as on every platform.
-void TGUITestRunner::SaveSettings() const
+void TGUITestRunner::SaveSettings(bool Tell) const
 {
     WINDOWPLACEMENT Placement{};
     Placement.length = sizeof Placement;
@@ -687,8 +689,12 @@ void TGUITestRunner::SaveSettings() const
                              Client.Height,
                              ::IsZoomed(FWindow) != FALSE,
                              {FHeights.begin(), FHeights.end()}};
-    // A folder that cannot be written only means the settings are not kept.
-    FSettings.Save(FModel, ScaledPlace(Place, static_cast<int>(FDpi), DesignDpi));
+    // Not kept, the settings cost the user nothing else; but they learn
+    // why, as a Windows program tells it, unless they froze the file.
+    std::string Failure;
+    if (!FSettings.Save(FModel, ScaledPlace(Place, static_cast<int>(FDpi), DesignDpi), &Failure) && Tell &&
+        !Failure.empty())
+        vcl::win32::ShowWarning(FWindow, Failure, std::filesystem::path(vcl::ProgramFileName()).stem().string());
 }
 
 // The kept place, from the design's pixels into the window's at its DPI.

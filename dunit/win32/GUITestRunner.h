@@ -93,7 +93,9 @@ private:
     // The least client area, as far as the screen has room for it, with
     // the frame around it.
     POINT LeastOuterSize() const;
-    void SaveSettings() const;
+    // Where the settings cannot be saved, a box says why if Tell; at the
+    // session's end there is no time for one.
+    void SaveSettings(bool Tell) const;
     TWindowPlace KeptPlace() const;
     void KeepPainting();
 

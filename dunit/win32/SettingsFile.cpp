@@ -333,6 +333,27 @@ DWORD KeptAttributes(const std::wstring& Path)
 
 constexpr ULONGLONG RenameWaitMilliseconds = 3000;
 
+// The system's words for Error, without the full stop and line break it
+// ends them with.
+std::string SystemReason(DWORD Error)
+{
+    wchar_t* Text = nullptr;
+    const DWORD Length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, Error, 0,
+        reinterpret_cast<wchar_t*>(&Text), 0, nullptr);
+    std::wstring Words(Text ? Text : L"", Text ? Length : 0);
+    ::LocalFree(Text);
+    while (!Words.empty() && (Words.back() == L'\n' || Words.back() == L'\r' || Words.back() == L'.' || Words.back() == L' '))
+        Words.pop_back();
+    if (!Words.empty())
+        return vcl::win32::Narrow(Words);
+    std::string Number = "error ";
+    Number += std::to_string(Error);
+    return Number;
+}
+
+constexpr char NotAFile[] = "something that is not a plain file stands in its place";
+
 // A rename fails for a moment while a reader or another save has the file
 // open; one over a directory or a read-only file fails for good.
 bool WorthRetrying(DWORD Error, const std::wstring& Target)
@@ -343,21 +364,33 @@ bool WorthRetrying(DWORD Error, const std::wstring& Target)
 
 } // namespace
 
-bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
+bool WriteSettingsFile(const std::wstring& Path, std::string_view Text, std::string* Why)
 {
+    const auto Failed = [Why](std::string Reason) {
+        if (Why)
+            *Why = std::move(Reason);
+        return false;
+    };
     const std::wstring Full = FullPath(Path);
     // A device's name is no file to save to.
     if (Full.empty() || Full.starts_with(L"\\\\.\\"))
-        return false;
+        return Failed(NotAFile);
     const fs::path Target(Full);
     const fs::path Folder = Target.parent_path();
     const std::wstring FileName = Target.filename().wstring();
-    if (FileName.empty() || !MayBeReplaced(Full))
-        return false;
+    if (FileName.empty())
+        return Failed(NotAFile);
+    if (!MayBeReplaced(Full)) {
+        // The user's read-only file is their wish, and says nothing.
+        const DWORD Attributes = ::GetFileAttributesW(Full.c_str());
+        return Attributes & FILE_ATTRIBUTE_DIRECTORY ? Failed(NotAFile) : false;
+    }
     std::error_code Error;
     fs::create_directories(Folder, Error);
+    if (Error)
+        return Failed(SystemReason(static_cast<DWORD>(Error.value())));
     if (!fs::is_directory(Folder, Error))
-        return false;
+        return Failed(SystemReason(ERROR_DIRECTORY));
     RemoveLeftovers(Folder, FileName);
     const DWORD Attributes = KeptAttributes(Full);
     // A reader (an editor, a virus scanner, a backup) may hold the file
@@ -367,10 +400,11 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
     for (int Attempt = 0;; ++Attempt) {
         const HANDLE Handle = MakeTemporary(Folder, FileName, Attributes);
         if (Handle == INVALID_HANDLE_VALUE)
-            return false;
+            return Failed(SystemReason(::GetLastError()));
         if (!WriteWhole(Handle, Text)) {
+            const DWORD Failure = ::GetLastError();
             Discard(Handle);
-            return false;
+            return Failed(SystemReason(Failure));
         }
         if (RenameOver(Handle, Full)) {
             ::CloseHandle(Handle);
@@ -378,8 +412,10 @@ bool WriteSettingsFile(const std::wstring& Path, std::string_view Text)
         }
         const DWORD Failure = ::GetLastError();
         Discard(Handle);
+        if (!MayBeReplaced(Full))
+            return ::GetFileAttributesW(Full.c_str()) & FILE_ATTRIBUTE_DIRECTORY ? Failed(NotAFile) : false;
         if (::GetTickCount64() >= GiveUp || !WorthRetrying(Failure, Full))
-            return false;
+            return Failed(SystemReason(Failure));
         ::Sleep(static_cast<DWORD>(std::min(10 << std::min(Attempt, 4), 100)));
     }
 }
@@ -391,7 +427,7 @@ namespace dunit::settings_file {
 std::filesystem::path Default() { return win32::DefaultSettingsPath(); }
 std::string Read(const std::filesystem::path& Path) { return win32::ReadSettingsFile(Path.wstring()); }
 // Windows' own INI files end their lines with CR LF; the model writes LF.
-bool Write(const std::filesystem::path& Path, std::string_view Text, std::string&)
+bool Write(const std::filesystem::path& Path, std::string_view Text, std::string& Why)
 {
     std::string Lines;
     Lines.reserve(Text.size() + Text.size() / 16);
@@ -400,7 +436,7 @@ bool Write(const std::filesystem::path& Path, std::string_view Text, std::string
             Lines += '\r';
         Lines += C;
     }
-    return win32::WriteSettingsFile(Path.wstring(), Lines);
+    return win32::WriteSettingsFile(Path.wstring(), Lines, &Why);
 }
 
 } // namespace dunit::settings_file

@@ -39,7 +39,8 @@ std::string ReadSettingsFile(const std::wstring& Path);
 // First it removes what killed saves left beside it: only
 // "<name>.saving-XXXXXX" files that no running save holds. false when it
 // cannot be written, and for a directory or a read-only file in its place,
-// which are left as they are.
-bool WriteSettingsFile(const std::wstring& Path, std::string_view Text);
+// which are left as they are; then Why, if given, says why in the system's
+// words, but for a read-only file, which its user made so to keep it.
+bool WriteSettingsFile(const std::wstring& Path, std::string_view Text, std::string* Why = nullptr);
 
 } // namespace dunit::win32

@@ -365,6 +365,62 @@ TEST_F(SettingsFolder, ASaveIntoAFolderItCannotWriteFailsAndWritesNothing)
     EXPECT_EQ(FilesIn(Folder), (std::vector<std::string>{"Runner.ini"}));
 }
 
+// A save that fails says why in the system's words, and for something in
+// the file's place that is no plain file, that it is left alone; the file
+// its user made read-only is their wish, and says nothing.
+TEST_F(SettingsFolder, ASaveThatFailsSaysWhyButAReadOnlyFileSaysNothing)
+{
+    const std::string NotAFile = "something that is not a plain file stands in its place";
+    const struct {
+        const char* What;
+        std::function<std::wstring()> Make; // the path to save to
+        bool Unwritable;                    // the folder, where this system can make it so
+        std::string Why;                    // empty: any of the system's words
+        bool Silent;
+    } Table[] = {
+        {"a folder in its place", [&] { ::CreateDirectoryW(Path.c_str(), nullptr); return Path; }, false, NotAFile, false},
+        {"a device's name", [] { return std::wstring(L"\\\\.\\NUL"); }, false, NotAFile, false},
+        {"its folder's place taken by a file",
+         [&] {
+             WriteAll(Root + L"\\config", "x");
+             return Root + L"\\config\\Runner.ini";
+         },
+         false, "", false},
+        {"a read-only file",
+         [&] {
+             WriteAll(Path, "[Ticks]\nOld/Case=1\n");
+             ::SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_READONLY);
+             return Path;
+         },
+         false, "", true},
+        // Last: the folder stays so.
+        {"a folder it cannot write", [&] { return Path; }, true, "", false},
+    };
+    for (const auto& Row : Table) {
+        SCOPED_TRACE(Row.What);
+        // What the row before left in the file's place.
+        ::RemoveDirectoryW(Path.c_str());
+        ::SetFileAttributesW(Path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileW(Path.c_str());
+        const std::wstring Target = Row.Make();
+        if (Row.Unwritable) {
+            WriteAll(Path, "[Ticks]\nOld/Case=1\n");
+            MakeUnwritable(Folder);
+            if (IsSkipped())
+                continue;
+        }
+        std::string Why;
+        EXPECT_FALSE(WriteSettingsFile(Target, Saved, &Why));
+        if (Row.Silent)
+            EXPECT_EQ(Why, "");
+        else if (!Row.Why.empty())
+            EXPECT_EQ(Why, Row.Why);
+        else
+            EXPECT_TRUE(!Why.empty() && !Why.starts_with("error ") && Why.back() != '.' && Why.back() != '\n')
+                << "the system's words, received '" << Why << "'";
+    }
+}
+
 TEST_F(SettingsFolder, ReadsOnlyTheFirst64KiBAndNoLineCutThere)
 {
     const std::size_t Max = dunit::MaxSettingsSize;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The runner's settings file where its user meets it: the real
 # RadixmillTests.exe under Wine on an X server under openbox, beside a copy
-# of the program. A file made read-only survives closing as it was; any
+# of the program. A file made read-only survives closing as it was; a
+# folder in its place too, and a box says why it was not saved; any
 # other keeps its Unix mode; the end of the session (WM_ENDSESSION, which
 # 'wineboot --end-session' sends) saves as closing the window does.
 # runner_settings_e2e.sh PROGRAM STATUSBARTEXT BUILD
@@ -39,6 +40,38 @@ quit_runner "read-only"
 expect "a read-only file survives closing unchanged" "$(cat "$settings")" "$frozen"
 expect "a read-only file keeps its mode 0444" "$(mode "$settings")" 444
 expect "nothing left beside a read-only file" "$(others)" ""
+
+# A folder in its place is left alone, and closing says so in a box that
+# names the file and the reason; its OK ends the runner.
+box_of_runner() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null); do
+        [ "$id" = "$win" ] && continue
+        is_active "$id" >/dev/null && { echo "$id"; return 0; }
+        xdotool windowactivate "$id" 2>/dev/null || true
+    done
+    return 1
+}
+box_copy() { xdotool key ctrl+c; [ -n "$(clipboard)" ] && clipboard; }
+rm -f "$settings"
+mkdir "$settings"
+start_runner
+wine_settled "$win"
+activate "$win"
+xdotool key alt+F4
+if wait_for 30 "a folder in its place: a box on closing" box_of_runner >/dev/null; then
+    clipboard_clear
+    told=$(wait_for 30 "a folder in its place: the box's text to copy" box_copy) || told=
+    case $told in
+        *"The settings were not saved to "*'\RadixmillTests.ini: something that is not a plain file stands in its place.'*)
+            ok "a folder in its place: the box says where and why" ;;
+        *) fail "a folder in its place: the box says where and why: received '$told'" ;;
+    esac
+    xdotool key Return
+fi
+wine_ended "$runner" "a folder in its place: OK on the box ends the runner"
+expect "a folder in its place is left as it was" "$(find "$settings" -printf '%y %P\n')" "d "
+rmdir "$settings"
 
 # Any other is saved: a 0644 file stays 0644, with the settings in it.
 printf '[Ticks]\n' >"$settings"

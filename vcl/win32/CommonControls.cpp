@@ -5,7 +5,10 @@
 #include <numeric>
 #include <utility>
 
+#include <vcl/win32/Text.h>
 #include <vcl/win32/Widgets.h>
+
+#include "Native.h"
 
 namespace vcl::win32 {
 
@@ -81,6 +84,11 @@ void TellColoursChanged(HWND Window, WPARAM W, LPARAM L)
 void PostLater(HWND Window, UINT Message)
 {
     ::PostMessageW(Window, Message, 0, 0);
+}
+
+void ShowWarning(HWND Owner, const std::string& Text, const std::string& Caption)
+{
+    ShowBox(Owner, Wide(Text), Wide(Caption), MB_OK | MB_ICONWARNING);
 }
 
 TTreeView::TTreeView(HWND Parent, const std::wstring& Name)

@@ -31,6 +31,9 @@ void TellColoursChanged(HWND Window, WPARAM W, LPARAM L);
 // Message (without parameters) for Window's message loop to hand it
 // later; to a null window, it wakes the loop.
 void PostLater(HWND Window, UINT Message);
+// The system's warning box over Owner, which waits for its OK; Ctrl+C in
+// it copies its caption and text, as in an error box.
+void ShowWarning(HWND Owner, const std::string& Text, const std::string& Caption);
 
 // The object a window of its own answers for, from the window's
 // WM_NCCREATE, where it comes as the creation parameter and its Own member
