@@ -86,11 +86,16 @@ protected:
         case QEvent::Show:
             // On Wayland the toolkit draws the frame, and knows it only once
             // the window is up, with no event of its own.
-            QTimer::singleShot(0, this, [this] { FitFrameOnScreen(FWindow); });
-            [[fallthrough]];
+            QTimer::singleShot(0, this, [this] { Fit(); });
+            Fit();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-            FitFrameOnScreen(FWindow);
+            // Once the window is active and framed, a place the window
+            // manager gives is the user's: a maximise may come as its place
+            // and frame before its state (xfwm4), and a fit would undo it.
+            if (!FEnding || FFramed == TInsets{})
+                Fit();
             break;
         default:
             break;
@@ -99,8 +104,15 @@ protected:
     }
 
 private:
+    void Fit()
+    {
+        FitFrameOnScreen(FWindow);
+        FFramed = FrameInsets(FWindow);
+    }
+
     QWidget& FWindow;
     bool FEnding = false;
+    TInsets FFramed; // the frame at the last fit; none until it is told
 };
 
 } // namespace
