@@ -107,12 +107,14 @@ private:
     void Fit()
     {
         FitFrameOnScreen(FWindow);
-        FFramed = FrameInsets(FWindow);
+        // A window opened maximised is fitted once it is first normal.
+        if (!FWindow.isMaximized() && !FWindow.isFullScreen())
+            FFramed = FrameInsets(FWindow);
     }
 
     QWidget& FWindow;
     bool FEnding = false;
-    TInsets FFramed; // the frame at the last fit; none until it is told
+    TInsets FFramed; // the frame at the last normal fit; none until told
 };
 
 } // namespace
