@@ -207,34 +207,48 @@ std::string WindowTitle(std::string_view FileName)
 }
 
 TPlaceKeeper::TPlaceKeeper(const TRect& Opened, bool Maximized)
-    : FNormal(Opened), FPrevious(Opened), FState(Maximized ? TWindowState::Maximized : TWindowState::Normal)
+    : FNormal(Opened), FBefore(Opened), FState(Maximized ? TWindowState::Maximized : TWindowState::Normal)
 {
+}
+
+static bool SameSize(const TRect& A, const TRect& B)
+{
+    return A.Width == B.Width && A.Height == B.Height;
 }
 
 std::optional<TRect> TPlaceKeeper::Told(const TRect& Client, TWindowState State)
 {
     const TWindowState Was = std::exchange(FState, State);
-    if (State == TWindowState::Maximized) {
-        // Maximised at the last normal place: either that was the maximised
-        // place told before its state, or the state comes before its place,
-        // which then follows.
-        if (Was == TWindowState::Normal)
-            FDoubtful = Client == FNormal;
-        else if (FDoubtful && Client != FNormal)
-            FDoubtful = false;
-        FMaximized = Client;
-        return std::nullopt;
-    }
     if (State == TWindowState::Minimized)
         return std::nullopt;
+    if (State == TWindowState::Maximized) {
+        if (Was != TWindowState::Maximized) {
+            // Maximised at the last normal place: either the state came
+            // first, and the maximised place follows, or that place was the
+            // maximised one, told (in one step or more) before its state.
+            FDoubtful = Client == FNormal && !SameSize(FBefore, FNormal);
+            FMaximized = Client;
+        } else if (FDoubtful && SameSize(Client, FBefore)) {
+            // Back to the earlier size while still maximised: the restore
+            // is told before its state, as the maximise was.
+            FNormal = FBefore;
+            FDoubtful = false;
+        } else if (!SameSize(Client, FNormal)) {
+            // A place of the normal size is the normal one told before its
+            // state, whichever way the state goes; any other is maximised.
+            FDoubtful = false;
+            FMaximized = Client;
+        }
+        return std::nullopt;
+    }
     if (std::exchange(FDoubtful, false))
-        FNormal = FPrevious;
-    const bool LeftAsMaximized =
-        FMaximized && Client.Width == FMaximized->Width && Client.Height == FMaximized->Height;
+        FNormal = FBefore;
     if (Was == TWindowState::Maximized && Client != FNormal)
         return FNormal;
+    const bool LeftAsMaximized = FMaximized && SameSize(Client, *FMaximized);
     if (!LeftAsMaximized && Client != FNormal) {
-        FPrevious = FNormal;
+        if (!SameSize(Client, FNormal))
+            FBefore = FNormal;
         FNormal = Client;
     }
     return std::nullopt;
@@ -242,7 +256,7 @@ std::optional<TRect> TPlaceKeeper::Told(const TRect& Client, TWindowState State)
 
 const TRect& TPlaceKeeper::Normal() const
 {
-    return FDoubtful ? FPrevious : FNormal;
+    return FDoubtful ? FBefore : FNormal;
 }
 
 TWindowPlace TPlaceKeeper::ToSave(std::vector<int> Panes) const

@@ -162,11 +162,14 @@ TRect FittedPlace(TRect Wanted, int LeastWidth, int LeastHeight, const TInsets& 
 
 // The window's normal place, kept apart from its maximised state. The view
 // tells it each place the window takes and the state it is in then, as it
-// is told them; only normal places are kept. A normal place the size of
-// the last maximised one is a window manager's that left the window as it
-// was, not the user's; a place seen just before the maximised state, and
-// the same as it, was the maximised one told before its state, unless
-// another maximised place follows.
+// is told them; only normal places are kept. A window manager may tell the
+// places of a change of state before the state or after it, and in steps
+// (the size, then the place). A normal place the size of the last
+// maximised one is a window manager's that left the window as it was, not
+// the user's; the places seen just before the maximised state, the last
+// the same as it, were the maximised one told before its state, unless a
+// maximised place of another size follows; a place of the normal size told
+// while maximised is the normal one told before its state.
 enum class TWindowState { Normal, Maximized, Minimized };
 class TPlaceKeeper {
 public:
@@ -181,7 +184,8 @@ public:
     TWindowPlace ToSave(std::vector<int> Panes) const;
 
 private:
-    TRect FNormal, FPrevious;
+    TRect FNormal;
+    TRect FBefore; // the last normal place of another size than FNormal
     TWindowState FState;
     bool FDoubtful = false; // FNormal may be the maximised place
     std::optional<TRect> FMaximized;

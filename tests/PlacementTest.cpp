@@ -104,8 +104,9 @@ TEST(FitFrameOnScreen, BringsTheFrameOfAWindowTooLargeOrOffTheScreenWithinIt)
     }
 }
 
-// Until the window manager has told the frame, and then the user's to place.
-TEST(FitFrameOnScreenWhileMapped, FitsTheFrameUntilASecondAfterTheWindowIsFirstActive)
+// Until the window manager has told the frame, and then the user's to place:
+// a maximise may come as its place and frame before its state.
+TEST(FitFrameOnScreenWhileMapped, FitsTheFrameUntilTheWindowIsActiveAndFramed)
 {
     const QRect Free = QGuiApplication::primaryScreen()->availableGeometry();
     const QPoint PastTheRight(Free.right() - 50, Free.y() + 10);
@@ -120,10 +121,14 @@ TEST(FitFrameOnScreenWhileMapped, FitsTheFrameUntilASecondAfterTheWindowIsFirstA
     EXPECT_TRUE(Free.contains(Window.frameGeometry())) << "moved before it was active: " << Shown(Window.frameGeometry());
     Window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Window));
-    QTest::qWait(1200);
+    ASSERT_NE(vcl::qt::FrameBorder(Window), QSize()) << "no frame told";
     Window.move(PastTheRight);
     QApplication::processEvents();
-    EXPECT_EQ(Window.frameGeometry().topLeft(), PastTheRight) << "moved once active";
+    EXPECT_EQ(Window.frameGeometry().topLeft(), PastTheRight) << "moved once active and framed";
+    QTest::qWait(1200);
+    Window.move(PastTheRight - QPoint(10, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(Window.frameGeometry().topLeft(), PastTheRight - QPoint(10, 0)) << "moved a second later";
 }
 
 TEST(FitFrameOnScreen, LeavesAMaximisedWindowAlone)

@@ -546,8 +546,11 @@ void TGUITestRunner::NotePlace()
         // Once the window manager has put it where it would: it may move it
         // after telling of the state.
         QTimer::singleShot(0, this, [this, Back = *Back] {
-            if (windowState() == Qt::WindowNoState)
+            if (windowState() == Qt::WindowNoState) {
                 setGeometry(vcl::qt::ToQt(Back));
+                // Kept as it opened, before its frame was known.
+                vcl::qt::FitFrameOnScreen(*this);
+            }
         });
     FitLeast();
 }

@@ -2,10 +2,9 @@
 # Drives the real check program on a real X server under a window manager,
 # with the keyboard only: title and icon, a run of all cases, the report
 # through the clipboard, the settings kept beside a copy of the program
-# (and what killed saves left there removed), the normal size kept apart
-# from the maximised state, the panes kept, the title of a copy under
-# another name, a 2x-scaled window that fits a 1280x800 screen, and one
-# that fits 1024x600 at 2x and at 3x, maximised too.
+# (and what killed saves left there removed), the panes kept, and the title
+# of a copy under another name. Where the window goes is
+# runner_place_e2e.sh's.
 set -euo pipefail
 program=$1
 # The runner window's tests, run here again under GTK's dark theme.
@@ -15,33 +14,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/runner_session.sh"
 runner_copy "$program"
 
-client_size() { xwininfo -id "$win" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }'; }
 kept() { sed -n "s/^$1=//p" "$settings"; }
-# The outer place and size of the window, frame included: left top right bottom.
-frame_box() {
-    local info x y w h extents
-    info=$(xwininfo -id "$win")
-    x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
-    y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
-    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
-    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
-    extents=$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
-    IFS=, read -r fl fr ft fb <<<"${extents:-0,0,0,0}"
-    echo $((x - fl)) $((y - ft)) $((x + w + fr)) $((y + h + fb))
-}
-# expect_on_screen WIDTH HEIGHT WHAT: the whole frame lies on the screen.
-on_screen() {
-    local left top right bottom
-    xprop -id "$win" _NET_FRAME_EXTENTS | grep -q '=' || { echo "no frame yet"; return 1; }
-    read -r left top right bottom <<<"$(frame_box)"
-    echo "$left,$top to $right,$bottom"
-    [ "$left" -ge 0 ] && [ "$top" -ge 0 ] && [ "$right" -le "$1" ] && [ "$bottom" -le "$2" ]
-}
-# expect_on_screen WIDTH HEIGHT WHAT: the whole frame comes to lie on the screen.
-expect_on_screen() {
-    local where
-    where=$(wait_for 30 "$3 on the ${1}x$2 screen" on_screen "$1" "$2") && ok "$3 fits the ${1}x$2 screen ($where)"
-}
 # Copy results into an emptied clipboard: what it holds once the runner
 # has handled the copy, "" for nothing copied.
 copy_results() {
@@ -115,17 +88,6 @@ xdotool key F9
 expect "restored ticks run nothing" "$(copy_results)" ""
 close_runner
 
-# Opened maximised and then un-maximised, it comes back to the normal place
-# and size it kept: openbox puts such a window back elsewhere, or leaves it
-# at its maximised size, neither of which may overwrite the kept one.
-printf '[Window]\nGeometry=100,80,720,560\nMaximized=1\n' >"$settings"
-start_runner
-wait_for 30 "the window to open maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT || exit 1
-wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
-expect_soon "opened maximised, un-maximised it comes back to its kept size" 720x560 client_size
-close_runner
-expect "the kept place and size are not the maximised ones" "$(kept Geometry),$(kept Maximized)" "100,80,720,560,0"
-
 # The panes: a bar moved with the keys (Tab from the tree reaches it), its
 # place kept with the window's, and the panes restored as they were.
 start_runner
@@ -155,38 +117,6 @@ xdotool key F9
 expect "the report names the root by its file name" "$(copy_results | head -n 1)" \
     "PASS My Checks.EXE/TestTRadixmill/TestToString"
 close_runner
-
-# At 2x on a 1280x800 screen, with no settings: the whole frame is on screen.
-rm -f "$settings"
-xsession_start 1280x800
-export QT_SCALE_FACTOR=2
-start_runner
-expect_on_screen 1280 800 "2x window"
-close_runner
-
-# 1024x600 at 2x, the smallest screen it may meet, and at 3x, where the
-# panes' least is more than the screen: the least size the window asks of
-# the window manager leaves room for the frame, and maximised the whole
-# frame is on screen.
-xsession_start 1024x600
-for scale in 2 3; do
-rm -f "$settings"
-export QT_SCALE_FACTOR=$scale
-start_runner
-expect_on_screen 1024 600 "${scale}x window" 
-read -r least_w least_h <<<"$(xprop -id "$win" WM_NORMAL_HINTS |
-    sed -n 's/.*minimum size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p')"
-IFS=, read -r fl fr ft fb <<<"$(xprop -id "$win" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
-if [ -n "$least_w" ] && [ $((least_w + fl + fr)) -le 1024 ] && [ $((least_h + ft + fb)) -le 600 ]; then
-    ok "${scale}x: least size ${least_w}x${least_h} fits 1024x600 with its frame"
-else
-    fail "${scale}x: least size '${least_w}x${least_h}' with frame $fl,$fr,$ft,$fb does not fit 1024x600"
-fi
-wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-wait_for 30 "the ${scale}x window to be maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT || exit 1
-expect_on_screen 1024 600 "maximised ${scale}x window"
-close_runner
-done
 
 # Under GTK's dark theme, as a user of a GNOME desktop sets it: every tick
 # box stands out from its row, measured on the rows as drawn.

@@ -2,14 +2,16 @@
 # Xvfb display and a window manager on it, and ends them (and every process
 # added to pids) on exit, each by its own id; and the waits for what
 # happens on that display.
-#   xsession_start [WxH]   sets DISPLAY; the window manager is openbox;
-#                          again for a further display
+#   xsession_start [WxH]   sets DISPLAY; the window manager is openbox, or
+#                          xsession_manager's when the test sets it
+#                          (openbox, xfwm4); again for a further display
 #   weston_start NAME WxH [OPTION...]
 #                          weston's headless backend instead, at
 #                          WAYLAND_DISPLAY=NAME
 #   pids+=($!)             for every further process the test starts
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 pids=()
+xsession_manager=${xsession_manager:-openbox}
 
 # A session bus of the test's own, from the start. What it starts (the
 # accessibility bus, dconf) keeps its files in the test's XDG folders.
@@ -40,14 +42,20 @@ xsession_start() {
     pids+=("$xsession_xvfb")
     wait_for 60 "Xvfb ($size) to give its display" xsession_has_display || exit 1
     export DISPLAY=":$(cat "$work/display")"
-    : >"$work/openbox.log"
-    xsession_openbox
+    : >"$work/wm.log"
+    xsession_wm_start
     # The window manager is up once it owns the screen's selection.
     wait_for 60 "the window manager on $DISPLAY to start" xsession_wm_up || exit 1
 }
-# The test's own configuration folder, so that no user's openbox settings apply.
-xsession_openbox() {
-    openbox --sm-disable >>"$work/openbox.log" 2>&1 &
+# The test's own configuration folder, so that no user's settings apply;
+# xfwm4's come through xfconfd, which the test's bus starts and ends. No
+# session manager, and xfwm4 without its compositor, as on a plain X server.
+xsession_wm_start() {
+    case $xsession_manager in
+        openbox) openbox --sm-disable >>"$work/wm.log" 2>&1 & ;;
+        xfwm4) xfwm4 --compositor=off --sm-client-disable >>"$work/wm.log" 2>&1 & ;;
+        *) die "no such window manager for the session: '$xsession_manager' (openbox or xfwm4)" ;;
+    esac
     xsession_wm=$!
     pids+=("$xsession_wm")
 }
@@ -77,8 +85,8 @@ xsession_wm_up() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
     # On a loaded machine openbox once found the new display not yet
     # answering, and ended: it is started again.
-    kill -0 "$xsession_wm" 2>/dev/null || xsession_openbox
-    tail -n 3 "$work/openbox.log"
+    kill -0 "$xsession_wm" 2>/dev/null || xsession_wm_start
+    tail -n 3 "$work/wm.log"
     return 1
 }
 

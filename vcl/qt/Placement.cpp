@@ -93,11 +93,16 @@ protected:
         case QEvent::Show:
             // On Wayland the toolkit draws the frame, and knows it only once
             // the window is up, with no event of its own.
-            QTimer::singleShot(0, this, [this] { FitFrameOnScreen(FWindow, FWanted); });
-            [[fallthrough]];
+            QTimer::singleShot(0, this, [this] { Fit(); });
+            Fit();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
-            FitFrameOnScreen(FWindow, FWanted);
+            // Once the window is active and framed, a place the window
+            // manager gives is the user's: a maximise may come as its place
+            // and frame before its state (xfwm4), and a fit would undo it.
+            if (!FEnding || FFramed == TInsets{})
+                Fit();
             break;
         default:
             break;
@@ -106,9 +111,18 @@ protected:
     }
 
 private:
+    void Fit()
+    {
+        FitFrameOnScreen(FWindow, FWanted);
+        // A window opened maximised is fitted once it is first normal.
+        if (!FWindow.isMaximized() && !FWindow.isFullScreen())
+            FFramed = FrameInsets(FWindow);
+    }
+
     QWidget& FWindow;
     TWantedClient FWanted;
     bool FEnding = false;
+    TInsets FFramed; // the frame at the last normal fit; none until told
 };
 
 } // namespace

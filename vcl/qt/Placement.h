@@ -44,8 +44,9 @@ using TWantedClient = std::function<QSize(const QSize& Room)>;
 void FitFrameOnScreen(QWidget& Window, const TWantedClient& Wanted = {});
 
 // Fits Window's frame on its screen whenever the window is shown, moved or
-// resized, until a second after it is first active: the window manager
-// tells the frame some time after mapping the window.
+// resized until it is first active, and for a second after that while the
+// window manager has told no frame: it tells the frame some time after
+// mapping the window.
 void FitFrameOnScreenWhileMapped(QWidget& Window, TWantedClient Wanted = {});
 
 } // namespace vcl::qt
