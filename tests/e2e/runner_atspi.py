@@ -183,11 +183,24 @@ else:
 
 progress = wait_for("the progress bar", named("progress bar", "Progress"))
 if progress is not None:
-    offered = actions(progress)
-    if offered:
-        fail(f"the progress bar offers actions: expected none, received {offered}")
-    else:
-        ok("the progress bar offers nothing to raise or lower")
+    try:
+        value = progress.queryValue()
+        shown = (value.minimumValue, value.currentValue, value.maximumValue)
+        if shown[0] == 0 and shown[0] <= shown[1] <= shown[2] and shown[2] > 0:
+            ok(f"the progress bar reads its value ({shown[1]:g} of {shown[2]:g})")
+        else:
+            fail(f"the progress bar reads its value: minimum, value, maximum {shown}")
+        # Whatever a client asks, the bar shows how far the run is.
+        value.currentValue = shown[2]
+        for index, name in enumerate(actions(progress)):
+            progress.queryAction().doAction(index)
+        after = value.currentValue
+        if after == shown[1]:
+            ok("the progress bar's value is not a client's to change")
+        else:
+            fail(f"the progress bar's value is not a client's to change: was {shown[1]:g}, then {after:g}")
+    except NotImplementedError:
+        fail("the progress bar reads its value: it offers no Value interface")
     if progress.description:
         ok(f"the progress bar says how far it is ({progress.description})")
     else:

@@ -342,6 +342,28 @@ public:
     }
 };
 
+// Its value read, never set: the bar shows how far a run is, and nothing
+// a client sets can make it so.
+class TProgress : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit TProgress(QProgressBar* Bar) : QAccessibleWidget(Bar, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+    QVariant currentValue() const override { return Bar()->value(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return Bar()->maximum(); }
+    QVariant minimumValue() const override { return Bar()->minimum(); }
+    QVariant minimumStepSize() const override { return 0; }
+
+private:
+    QProgressBar* Bar() const { return static_cast<QProgressBar*>(widget()); }
+};
+
 QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
 {
     auto* Widget = qobject_cast<QWidget*>(Object);
@@ -354,7 +376,7 @@ QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
     if (ClassName == QLatin1String("QMessageBox") && Widget->property(ReadAs).isValid())
         return new TAlert(Widget);
     if (ClassName == QLatin1String(TProgressBar::staticMetaObject.className()))
-        return new QAccessibleWidget(Widget, QAccessible::ProgressBar);
+        return new TProgress(static_cast<QProgressBar*>(Widget));
     for (const TRoles& Entry : Roles())
         if (Entry.ClassName == ClassName) {
             const QAccessible::Role Role = Widget->isWindow() ? Entry.AsWindow : Entry.Inside;

@@ -42,9 +42,9 @@ public:
     void TicksChanged();
 };
 
-// A progress bar that is a progress bar to assistive technology and no
-// more: Qt's offers its value to be raised and lowered. Its description
-// says how far it is.
+// A progress bar whose value assistive technology reads, as screen
+// readers read a progress bar's, and cannot change: Qt's own takes any
+// value it is given. Its description says how far it is in words.
 class TProgressBar : public QProgressBar {
     Q_OBJECT
 
