@@ -23,6 +23,7 @@ public:
     // The menus as Windows' guidelines place them: Exit has no key of its
     // own, Alt+F4 being the system's for every window.
     static constexpr TMenuConvention Convention = TMenuConvention::Windows;
+
     // A command's id in the menus and on the toolbar.
     static constexpr WORD CommandId(TCommand Command) { return static_cast<WORD>(101 + static_cast<int>(Command)); }
     // The status bar's parts: the counters in their order, then the message.

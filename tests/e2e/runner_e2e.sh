@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real check program on a real X server under a window manager,
 # with the keyboard only: title and icon, a run of all cases, the report
-# through the clipboard, the settings kept beside a copy of the program
+# through the clipboard, Quit at the end of the File menu, the settings kept beside a copy of the program
 # (and what killed saves left there removed), the normal size kept apart
 # from the maximised state, the panes kept, the title of a copy under
 # another name, a 2x-scaled window that fits a 1280x800 screen, and one
@@ -113,7 +113,7 @@ expect "the user's own file kept" "$(cat "$settings.backup")" mine
 start_runner
 xdotool key F9
 expect "restored ticks run nothing" "$(copy_results)" ""
-close_runner
+quit_by_file_menu "restored ticks"
 
 # Opened maximised and then un-maximised, it comes back to the normal place
 # and size it kept: openbox puts such a window back elsewhere, or leaves it
