@@ -52,7 +52,13 @@ start_runner() {
 }
 running() { kill -0 "$runner" 2>/dev/null; }
 ended() { ! running; }
-runner_windows_are() { [ "$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# Says how many it saw, for a FAIL line.
+runner_windows_are() {
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)
+    echo "$shown of its windows shown"
+    [ "$shown" -eq "$1" ]
+}
 # Alt+E, which it answers with its Edit menu, a second window of its own,
 # and Escape, which closes it.
 runner_answers() {
