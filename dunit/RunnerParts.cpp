@@ -28,9 +28,6 @@ constexpr TCommandInfo RunCommands[] = {
      .OnToolbar = true, .SeparatorBefore = false},
     {.Id = TCommand::RunFailed, .Name = "runFailed", .Label = "Run &failed", .Shortcut = Key(9, false, true),
      .OnToolbar = true, .SeparatorBefore = false},
-    // Not on the toolbar: it is no command on the checks.
-    {.Id = TCommand::Quit, .Name = "quit", .Label = "&Quit", .Shortcut = Ctrl('Q'), .OnToolbar = false,
-     .SeparatorBefore = true},
 };
 constexpr TCommandInfo EditCommands[] = {
     {.Id = TCommand::TickAll, .Name = "tickAll", .Label = "&Tick all", .Shortcut = Ctrl('T'), .OnToolbar = true,
@@ -40,7 +37,22 @@ constexpr TCommandInfo EditCommands[] = {
     {.Id = TCommand::CopyResults, .Name = "copyResults", .Label = "&Copy results", .Shortcut = Ctrl('C', true),
      .OnToolbar = true, .SeparatorBefore = true},
 };
-constexpr TMenuInfo MenuTable[] = {
+// Quit is not on the toolbar: it is no command on the checks.
+constexpr TCommandInfo LinuxFileCommands[] = {
+    {.Id = TCommand::Quit, .Name = "quit", .Label = "&Quit", .Shortcut = Ctrl('Q'), .OnToolbar = false,
+     .SeparatorBefore = false},
+};
+constexpr TCommandInfo WindowsFileCommands[] = {
+    {.Id = TCommand::Quit, .Name = "quit", .Label = "E&xit", .Shortcut = {}, .OnToolbar = false,
+     .SeparatorBefore = false},
+};
+constexpr TMenuInfo LinuxMenus[] = {
+    {"&File", "File", LinuxFileCommands},
+    {"&Run", "Run", RunCommands},
+    {"&Edit", "Edit", EditCommands},
+};
+constexpr TMenuInfo WindowsMenus[] = {
+    {"&File", "File", WindowsFileCommands},
     {"&Run", "Run", RunCommands},
     {"&Edit", "Edit", EditCommands},
 };
@@ -50,14 +62,16 @@ constexpr TColumn ResultColumnTable[] = {{"Test", 25, true}, {"Class", 16, true}
 
 } // namespace
 
-std::span<const TMenuInfo> Menus()
+std::span<const TMenuInfo> Menus(TMenuConvention Convention)
 {
-    return MenuTable;
+    if (Convention == TMenuConvention::Windows)
+        return WindowsMenus;
+    return LinuxMenus;
 }
 
-const TCommandInfo& CommandInfo(TCommand Id)
+const TCommandInfo& CommandInfo(TCommand Id, TMenuConvention Convention)
 {
-    for (const TMenuInfo& Menu : MenuTable)
+    for (const TMenuInfo& Menu : Menus(Convention))
         for (const TCommandInfo& Command : Menu.Commands)
             if (Command.Id == Id)
                 return Command;
@@ -67,6 +81,8 @@ const TCommandInfo& CommandInfo(TCommand Id)
 std::string ShortcutText(const TShortcut& Shortcut)
 {
     std::string Text;
+    if (Shortcut.None())
+        return Text;
     if (Shortcut.Ctrl)
         Text += "Ctrl+";
     if (Shortcut.Shift)
@@ -89,7 +105,13 @@ std::string PlainLabel(const char* Label)
 
 std::string HintOf(const TCommandInfo& Command)
 {
-    return PlainLabel(Command.Label) + " (" + ShortcutText(Command.Shortcut) + ")";
+    std::string Hint = PlainLabel(Command.Label);
+    if (!Command.Shortcut.None()) {
+        Hint += " (";
+        Hint += ShortcutText(Command.Shortcut);
+        Hint += ')';
+    }
+    return Hint;
 }
 
 std::span<const TCounter, CounterCount> Counters()

@@ -19,11 +19,14 @@ namespace dunit {
 
 enum class TCommand { RunTicked, RunSelected, RunFailed, Quit, TickAll, UntickAll, CopyResults };
 
-// A key with its modifiers: a letter ('A' to 'Z') or a function key (F1 is 1).
+// A key with its modifiers: a letter ('A' to 'Z') or a function key (F1
+// is 1); neither for a command with no key of its own.
 struct TShortcut {
     char Letter = 0;
     int Function = 0;
     bool Ctrl = false, Shift = false;
+
+    constexpr bool None() const { return !Letter && !Function; }
 };
 
 struct TCommandInfo {
@@ -41,12 +44,18 @@ struct TMenuInfo {
     std::span<const TCommandInfo> Commands;
 };
 
+// Where a platform's users look for the command that ends the program:
+// at the end of a File menu, first in the bar; on Linux desktops as Quit
+// with Ctrl+Q, on Windows as Exit with no key of its own, where Alt+F4
+// closes any window. Each view's platform layer says which it follows.
+enum class TMenuConvention { LinuxDesktop, Windows };
+
 // The menus in the menu bar's order; the toolbar repeats their commands
 // that go on it, a separator between one menu's and the next.
-std::span<const TMenuInfo> Menus();
-const TCommandInfo& CommandInfo(TCommand Id);
+std::span<const TMenuInfo> Menus(TMenuConvention Convention);
+const TCommandInfo& CommandInfo(TCommand Id, TMenuConvention Convention);
 
-// "Ctrl+Shift+C", as menus show a shortcut.
+// "Ctrl+Shift+C", as menus show a shortcut; empty for none.
 std::string ShortcutText(const TShortcut& Shortcut);
 // The label without its access key: "Run selected".
 std::string PlainLabel(const char* Label);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +24,14 @@ namespace contract {
 enum class TWay { Menu, Key, Toolbar };
 // How a tick box is ticked.
 enum class TTickWay { Space, Mouse, Accessibility };
+// The platforms the views are drawn on, whose guidelines differ in places.
+enum class TPlatform { Linux, Windows };
+
+// Where an item stands in the menu bar: its menu's place and its own
+// among that menu's items, from 0; -1 for none.
+struct TItemPlace {
+    int Menu = -1, Item = -1;
+};
 
 // The window of the two TSpy suites "TSpy" and "Other" below "Program",
 // opened on settings of its own, and what its user does to it.
@@ -74,12 +83,25 @@ public:
     virtual std::string Details() const = 0;
     // The place the settings file holds, as written there.
     virtual std::string SavedGeometry() const = 0;
+    // The menu bar as shown, in its order: each menu's title, then its
+    // items as "label\tshortcut" ("label" where none is shown), its
+    // separators left out.
+    virtual std::vector<std::vector<std::string>> MenuBar() const = 0;
+    // Where the item that gives Command stands in MenuBar().
+    virtual TItemPlace PlaceOf(dunit::TCommand Command) const = 0;
 };
 
 struct TContractRow {
     std::string Name;
     std::function<std::string(TRunnerDriver&)> Run;
     std::string Expected;
+    // Where Windows' guidelines want otherwise; empty where they agree.
+    std::string ExpectedOnWindows = {};
+
+    const std::string& ExpectedOn(TPlatform Platform) const
+    {
+        return Platform == TPlatform::Windows && !ExpectedOnWindows.empty() ? ExpectedOnWindows : Expected;
+    }
 };
 
 inline void PrintTo(const TContractRow& Row, std::ostream* Out) { *Out << Row.Name; }
@@ -205,6 +227,29 @@ inline std::vector<TContractRow> ContractRows()
                         },
                         "closed"});
     }
+    // Each platform's users look for the command that ends the program
+    // at the end of the first menu, File: Linux desktops' as Quit with
+    // Ctrl+Q, Windows' as Exit with no key of its own (Alt+F4 closes any
+    // window there).
+    Rows.push_back({"FileComesFirstAndEndsWithThePlatformsQuit",
+                    [](TRunnerDriver& View) {
+                        const auto Bar = View.MenuBar();
+                        std::string Seen;
+                        for (const auto& Menu : Bar)
+                            Seen += (Seen.empty() ? "" : ", ") + (Menu.empty() ? std::string("?") : Menu[0]);
+                        const auto [Menu, Item] = View.PlaceOf(TCommand::Quit);
+                        if (Menu < 0 || static_cast<std::size_t>(Menu) >= Bar.size() ||
+                            static_cast<std::size_t>(Item) + 1 >= Bar[static_cast<std::size_t>(Menu)].size())
+                            return Seen + "; quit in no menu";
+                        const auto& Items = Bar[static_cast<std::size_t>(Menu)];
+                        Seen += "; quit " + std::to_string(Item + 1) + " of " + std::to_string(Items.size() - 1) +
+                                " in ";
+                        Seen += Items[0];
+                        Seen += ": ";
+                        return Seen += Items[static_cast<std::size_t>(Item) + 1];
+                    },
+                    "&File, &Run, &Edit; quit 1 of 1 in &File: &Quit\tCtrl+Q",
+                    "&File, &Run, &Edit; quit 1 of 1 in &File: E&xit"});
     for (const TTickWay Way : {TTickWay::Space, TTickWay::Mouse, TTickWay::Accessibility})
         Rows.push_back({std::string("TickBoxUnticksASuiteAndItsCasesBy") + TickWayName(Way),
                         [Way](TRunnerDriver& View) {

@@ -12,6 +12,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QKeySequence>
+#include <QList>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +35,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "RunnerContract.h"
 
@@ -55,7 +58,7 @@ public:
 
     void Give(dunit::TCommand Command, TWay Way) override
     {
-        const dunit::TCommandInfo& Info = dunit::CommandInfo(Command);
+        const dunit::TCommandInfo& Info = dunit::CommandInfo(Command, dunit::TGUITestRunner::Convention);
         auto* Action = Window->findChild<QAction*>(Info.Name);
         ASSERT_NE(Action, nullptr) << Info.Name;
         switch (Way) {
@@ -249,8 +252,47 @@ public:
                 return Line.mid(9).trimmed().toStdString();
         return "no Geometry line";
     }
+    std::vector<std::vector<std::string>> MenuBar() const override
+    {
+        std::vector<std::vector<std::string>> Bar;
+        for (QAction* Top : MenusOf()) {
+            Bar.push_back({Top->text().toStdString()});
+            for (QAction* Action : ItemsOf(Top)) {
+                const QString Keys = Action->shortcut().toString(QKeySequence::PortableText);
+                Bar.back().push_back((Keys.isEmpty() ? Action->text() : Action->text() + '\t' + Keys).toStdString());
+            }
+        }
+        return Bar;
+    }
+    contract::TItemPlace PlaceOf(dunit::TCommand Command) const override
+    {
+        const QString Name = QString::fromUtf8(dunit::CommandInfo(Command, dunit::TGUITestRunner::Convention).Name);
+        const QList<QAction*> Menus = MenusOf();
+        for (int Menu = 0; Menu < Menus.size(); ++Menu) {
+            const QList<QAction*> Items = ItemsOf(Menus[Menu]);
+            for (int Item = 0; Item < Items.size(); ++Item)
+                if (Items[Item]->objectName() == Name)
+                    return {Menu, Item};
+        }
+        return {};
+    }
 
 private:
+    QList<QAction*> MenusOf() const
+    {
+        auto* Bar = Window->findChild<QMenuBar*>();
+        return Bar ? Bar->actions() : QList<QAction*>();
+    }
+    static QList<QAction*> ItemsOf(QAction* Top)
+    {
+        QList<QAction*> Items;
+        if (Top->menu())
+            for (QAction* Action : Top->menu()->actions())
+                if (!Action->isSeparator())
+                    Items.push_back(Action);
+        return Items;
+    }
+
     QTreeView* Tree() const { return Window->findChild<QTreeView*>("tests"); }
     QAbstractItemView* Results() const { return Window->findChild<QAbstractItemView*>("results"); }
     QSplitter* Splitter() const { return Window->findChild<QSplitter*>(); }
@@ -300,7 +342,7 @@ TEST_P(RunnerContract, Holds)
     const std::string Seen = GetParam().Run(View);
     if (Seen.rfind(contract::CannotHere, 0) == 0)
         GTEST_SKIP() << Seen;
-    EXPECT_EQ(Seen, GetParam().Expected) << GetParam().Name;
+    EXPECT_EQ(Seen, GetParam().ExpectedOn(contract::TPlatform::Linux)) << GetParam().Name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Qt, RunnerContract, ::testing::ValuesIn(contract::ContractRows()),

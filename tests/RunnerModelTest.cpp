@@ -425,52 +425,84 @@ struct ColourPair {
 };
 
 // Known ratios of the WCAG 2 definition.
-// Every command is in a menu with its access key and shortcut; the toolbar
-// repeats all but Quit, in the menus' order.
-TEST(RunnerCommands, StandInTheirMenusWithTheirKeys)
+struct MenuItemRow {
+    dunit::TCommand Id;
+    const char* Menu;
+    const char* Item; // label, a tab and the shortcut where it has one
+    const char* Hint; // empty: not on the toolbar
+};
+
+struct ConventionRow {
+    const char* Name;
+    dunit::TMenuConvention Convention;
+    std::vector<MenuItemRow> Items; // in the menus' order
+};
+
+void PrintTo(const ConventionRow& Row, std::ostream* Out) { *Out << Row.Name; }
+
+class RunnerCommands : public ::testing::TestWithParam<ConventionRow> {};
+
+// Every command is in a menu with its access key, and its shortcut where
+// it has one; the toolbar repeats all but Quit, in the menus' order.
+TEST_P(RunnerCommands, StandInTheirMenusWithTheirKeys)
 {
-    using dunit::TCommand;
-    const struct {
-        TCommand Id;
-        const char* Menu;
-        const char* Item; // label, a tab, the shortcut
-        const char* Hint; // empty: not on the toolbar
-    } Expected[] = {
-        {TCommand::RunTicked, "&Run", "&Run\tF9", "Run (F9)"},
-        {TCommand::RunSelected, "&Run", "Run &selected\tCtrl+F9", "Run selected (Ctrl+F9)"},
-        {TCommand::RunFailed, "&Run", "Run &failed\tShift+F9", "Run failed (Shift+F9)"},
-        {TCommand::Quit, "&Run", "&Quit\tCtrl+Q", ""},
-        {TCommand::TickAll, "&Edit", "&Tick all\tCtrl+T", "Tick all (Ctrl+T)"},
-        {TCommand::UntickAll, "&Edit", "&Untick all\tCtrl+U", "Untick all (Ctrl+U)"},
-        {TCommand::CopyResults, "&Edit", "&Copy results\tCtrl+Shift+C", "Copy results (Ctrl+Shift+C)"},
-    };
+    const auto& Expected = GetParam().Items;
+    const dunit::TMenuConvention Convention = GetParam().Convention;
     std::size_t At = 0;
     std::set<std::string> Shortcuts;
-    for (const dunit::TMenuInfo& Menu : dunit::Menus()) {
+    for (const dunit::TMenuInfo& Menu : dunit::Menus(Convention)) {
         std::set<char> AccessKeys;
         for (const dunit::TCommandInfo& Command : Menu.Commands) {
-            ASSERT_LT(At, std::size(Expected)) << "more commands than expected: " << Command.Label;
+            ASSERT_LT(At, Expected.size()) << "more commands than expected: " << Command.Label;
             const auto& Row = Expected[At++];
-            const std::string Item = std::string(Command.Label) + '\t' + dunit::ShortcutText(Command.Shortcut);
+            const std::string Keys = dunit::ShortcutText(Command.Shortcut);
+            std::string Item = Command.Label;
+            if (!Keys.empty())
+                (Item += '\t') += Keys;
             EXPECT_EQ(Command.Id, Row.Id) << Item;
             EXPECT_EQ(Menu.Label, std::string(Row.Menu)) << Item;
             EXPECT_EQ(Item, Row.Item);
             EXPECT_EQ(Command.OnToolbar ? dunit::HintOf(Command) : std::string(), Row.Hint) << Item;
-            EXPECT_EQ(&dunit::CommandInfo(Command.Id), &Command) << Item;
+            EXPECT_EQ(&dunit::CommandInfo(Command.Id, Convention), &Command) << Item;
             const std::string Label = Command.Label;
             const auto Amp = Label.find('&');
             ASSERT_NE(Amp, std::string::npos) << Item << ": no access key";
             EXPECT_TRUE(AccessKeys.insert(static_cast<char>(std::tolower(Label[Amp + 1]))).second)
                 << Item << ": its access key is taken in " << Menu.Label;
-            EXPECT_TRUE(Shortcuts.insert(dunit::ShortcutText(Command.Shortcut)).second) << Item << ": shortcut taken";
+            EXPECT_TRUE(Keys.empty() || Shortcuts.insert(Keys).second) << Item << ": shortcut taken";
         }
     }
-    EXPECT_EQ(At, std::size(Expected));
+    EXPECT_EQ(At, Expected.size());
 }
 
-TEST(RunnerCommands, AnIdOfNoCommandIsRaisedNotTakenForTheFirst)
+std::vector<MenuItemRow> WithFile(MenuItemRow Quit)
 {
-    EXPECT_THROW(dunit::CommandInfo(static_cast<dunit::TCommand>(99)), vcl::EAssertionFailed);
+    using dunit::TCommand;
+    return {
+        Quit,
+        {TCommand::RunTicked, "&Run", "&Run\tF9", "Run (F9)"},
+        {TCommand::RunSelected, "&Run", "Run &selected\tCtrl+F9", "Run selected (Ctrl+F9)"},
+        {TCommand::RunFailed, "&Run", "Run &failed\tShift+F9", "Run failed (Shift+F9)"},
+        {TCommand::TickAll, "&Edit", "&Tick all\tCtrl+T", "Tick all (Ctrl+T)"},
+        {TCommand::UntickAll, "&Edit", "&Untick all\tCtrl+U", "Untick all (Ctrl+U)"},
+        {TCommand::CopyResults, "&Edit", "&Copy results\tCtrl+Shift+C", "Copy results (Ctrl+Shift+C)"},
+    };
+}
+
+// As each platform's guidelines place it: File first, ending with Quit
+// and Ctrl+Q on Linux desktops, with Exit and no key on Windows.
+INSTANTIATE_TEST_SUITE_P(
+    Runner, RunnerCommands,
+    ::testing::Values(ConventionRow{"LinuxDesktop", dunit::TMenuConvention::LinuxDesktop,
+                                    WithFile({dunit::TCommand::Quit, "&File", "&Quit\tCtrl+Q", ""})},
+                      ConventionRow{"Windows", dunit::TMenuConvention::Windows,
+                                    WithFile({dunit::TCommand::Quit, "&File", "E&xit", ""})}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(RunnerCommandIds, AnIdOfNoCommandIsRaisedNotTakenForTheFirst)
+{
+    for (const auto Convention : {dunit::TMenuConvention::LinuxDesktop, dunit::TMenuConvention::Windows})
+        EXPECT_THROW(dunit::CommandInfo(static_cast<dunit::TCommand>(99), Convention), vcl::EAssertionFailed);
 }
 
 struct PlaceRow {

@@ -21,13 +21,14 @@ struct TCommand {
     WORD Key;
 };
 
-// Id = index + 1; nullptr Label: a separator.
+// Id = index + 1; nullptr Label: a separator; no Key: no shortcut.
+constexpr TCommand FileCommands[] = {
+    {L"E&xit", nullptr, 0, 0},
+};
 constexpr TCommand RunCommands[] = {
     {L"&Run\tF9", L"Run", FVIRTKEY, VK_F9},
     {L"Run &selected\tCtrl+F9", L"Run selected", FVIRTKEY | FCONTROL, VK_F9},
     {L"Run &failed\tShift+F9", L"Run failed", FVIRTKEY | FSHIFT, VK_F9},
-    {nullptr, nullptr, 0, 0},
-    {L"&Quit\tCtrl+Q", nullptr, FVIRTKEY | FCONTROL, 'Q'},
 };
 constexpr TCommand EditCommands[] = {
     {L"&Tick all\tCtrl+T", L"Tick all", FVIRTKEY | FCONTROL, 'T'},
@@ -59,7 +60,7 @@ int Scaled(int Pixels)
 
 HMENU BuildMenus(HACCEL& Keys)
 {
-    ACCEL Accelerators[std::size(RunCommands) + std::size(EditCommands)];
+    ACCEL Accelerators[std::size(FileCommands) + std::size(RunCommands) + std::size(EditCommands)];
     int Count = 0;
     WORD Id = 0;
     const HMENU Bar = ::CreateMenu();
@@ -72,10 +73,12 @@ HMENU BuildMenus(HACCEL& Keys)
                 continue;
             }
             ::AppendMenuW(Menu, MF_STRING, Id, Command.Label);
-            Accelerators[Count++] = {Command.Modifiers, Command.Key, Id};
+            if (Command.Key)
+                Accelerators[Count++] = {Command.Modifiers, Command.Key, Id};
         }
         ::AppendMenuW(Bar, MF_POPUP, reinterpret_cast<UINT_PTR>(Menu), Title);
     };
+    AddMenu(L"&File", FileCommands);
     AddMenu(L"&Run", RunCommands);
     AddMenu(L"&Edit", EditCommands);
     Keys = ::CreateAcceleratorTableW(Accelerators, Count);
@@ -84,7 +87,8 @@ HMENU BuildMenus(HACCEL& Keys)
 
 void AddButtons()
 {
-    TBBUTTON Buttons[std::size(RunCommands) + std::size(EditCommands)]{};
+    // One separator more: between the Run menu's buttons and the Edit menu's.
+    TBBUTTON Buttons[std::size(FileCommands) + std::size(RunCommands) + std::size(EditCommands) + 1]{};
     int Count = 0;
     int Id = 0;
     auto Add = [&](const auto& Commands) {
@@ -100,7 +104,9 @@ void AddButtons()
             Button.iString = reinterpret_cast<INT_PTR>(Command.Button);
         }
     };
+    Add(FileCommands);
     Add(RunCommands);
+    Buttons[Count++].fsStyle = BTNS_SEP;
     Add(EditCommands);
     ::SendMessageW(Window.Toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
     ::SendMessageW(Window.Toolbar, TB_SETBITMAPSIZE, 0, 0);

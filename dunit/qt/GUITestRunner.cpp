@@ -117,6 +117,8 @@ public:
 
 QKeySequence KeysOf(const TShortcut& Shortcut)
 {
+    if (Shortcut.None())
+        return {};
     const int Key = Shortcut.Function ? Qt::Key_F1 + Shortcut.Function - 1 : Qt::Key_A + (Shortcut.Letter - 'A');
     return QKeySequence(Key | (Shortcut.Ctrl ? Qt::CTRL : Qt::KeyboardModifiers()) |
                         (Shortcut.Shift ? Qt::SHIFT : Qt::KeyboardModifiers()));
@@ -175,7 +177,7 @@ void TGUITestRunner::BuildCommands()
     Bar->setObjectName("commands");
     Bar->setAccessibleName(Names::Commands);
     Bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const TMenuInfo& Info : dunit::Menus()) {
+    for (const TMenuInfo& Info : dunit::Menus(Convention)) {
         if (!Bar->actions().isEmpty())
             Bar->addSeparator();
         QMenu* Menu = Menus->addMenu(Info.Label);

@@ -36,11 +36,14 @@ class TResultItems;
 class TTestItems;
 
 // The program's main window, a normal top-level window: Escape does not
-// close it; the close button, Alt+F4 and Quit (Ctrl+Q) do.
+// close it; the close button, Alt+F4 and File > Quit (Ctrl+Q) do.
 class TGUITestRunner : public QWidget, private IRunnerView {
     Q_OBJECT
 
 public:
+    // Qt draws it on Linux desktops, whose guidelines it follows.
+    static constexpr TMenuConvention Convention = TMenuConvention::LinuxDesktop;
+
     // SettingsPath is the INI file that keeps the window's place and the
     // ticks; empty means the one DefaultSettingsPath() gives.
     explicit TGUITestRunner(ITest& Root, QString SettingsPath = {}, QWidget* Parent = nullptr);

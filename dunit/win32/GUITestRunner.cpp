@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <numeric>
+#include <optional>
 #include <string>
 
 #include <dunit/GUITestRunner.h>
@@ -89,11 +90,13 @@ void RegisterClasses(WNDPROC RunnerProc)
     (void)Registered;
 }
 
-// A command's key as the menus take it.
-vcl::win32::TMenuBar::TKey KeyOf(const TShortcut& Keys)
+// A command's key as the menus take it; none where it has none.
+std::optional<vcl::win32::TMenuBar::TKey> KeyOf(const TShortcut& Keys)
 {
+    if (Keys.None())
+        return std::nullopt;
     const WORD Key = Keys.Function ? static_cast<WORD>(VK_F1 + Keys.Function - 1) : static_cast<WORD>(Keys.Letter);
-    return {Key, Keys.Ctrl, Keys.Shift};
+    return vcl::win32::TMenuBar::TKey{Key, Keys.Ctrl, Keys.Shift};
 }
 
 } // namespace
@@ -133,7 +136,7 @@ TGUITestRunner::~TGUITestRunner()
 // commands for the mouse.
 void TGUITestRunner::BuildMenus()
 {
-    for (const TMenuInfo& Info : Menus()) {
+    for (const TMenuInfo& Info : Menus(Convention)) {
         const HMENU Menu = FMenus.AddMenu(Wide(Info.Label));
         for (const TCommandInfo& Command : Info.Commands) {
             if (Command.SeparatorBefore)
@@ -149,7 +152,7 @@ void TGUITestRunner::BuildViews()
     // Text only: every command is a word, as in the menus.
     FToolbar = vcl::win32::TToolbar(FWindow, Wide(Names::Commands));
     std::vector<vcl::win32::TToolbar::TButton> Buttons;
-    for (const TMenuInfo& Info : Menus()) {
+    for (const TMenuInfo& Info : Menus(Convention)) {
         if (!Buttons.empty())
             Buttons.push_back({0, {}});
         for (const TCommandInfo& Command : Info.Commands)
@@ -612,7 +615,7 @@ void TGUITestRunner::SummaryChanged()
     FProgress.SetEnd(std::max(FModel.PlannedCount(), 1));
     FProgress.SetPosition(FModel.RunCount());
     FProgress.SetColour(ReadableOn(FModel.Progress(), COLOR_BTNFACE, COLOR_BTNTEXT));
-    for (const TMenuInfo& Info : Menus())
+    for (const TMenuInfo& Info : Menus(Convention))
         for (const TCommandInfo& Command : Info.Commands)
             Enable(Command.Id, FModel.Enabled(Command.Id));
 }

@@ -17,9 +17,13 @@
 namespace dunit {
 
 // The program's main window, a normal top-level window: Escape does not
-// close it; the close button, Alt+F4 and Quit (Ctrl+Q) do.
+// close it; the close button, Alt+F4 and File > Exit do.
 class TGUITestRunner : private IRunnerView {
 public:
+    // The menus as Windows' guidelines place them: Exit has no key of its
+    // own, Alt+F4 being the system's for every window.
+    static constexpr TMenuConvention Convention = TMenuConvention::Windows;
+
     // A command's id in the menus and on the toolbar.
     static constexpr WORD CommandId(TCommand Command) { return static_cast<WORD>(101 + static_cast<int>(Command)); }
     // The status bar's parts: the counters in their order, then the message.

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Drives the real check program on a real X server under a window manager,
 # with the keyboard only: title and icon, a run of all cases, the report
-# through the clipboard, the settings kept beside a copy of the program
-# (and what killed saves left there removed), the panes kept, and the title
-# of a copy under another name. Where the window goes is
-# runner_place_e2e.sh's.
+# through the clipboard, Quit at the end of the File menu, the settings
+# kept beside a copy of the program (and what killed saves left there
+# removed), the panes kept, and the title of a copy under another name.
+# Where the window goes is runner_place_e2e.sh's.
 set -euo pipefail
 program=$1
 # The runner window's tests, run here again under GTK's dark theme.
@@ -86,7 +86,7 @@ expect "the user's own file kept" "$(cat "$settings.backup")" mine
 start_runner
 xdotool key F9
 expect "restored ticks run nothing" "$(copy_results)" ""
-close_runner
+quit_by_file_menu "restored ticks"
 
 # The panes: a bar moved with the keys (Tab from the tree reaches it), its
 # place kept with the window's, and the panes restored as they were.

@@ -14,6 +14,7 @@
 #   runner_answers [WHAT]       the runner has handled every key before
 #   wait_ended WHAT             waits for it to end; its status in status
 #   quit_runner [WHAT]          closes it as its user does, and waits
+#   quit_by_file_menu [WHAT]    the same through its File menu's keys
 #   frozen                      the settings a user froze, as a text
 runner_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 runner_env=()
@@ -51,7 +52,13 @@ start_runner() {
 }
 running() { kill -0 "$runner" 2>/dev/null; }
 ended() { ! running; }
-runner_windows_are() { [ "$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)" -eq "$1" ]; }
+# Says how many it saw, for a FAIL line.
+runner_windows_are() {
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$runner" 2>/dev/null | wc -l)
+    echo "$shown of its windows shown"
+    [ "$shown" -eq "$1" ]
+}
 # Alt+E, which it answers with its Edit menu, a second window of its own,
 # and Escape, which closes it.
 runner_answers() {
@@ -88,6 +95,36 @@ quit_runner() {
     status=0
     wait "$runner" 2>/dev/null || status=$?
     expect "${what}$label ends the runner with status 0" "$status" 0
+}
+# quit_by_file_menu [WHAT]: closes it from the keyboard through the File
+# menu, where each platform's users look for it: Alt+F, then Quit's Q on
+# Linux and Exit's X under Wine; and waits for its end, with status 0.
+quit_by_file_menu() {
+    local what=${1:+$1: } item=q label="File > Quit"
+    if declare -F wine_ended >/dev/null; then
+        item=x label="File > Exit"
+        wine_settled "$win"
+    fi
+    local attempt first=""
+    for attempt in 1 2; do
+        activate "$win"
+        xdotool key alt+f
+        # Wine's menus are no windows of the process xdotool can find.
+        if ! declare -F wine_ended >/dev/null; then
+            wait_for 30 "${what}the File menu to open on Alt+F" runner_windows_are 2 >/dev/null || exit 1
+        fi
+        xdotool key "$item"
+        checks_poll 30 ended && break
+        # Asked again, once, from a closed menu: a key the window never got
+        # is not its fault, and a window that ignores two is.
+        [ "$attempt" -eq 2 ] &&
+            die "${what}the runner to end on $label (Alt+F, ${item^^}): not within 30 s, nor 30 s after it again; first $first; then $(runner_seen)"
+        first=$(runner_seen)
+        xdotool key Escape Escape
+    done
+    status=0
+    wait "$runner" 2>/dev/null || status=$?
+    expect "${what}$label from the keyboard ends the runner with status 0" "$status" 0
 }
 # What is on the screen when the runner did not end: whether its window
 # was closed, which one is active and, where the session can tell,

@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "FontHeight.h"
 #include "RunnerContract.h"
@@ -72,7 +73,7 @@ public:
 
     void Give(dunit::TCommand Command, TWay Way) override
     {
-        const dunit::TCommandInfo& Info = dunit::CommandInfo(Command);
+        const dunit::TCommandInfo& Info = dunit::CommandInfo(Command, dunit::TGUITestRunner::Convention);
         const WORD Id = TRunner::CommandId(Command);
         switch (Way) {
         case TWay::Menu: {
@@ -86,6 +87,9 @@ public:
         }
         case TWay::Key: {
             const dunit::TShortcut& Keys = Info.Shortcut;
+            // Exit has no key of its own: Alt+F4 closes the window, as it does any.
+            if (Keys.None())
+                return runner_driving::PressWithAlt(*Runner, VK_F4);
             Press(Keys.Letter ? static_cast<WPARAM>(Keys.Letter) : static_cast<WPARAM>(VK_F1 + Keys.Function - 1),
                   Keys.Shift, Keys.Ctrl);
             return;
@@ -289,8 +293,44 @@ public:
             }
         return "no Geometry line";
     }
+    std::vector<std::vector<std::string>> MenuBar() const override
+    {
+        std::vector<std::vector<std::string>> Bar;
+        const HMENU Menus = ::GetMenu(Runner->Window());
+        for (int Menu = 0; Menu < ::GetMenuItemCount(Menus); ++Menu) {
+            Bar.push_back({TextOf(Menus, Menu)});
+            const HMENU Items = ::GetSubMenu(Menus, Menu);
+            for (int Item = 0; Item < ::GetMenuItemCount(Items); ++Item)
+                if (!(::GetMenuState(Items, static_cast<UINT>(Item), MF_BYPOSITION) & MF_SEPARATOR))
+                    Bar.back().push_back(TextOf(Items, Item));
+        }
+        return Bar;
+    }
+    contract::TItemPlace PlaceOf(dunit::TCommand Command) const override
+    {
+        const HMENU Menus = ::GetMenu(Runner->Window());
+        for (int Menu = 0; Menu < ::GetMenuItemCount(Menus); ++Menu) {
+            const HMENU Items = ::GetSubMenu(Menus, Menu);
+            int Shown = 0;
+            for (int Item = 0; Item < ::GetMenuItemCount(Items); ++Item) {
+                if (::GetMenuState(Items, static_cast<UINT>(Item), MF_BYPOSITION) & MF_SEPARATOR)
+                    continue;
+                if (::GetMenuItemID(Items, Item) == TRunner::CommandId(Command))
+                    return {Menu, Shown};
+                ++Shown;
+            }
+        }
+        return {};
+    }
 
 private:
+    static std::string TextOf(HMENU Menu, int Position)
+    {
+        wchar_t Text[128] = {};
+        ::GetMenuStringW(Menu, static_cast<UINT>(Position), Text, 128, MF_BYPOSITION);
+        return Narrow(Text);
+    }
+
     void Pump() { runner_driving::Pump(Runner.get()); }
     void Press(WPARAM Key, bool Shift = false, bool Ctrl = false) { runner_driving::Press(*Runner, Key, Shift, Ctrl); }
     // As the system tells a window moved to a screen of Dpi, with the
@@ -328,7 +368,7 @@ TEST_P(RunnerContract, Holds)
     const std::string Seen = Row.Run(View);
     if (Seen.rfind(contract::CannotHere, 0) == 0)
         GTEST_SKIP() << Seen;
-    EXPECT_EQ(Seen, Row.Expected) << Row.Name << " at " << Dpi << " DPI";
+    EXPECT_EQ(Seen, Row.ExpectedOn(contract::TPlatform::Windows)) << Row.Name << " at " << Dpi << " DPI";
 }
 
 INSTANTIATE_TEST_SUITE_P(Win32, RunnerContract,

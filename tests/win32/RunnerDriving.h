@@ -46,6 +46,24 @@ inline void Press(dunit::TGUITestRunner& Runner, WPARAM Key, bool Shift = false,
     ::SetKeyboardState(State);
 }
 
+// A key with Alt held, as the system's keys come, Alt+F4 among them: to
+// the window itself, as a window manager hands it on under Wine, whose
+// tree view keeps it from the window.
+inline void PressWithAlt(dunit::TGUITestRunner& Runner, WPARAM Key)
+{
+    BYTE State[256] = {};
+    ::GetKeyboardState(State);
+    State[VK_MENU] = 0x80;
+    ::SetKeyboardState(State);
+    const HWND Target = Runner.Window();
+    // KF_ALTDOWN, in the high word, says Alt is held.
+    ::PostMessageW(Target, WM_SYSKEYDOWN, Key, static_cast<LPARAM>(0x20000001u));
+    ::PostMessageW(Target, WM_SYSKEYUP, Key, static_cast<LPARAM>(0xE0000001u));
+    Pump(&Runner);
+    State[VK_MENU] = 0;
+    ::SetKeyboardState(State);
+}
+
 // The model's row of "Suite/Case", or of a suite alone.
 inline std::size_t Node(const dunit::TGUITestRunner& Runner, const std::string& Path)
 {

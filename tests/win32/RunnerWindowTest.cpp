@@ -307,19 +307,19 @@ TEST_F(RunnerWindow, EveryCommandIsInAMenuWithItsShortcutAndOnTheToolbar)
         const char* Item;
         const char* Button; // empty: not on the toolbar
     } Commands[] = {
+        {TRunner::CommandId(dunit::TCommand::Quit), "&File", "E&xit", ""},
         {TRunner::CommandId(dunit::TCommand::RunTicked), "&Run", "&Run\tF9", "Run"},
         {TRunner::CommandId(dunit::TCommand::RunSelected), "&Run", "Run &selected\tCtrl+F9", "Run selected"},
         {TRunner::CommandId(dunit::TCommand::RunFailed), "&Run", "Run &failed\tShift+F9", "Run failed"},
-        {TRunner::CommandId(dunit::TCommand::Quit), "&Run", "&Quit\tCtrl+Q", ""},
         {TRunner::CommandId(dunit::TCommand::TickAll), "&Edit", "&Tick all\tCtrl+T", "Tick all"},
         {TRunner::CommandId(dunit::TCommand::UntickAll), "&Edit", "&Untick all\tCtrl+U", "Untick all"},
         {TRunner::CommandId(dunit::TCommand::CopyResults), "&Edit", "&Copy results\tCtrl+Shift+C", "Copy results"},
     };
     const HMENU Bar = ::GetMenu(Runner->Window());
-    ASSERT_EQ(::GetMenuItemCount(Bar), 2);
+    ASSERT_EQ(::GetMenuItemCount(Bar), 3);
     for (const auto& Command : Commands) {
         std::string InMenu;
-        for (int Menu = 0; Menu < 2; ++Menu) {
+        for (int Menu = 0; Menu < 3; ++Menu) {
             wchar_t Name[64] = {}, Item[64] = {};
             ::GetMenuStringW(Bar, Menu, Name, 64, MF_BYPOSITION);
             if (::GetMenuStringW(::GetSubMenu(Bar, Menu), Command.Id, Item, 64, MF_BYCOMMAND) > 0)
@@ -573,7 +573,9 @@ TEST_F(RunnerWindow, ItsSettingsAreWrittenWithWindowsLineEndsAndReadWithEither)
     }
 }
 
-TEST_F(RunnerWindow, QuitClosesItAndTheNextStartHasTheTicksAndThePlace)
+// Windows' Exit has no key of its own: Ctrl+Q is no key here, and Alt+F4
+// closes the window as it does any.
+TEST_F(RunnerWindow, AltF4ClosesItAndTheNextStartHasTheTicksAndThePlace)
 {
     ToggleWithSpace("TSpy/FailsCheck");
     ToggleWithSpace("Other");
@@ -583,7 +585,9 @@ TEST_F(RunnerWindow, QuitClosesItAndTheNextStartHasTheTicksAndThePlace)
     RECT Before{};
     ::GetWindowRect(Runner->Window(), &Before);
     Press('Q', false, true);
-    EXPECT_EQ(Runner->Window(), nullptr) << "Ctrl+Q did not close the window";
+    ASSERT_NE(Runner->Window(), nullptr) << "Ctrl+Q closed the window";
+    runner_driving::PressWithAlt(*Runner, VK_F4);
+    EXPECT_EQ(Runner->Window(), nullptr) << "Alt+F4 did not close the window";
     EXPECT_NE(FileText().find("TSpy/FailsCheck=0"), std::string::npos) << FileText();
 
     Open();

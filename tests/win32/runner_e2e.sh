@@ -2,7 +2,8 @@
 # Drives the real RadixmillTests.exe under Wine on a real X server under
 # openbox, with the keyboard only: F9 runs the four cases and the status
 # bar counts them, the report goes to the clipboard, unticking a suite runs
-# only the other, and the next start has the ticks and the window's place.
+# only the other, and the next start has the ticks and the window's place;
+# Exit at the end of the File menu ends it.
 # Then at 144 and 192 DPI on a 1280x800 screen it fits and is scaled.
 # runner_e2e.sh PROGRAM STATUSBARTEXT BUILD: STATUSBARTEXT reads the status
 # bar as automation does.
@@ -102,7 +103,7 @@ wait_for 30 "it opens maximised" has_state "$win" MAXIMIZED_HORZ MAXIMIZED_VERT 
 wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
 wait_for 30 "the runner to be maximised no more" lacks_state "$win" MAXIMIZED_HORZ
 expect_soon "restored, it has its normal size" "$(cut -d' ' -f3,4 <<<"$before")" size
-quit_runner "restored"
+quit_by_file_menu "restored"
 wine_end
 
 # At 144 and 192 DPI (Wine's LogPixels, a prefix each) on a 1280x800

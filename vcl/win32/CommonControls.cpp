@@ -368,10 +368,14 @@ HMENU TMenuBar::AddMenu(const std::wstring& Label)
     return Menu;
 }
 
-void TMenuBar::AddItem(HMENU Menu, WORD Id, const std::wstring& Label, const std::wstring& Shortcut, TKey Key)
+void TMenuBar::AddItem(HMENU Menu, WORD Id, const std::wstring& Label, const std::wstring& Shortcut,
+                       std::optional<TKey> Key)
 {
-    ::AppendMenuW(Menu, MF_STRING, Id, (Label + L"\t" + Shortcut).c_str());
-    FKeys.push_back({static_cast<BYTE>(FVIRTKEY | (Key.Ctrl ? FCONTROL : 0) | (Key.Shift ? FSHIFT : 0)), Key.Key, Id});
+    ::AppendMenuW(Menu, MF_STRING, Id, (Shortcut.empty() ? Label : Label + L"\t" + Shortcut).c_str());
+    if (!Key)
+        return;
+    FKeys.push_back(
+        {static_cast<BYTE>(FVIRTKEY | (Key->Ctrl ? FCONTROL : 0) | (Key->Shift ? FSHIFT : 0)), Key->Key, Id});
     if (FTable)
         ::DestroyAcceleratorTable(std::exchange(FTable, nullptr));
 }

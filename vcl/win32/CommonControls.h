@@ -169,8 +169,10 @@ public:
     HMENU Handle() const { return FBar; }
 
     HMENU AddMenu(const std::wstring& Label);
-    // Shortcut is shown after the label; Key does what the item does.
-    void AddItem(HMENU Menu, WORD Id, const std::wstring& Label, const std::wstring& Shortcut, TKey Key);
+    // Shortcut is shown after the label; Key does what the item does. An
+    // item may have neither.
+    void AddItem(HMENU Menu, WORD Id, const std::wstring& Label, const std::wstring& Shortcut,
+                 std::optional<TKey> Key);
     void AddSeparator(HMENU Menu);
     void Enable(WORD Id, bool Enabled);
     // A key of an item turned into the item's WM_COMMAND to Window; true
