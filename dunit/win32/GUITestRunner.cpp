@@ -12,6 +12,7 @@
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
+#include <vcl/Forms.h>
 #include <vcl/SysUtils.h>
 #include <vcl/win32/CommonControls.h>
 #include <vcl/win32/Placement.h>
@@ -109,6 +110,8 @@ TGUITestRunner::TGUITestRunner(ITest& Root, std::wstring SettingsPath)
     FWindow = ::CreateWindowExW(0, RunnerClass, Wide(WindowTitle(Root.Name())).c_str(),
                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                                 CW_USEDEFAULT, nullptr, FMenus.Handle(), ::GetModuleHandleW(nullptr), this);
+    // Without it the loop would end at once, and the program with success.
+    vcl::Assert(FWindow != nullptr, "Cannot create the runner's window");
     FDpi = ::GetDpiForWindow(FWindow);
     BuildViews();
     ColourBars();
@@ -708,10 +711,15 @@ TWindowPlace TGUITestRunner::KeptPlace() const
 
 void GUITestRunner::RunRegisteredTests()
 {
-    TGUITestRunner Runner(RegisteredTests());
-    Runner.Show();
+    std::optional<TGUITestRunner> Runner;
+    try {
+        Runner.emplace(RegisteredTests());
+    } catch (const std::exception& Error) {
+        vcl::Application().CannotCreate(Error);
+    }
+    Runner->Show();
     // The program's only window: the loop ends when it is closed.
-    Runner.RunLoop();
+    Runner->RunLoop();
 }
 
 } // namespace dunit

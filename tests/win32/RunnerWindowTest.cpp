@@ -5,6 +5,7 @@
 #include <dunit/RunnerSettings.h>
 #include <dunit/win32/GUITestRunner.h>
 #include <vcl/Forms.h>
+#include <vcl/SysUtils.h>
 #include <vcl/win32/CommonControls.h>
 #include <vcl/win32/Text.h>
 #include <vcl/win32/Widgets.h>
@@ -271,6 +272,30 @@ protected:
     std::wstring Settings;
     std::unique_ptr<TRunner> Runner;
 };
+
+// A runner whose window the system refuses says so, where it would have
+// run nothing and ended as if all went well.
+LRESULT CALLBACK RefuseTopLevelWindows(int Code, WPARAM W, LPARAM L)
+{
+    if (Code == HCBT_CREATEWND && !(reinterpret_cast<CBT_CREATEWNDW*>(L)->lpcs->style & WS_CHILD))
+        return 1;
+    return ::CallNextHookEx(nullptr, Code, W, L);
+}
+
+TEST_F(RunnerWindow, AWindowTheSystemRefusesIsAFailureNotAnEmptyRun)
+{
+    const HHOOK Hook = ::SetWindowsHookExW(WH_CBT, RefuseTopLevelWindows, nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(Hook, nullptr);
+    std::string Raised;
+    try {
+        TRunner Refused(Root, Settings);
+        Raised = "nothing";
+    } catch (const vcl::EAssertionFailed& Error) {
+        Raised = Error.Message();
+    }
+    ::UnhookWindowsHookEx(Hook);
+    EXPECT_TRUE(Raised.starts_with("Cannot create the runner's window")) << "raised: " << Raised;
+}
 
 TEST_F(RunnerWindow, ShowsTheTreeAllTickedAndRunsNothingBeforeAsked)
 {
