@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/runner_session.sh"
 runner_copy "$program"
 
-kept() { sed -n "s/^$1=//p" "$settings"; }
 # Copy results into an emptied clipboard: what it holds once the runner
 # has handled the copy, "" for nothing copied.
 copy_results() {

@@ -14,7 +14,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/runner_session.sh"
 runner_copy "$program"
 
-kept() { sed -n "s/^$1=//p" "$settings"; }
 # The client area on the screen, as the settings keep it: left,top,width,height.
 client_place() {
     xwininfo -id "$win" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }

@@ -28,6 +28,8 @@ runner_copy() {
     cp "$1" "$runner_dir/$runner_file"
     settings=$runner_dir/RadixmillTests.ini
 }
+# The value of KEY in the settings file, whichever line ends it has.
+kept() { tr -d '\r' <"$settings" 2>/dev/null | sed -n "s/^$1=//p"; }
 # Under Wine when its session is loaded.
 launch_runner() {
     local file=${1:-$runner_file}

@@ -23,9 +23,7 @@ if [ -n "$build" ]; then
     app=$wine_pid
     box=$(wine_window "$title" "$work/err" "$app") || exit 1
 else
-    # A runtime folder of its own, as a desktop session gives one.
-    mkdir -m 700 "$work/runtime"
-    XDG_RUNTIME_DIR=$work/runtime "$program" >"$work/out" 2>"$work/err" </dev/null &
+    "$program" >"$work/out" 2>"$work/err" </dev/null &
     app=$!
     pids+=("$app")
     box=$(wait_window 30 "$title" "$app") || exit 1

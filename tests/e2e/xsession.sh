@@ -12,6 +12,12 @@
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 pids=()
 xsession_manager=${xsession_manager:-openbox}
+# A runtime folder, as a desktop session gives one: without it Qt makes
+# one of its own in /tmp, and leaves it there.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    mkdir -m 700 "$work/runtime"
+    export XDG_RUNTIME_DIR=$work/runtime
+fi
 
 # A session bus of the test's own, from the start. What it starts (the
 # accessibility bus, dconf) keeps its files in the test's XDG folders.

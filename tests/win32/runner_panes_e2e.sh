@@ -12,7 +12,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/../e2e/runner_session.sh"
 runner_copy "$program"
 
-kept() { tr -d '\r' <"$settings" 2>/dev/null | sed -n "s/^$1=//p"; }
 # The window's size within its frame.
 size() { xwininfo -id "$win" | sed -n -e 's/^ *Width: *//p' -e 's/^ *Height: *//p' | paste -sd'x'; }
 
