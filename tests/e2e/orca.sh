@@ -5,6 +5,8 @@
 # it started with it, by its own process id when the test ends.
 #   orca_start           once xsession_start has set DISPLAY: turns
 #                        assistive technology on and starts Orca
+#   orca_hears WINDOW TITLE
+#                        once Orca has heard the window be activated
 #   orca_mark            remembers how far Orca has spoken
 #   orca_said_since MARK [TO]
 #                        what Orca spoke after line MARK of its log (up to
@@ -53,6 +55,30 @@ orca_end() {
     orca_pid=
 }
 orca_gone() { ! kill -0 "$orca_pid" 2>/dev/null || [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$orca_pid/stat" 2>/dev/null)" = Z ]; }
+
+# orca_hears WINDOW TITLE: once Orca has heard WINDOW, titled TITLE, be
+# activated. A program that starts tells the accessibility bus of itself
+# first, and of its events once it has learnt who listens: a window the
+# window manager activates in between (as a loaded machine has it) is
+# never heard of. Until Orca has heard it, the window is activated again,
+# from a window of no program Orca reads (xmessage's).
+orca_hears() {
+    local from=$orca_marked
+    checks_poll 5 orca_heard "$2" "$from" && return 0
+    if [ -z "${orca_other:-}" ]; then
+        xmessage -geometry +700+500 other >/dev/null 2>&1 &
+        pids+=($!)
+        orca_other=$(wait_window 30 xmessage) || exit 1
+    fi
+    local deadline=$((SECONDS + 60))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        activate "$orca_other"
+        activate "$1"
+        checks_poll 5 orca_heard "$2" "$from" && return 0
+    done
+    die "Orca to hear window '$2' activated: not within 60 s of activating it again and again"
+}
+orca_heard() { sed -n "$(($2 + 1)),\$p" "$orca_log" | grep -qF "EVENT MANAGER: window:activate for [frame | $1]"; }
 
 # The log's complete lines: a line being written is counted once whole.
 orca_lines() { wc -l <"$orca_log"; }

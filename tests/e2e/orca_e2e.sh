@@ -34,6 +34,7 @@ converter_pid=$!
 pids+=("$converter_pid")
 win=$(wait_window 30 Radixmill "$converter_pid") || exit 1
 activate "$win"
+orca_hears "$win" Radixmill
 orca_expect "converter at start" "Base text"
 keys Tab
 orca_expect "Tab to Number" "Number text"
@@ -77,6 +78,7 @@ wait_for 30 "the converter to close on Alt+F4" converter_ended || exit 1
 runner_copy "$2"
 orca_mark
 start_runner
+orca_hears "$win" RadixmillTests
 orca_expect "runner at start: its tree" "Tests tree"
 xdotool key Down
 orca_expect "Down to the first suite" "TestTRadixmill check box checked"
