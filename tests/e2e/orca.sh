@@ -46,22 +46,27 @@ orca_listens() {
 }
 # By its own id, never by its name: everyone's processes named orca would
 # go too. It ends on SIGTERM once it has said goodbye; what is left then
-# (a stuck Orca) is killed.
+# (a stuck Orca) is killed, and what it started and left running (its
+# children, by their parent's id) after it.
 orca_end() {
     [ -n "${orca_pid:-}" ] || return 0
+    local children
+    children=$(pgrep -P "$orca_pid" || true)
     kill "$orca_pid" 2>/dev/null || true
     checks_poll 20 orca_gone || kill -KILL "$orca_pid" 2>/dev/null || true
     wait "$orca_pid" 2>/dev/null || true
+    # shellcheck disable=SC2086
+    [ -z "$children" ] || kill $children 2>/dev/null || true
     orca_pid=
 }
 orca_gone() { ! kill -0 "$orca_pid" 2>/dev/null || [ "$(sed 's/.*) \(.\).*/\1/' "/proc/$orca_pid/stat" 2>/dev/null)" = Z ]; }
 
-# orca_hears WINDOW TITLE: once Orca has heard WINDOW, titled TITLE, be
-# activated. A program that starts tells the accessibility bus of itself
-# first, and of its events once it has learnt who listens: a window the
-# window manager activates in between (as a loaded machine has it) is
-# never heard of. Until Orca has heard it, the window is activated again,
-# from a window of no program Orca reads (xmessage's).
+# orca_hears WINDOW TITLE: returns once Orca has heard that WINDOW (titled
+# TITLE) was activated. A program that starts tells the accessibility bus
+# of itself first, and of its events once it has learnt who listens: a
+# window the window manager activates in between (as a loaded machine has
+# it) is never heard of. Until Orca has heard it, the window is activated
+# again, from a window of no program Orca reads (xmessage's).
 orca_hears() {
     local from=$orca_marked
     checks_poll 5 orca_heard "$2" "$from" && return 0
