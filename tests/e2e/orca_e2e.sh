@@ -2,7 +2,7 @@
 # What the screen reader Orca speaks of both programs, driven with the
 # keyboard alone as a blind user drives them, on X11 under openbox: the
 # converter's fields and buttons by name, a conversion and its result read
-# back, an error box; the runner's tree, a case's tick and a suite's, a run.
+# back, two error boxes; the runner's tree, a case's tick and a suite's, a run.
 # What Orca speaks rightly is checked; what it does not yet speak rightly is
 # recorded, step by step, as "SAID STEP: 'utterance' ...".
 # Each step's speech ends where a next step's known speech begins: a key
@@ -59,17 +59,26 @@ xdotool key KP_Enter
 orca_expect "Where Am I on the Text field" "FF"
 said_until "the Text field focused, then Where Am I"
 
-# An empty Base: the error box's text is read, and its button.
-keys shift+Tab shift+Tab
-orca_expect "Shift+Tab back to Base" "Base text"
-xdotool key ctrl+a BackSpace
-keys Tab Tab Tab
-orca_expect "Tab to To String with Base empty" "To String push button"
-keys space
-orca_expect "To String with Base empty: the error box" "'' is not a valid integer value."
-orca_expect "the error box's button" "OK push button"
-keys Return
-orca_expect "Enter closes the box, To String focused again" "To String push button"
+# Error boxes, each read with its button, and closed with Enter: from To
+# String back to Base, which is given BASE ("" empties it), and To String.
+keys Tab
+orca_expect "Tab from Text to To String" "To String push button"
+while IFS='|' read -r base message; do
+    keys shift+Tab shift+Tab shift+Tab
+    orca_expect "Base '$base': Shift+Tab back to Base" "Base text"
+    xdotool key ctrl+a BackSpace
+    [ -z "$base" ] || xdotool type "$base"
+    keys Tab Tab Tab
+    orca_expect "Base '$base': Tab to To String" "To String push button"
+    keys space
+    orca_expect "Base '$base': To String's error box" "$message"
+    orca_expect "Base '$base': the error box's button" "OK push button"
+    keys Return
+    orca_expect "Base '$base': Enter closes the box, To String focused again" "To String push button"
+done <<'CASES'
+|'' is not a valid integer value.
+1|Illegal Base specfied
+CASES
 converter_ended() { ! kill -0 "$converter_pid" 2>/dev/null; }
 xdotool key alt+F4
 wait_for 30 "the converter to close on Alt+F4" converter_ended || exit 1
