@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# What the screen reader Orca speaks of both programs, driven with the
+# keyboard alone as a blind user drives them, on X11 under openbox: the
+# converter's fields and buttons by name, a conversion and its result read
+# back, two error boxes; the runner's tree, a case's tick and a suite's, a run.
+# What Orca speaks rightly is checked; what it does not yet speak rightly is
+# recorded, step by step, as "SAID STEP: 'utterance' ...".
+# Each step's speech ends where a next step's known speech begins: a key
+# the program handles after the step's, so that whatever the program told
+# Orca of the step came first.
+# orca_e2e.sh CONVERTER RUNNER
+set -euo pipefail
+converter=$1
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/xsession.sh"
+. "$here/runner_session.sh"
+. "$here/orca.sh"
+xsession_start 1024x768
+orca_start
+
+# keys KEY...: the keys, after a mark.
+keys() { orca_mark; xdotool key "$@"; }
+# said_until WHAT: records what Orca spoke since the mark up to the
+# utterance orca_expect last found, then marks there.
+said_until() {
+    orca_said "$1" $((orca_found - 1))
+    orca_marked=$((orca_found - 1))
+}
+
+# --- The converter.
+orca_mark
+"$converter" >"$work/converter.log" 2>&1 &
+converter_pid=$!
+pids+=("$converter_pid")
+win=$(wait_window 30 Radixmill "$converter_pid") || exit 1
+activate "$win"
+orca_hears "$win" Radixmill
+orca_expect "converter at start" "Base text"
+keys Tab
+orca_expect "Tab to Number" "Number text"
+xdotool type 255
+keys Tab
+orca_expect "Tab to Text" "Text text"
+keys Tab
+orca_expect "Tab to To String" "To String push button"
+keys Tab
+orca_expect "Tab to To Number" "To Number push button"
+keys Tab
+orca_expect "Tab round to Base" "Base text"
+xdotool type 16
+keys Tab Tab Tab
+orca_expect "Tab to To String from Base" "To String push button"
+keys space
+xdotool key shift+Tab
+orca_expect "Shift+Tab back to Text after To String" "Text text"
+said_until "Space on To String, then Shift+Tab"
+# Where Am I (the keypad's Enter) reads the focused field again.
+xdotool key KP_Enter
+orca_expect "Where Am I on the Text field" "FF"
+said_until "the Text field focused, then Where Am I"
+
+# Error boxes, each read with its button, and closed with Enter: from To
+# String back to Base, which is given BASE ("" empties it), and To String.
+keys Tab
+orca_expect "Tab from Text to To String" "To String push button"
+while IFS='|' read -r base message; do
+    keys shift+Tab shift+Tab shift+Tab
+    orca_expect "Base '$base': Shift+Tab back to Base" "Base text"
+    xdotool key ctrl+a BackSpace
+    [ -z "$base" ] || xdotool type "$base"
+    keys Tab Tab Tab
+    orca_expect "Base '$base': Tab to To String" "To String push button"
+    keys space
+    orca_expect "Base '$base': To String's error box" "$message"
+    orca_expect "Base '$base': the error box's button" "OK push button"
+    keys Return
+    orca_expect "Base '$base': Enter closes the box, To String focused again" "To String push button"
+done <<'CASES'
+|'' is not a valid integer value.
+1|Illegal Base specfied
+CASES
+converter_ended() { ! kill -0 "$converter_pid" 2>/dev/null; }
+xdotool key alt+F4
+wait_for 30 "the converter to close on Alt+F4" converter_ended || exit 1
+
+# --- The runner.
+runner_copy "$2"
+orca_mark
+start_runner
+orca_hears "$win" RadixmillTests
+orca_expect "runner at start: its tree" "Tests tree"
+xdotool key Down
+orca_expect "Down to the first suite" "TestTRadixmill check box checked"
+said_until "runner at start, then Down"
+keys Down
+orca_expect "Down to a case" "TestToString check box checked"
+keys space
+orca_expect "Space on a case unticks it" "'not checked'"
+keys space
+orca_expect "Space on a case ticks it again" "'checked'"
+keys Up
+orca_expect "Up to its suite" "TestTRadixmill check box checked"
+keys space
+xdotool key Down
+orca_expect "Down to the case the suite's Space unticked" "TestToString check box not checked"
+said_until "Space on a suite, then Down"
+keys space
+orca_expect "Space on that case ticks it" "'checked'"
+# The run is the runner's: a key after F9 comes once it is over.
+keys F9
+xdotool key Down
+orca_expect "Down after the run" "TestToNumber check box not checked"
+said_until "F9, then Down"
+quit_runner
