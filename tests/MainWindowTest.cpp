@@ -586,9 +586,11 @@ TEST_F(ConverterWindow, FieldsWorkForScreenReadersAsQtsOwnLineEdit)
     QAccessibleInterface* Qts = QAccessible::queryAccessibleInterface(&Plain);
     ASSERT_TRUE(Ours && Qts && Ours->textInterface() && Ours->editableTextInterface());
     const auto Same = [&](const std::string& Step) {
-        EXPECT_EQ(Field->text(), Plain.text()) << Step;
-        EXPECT_EQ(Ours->text(QAccessible::Value), Qts->text(QAccessible::Value)) << Step;
-        EXPECT_EQ(Ours->textInterface()->text(0, -1), Plain.text()) << Step;
+        EXPECT_EQ(Field->text().toStdString(), Plain.text().toStdString()) << Step;
+        EXPECT_EQ(Ours->text(QAccessible::Value).toStdString(), Qts->text(QAccessible::Value).toStdString()) << Step;
+        EXPECT_EQ(Ours->textInterface()->text(0, Ours->textInterface()->characterCount()).toStdString(),
+                  Plain.text().toStdString())
+            << Step;
         EXPECT_EQ(Ours->textInterface()->characterCount(), Qts->textInterface()->characterCount()) << Step;
         EXPECT_EQ(Ours->textInterface()->cursorPosition(), Qts->textInterface()->cursorPosition()) << Step;
         EXPECT_EQ(Ours->textInterface()->selectionCount(), Qts->textInterface()->selectionCount()) << Step;

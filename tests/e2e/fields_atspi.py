@@ -15,10 +15,14 @@ import threading
 import time
 
 import pyatspi
+from gi.repository import Atspi
 
 app_name, app_pid = sys.argv[1], int(sys.argv[2])
 seconds, call_seconds = float(sys.argv[3]), float(sys.argv[4])
 failures = 0
+# Past libatspi's own time for a reply (seconds, not settable per call) a
+# frozen program's call would come back as an error; the deadline is ours.
+Atspi.set_timeout(int(call_seconds * 3000), int(call_seconds * 3000))
 
 # Each is in a field a user can type into; one with a space, one not in ASCII.
 TEXTS = ["255", "", "1", "FF", "-2147483648", "12 34", "é12", " 7 "]
@@ -62,7 +66,9 @@ def call(what, function, *args):
     worker = threading.Thread(target=run, daemon=True)
     worker.start()
     worker.join(call_seconds)
-    if worker.is_alive():
+    # No reply at all is the same: the program is frozen.
+    unanswered = "error" in box and "Did not receive a reply" in str(box["error"])
+    if worker.is_alive() or unanswered:
         fail(f"{what}: no answer within {call_seconds:.0f} s; the program is ended with SIGKILL")
         try:
             os.kill(app_pid, signal.SIGKILL)

@@ -36,7 +36,7 @@ while IFS= read -r line; do
     "FAIL "*) fail "${line#FAIL }" ;;
     *) echo "$line" ;;
     esac
-done < <(exec /usr/bin/python3 "$here/fields_atspi.py" Radixmill "$app" "$(($(checks_left) / 4))" 20 2>"$work/atspi.log")
+done < <(exec /usr/bin/python3 "$here/fields_atspi.py" Radixmill "$app" "$(($(checks_left) / 4))" 10 2>"$work/atspi.log")
 status=0
 wait $! || status=$?
 [ "$status" -eq 0 ] || [ "$(grep -c '^FAIL' "$checks_log")" -gt 0 ] ||
