@@ -20,8 +20,9 @@ from gi.repository import Atspi
 app_name, app_pid = sys.argv[1], int(sys.argv[2])
 seconds, call_seconds = float(sys.argv[3]), float(sys.argv[4])
 failures = 0
-# Past libatspi's own time for a reply (seconds, not settable per call) a
-# frozen program's call would come back as an error; the deadline is ours.
+# libatspi gives up on a reply after a time of its own and answers with an
+# error; that time (in milliseconds) is put past the call's deadline, so
+# that the deadline is what tells of a frozen program.
 Atspi.set_timeout(int(call_seconds * 3000), int(call_seconds * 3000))
 
 # Each is in a field a user can type into; one with a space, one not in ASCII.
