@@ -7,8 +7,12 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPoint>
+#include <QPointF>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QRect>
+#include <QRectF>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -16,7 +20,17 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +384,275 @@ TEST_F(ConverterWindow, IsAFrameToScreenReadersWithLabelledFields)
         EXPECT_EQ(Labels[0].first->object(), Label);
         EXPECT_EQ(EditFace->text(QAccessible::Name), QString::fromStdString(Labeled->LabelCaption()));
     }
+}
+
+// A call that never returns fails the test instead of hanging it: past
+// its deadline a FAIL line names the call, and the program ends, since
+// nothing can stop the call from outside.
+class TCallWatch {
+public:
+    explicit TCallWatch(std::chrono::seconds Deadline) : FDeadline(Deadline), FWatcher([this] { Watch(); }) {}
+    ~TCallWatch()
+    {
+        {
+            const std::lock_guard Lock(FMutex);
+            FDone = true;
+        }
+        FChanged.notify_all();
+        FWatcher.join();
+    }
+    template <class TCall>
+    auto operator()(const std::string& What, TCall&& Call)
+    {
+        Begin(What);
+        struct TEnd {
+            TCallWatch& Watch;
+            ~TEnd() { Watch.Begin({}); }
+        } End{*this};
+        return Call();
+    }
+
+private:
+    void Begin(const std::string& What)
+    {
+        {
+            const std::lock_guard Lock(FMutex);
+            FCall = What;
+            ++FCalls;
+        }
+        FChanged.notify_all();
+    }
+    void Watch()
+    {
+        std::unique_lock Lock(FMutex);
+        while (!FDone) {
+            if (FCall.empty()) {
+                FChanged.wait(Lock);
+                continue;
+            }
+            const auto Calls = FCalls;
+            if (!FChanged.wait_for(Lock, FDeadline, [&] { return FDone || FCalls != Calls; })) {
+                std::fprintf(stderr, "FAIL %s: no answer within %lld s\n", FCall.c_str(),
+                             static_cast<long long>(FDeadline.count()));
+                std::fflush(stderr);
+                std::_Exit(1);
+            }
+        }
+    }
+
+    const std::chrono::seconds FDeadline;
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    std::string FCall;
+    unsigned long FCalls = 0;
+    bool FDone = false;
+    std::thread FWatcher;
+};
+
+// An item of text as an accessible text gives it: its start, end and text.
+struct TTextItem {
+    int Start, End;
+    QString Text;
+    bool operator==(const TTextItem&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TTextItem& Item)
+{
+    return Out << '(' << Item.Start << ", " << Item.End << ", \"" << Item.Text.toStdString() << "\")";
+}
+
+// The items from their definition: a character with the marks that follow
+// it; a word a run of letters, digits and marks with what follows it up to
+// the next word; a single line of one sentence whole. At the end of the
+// text a character is none, any other item the last one.
+TTextItem ExpectedAt(const QString& Text, QAccessible::TextBoundaryType Kind, int Offset)
+{
+    const int Length = static_cast<int>(Text.size());
+    const auto Starts = [&](auto IsStart) {
+        std::vector<int> Found{0};
+        for (int I = 1; I < Length; ++I)
+            if (IsStart(I))
+                Found.push_back(I);
+        return Found;
+    };
+    const auto InWord = [&](int I) { return Text[I].isLetterOrNumber() || Text[I].isMark(); };
+    std::vector<int> Items{0};
+    if (Kind == QAccessible::CharBoundary) {
+        if (Offset == Length)
+            return {Length, Length, {}};
+        Items = Starts([&](int I) { return !Text[I].isMark(); });
+    } else if (Kind == QAccessible::WordBoundary) {
+        Items = Starts([&](int I) { return InWord(I) && !InWord(I - 1); });
+    }
+    const auto Next = std::upper_bound(Items.begin(), Items.end(), Offset);
+    const int Start = *std::prev(Next), End = Next == Items.end() ? Length : *Next;
+    return {Start, End, Text.mid(Start, End - Start)};
+}
+
+// The item before the one at the offset, and after it; none is an empty
+// text at 0, or at the end.
+TTextItem ExpectedBefore(const QString& Text, QAccessible::TextBoundaryType Kind, int Offset)
+{
+    const TTextItem At = ExpectedAt(Text, Kind, Offset);
+    return At.Start > 0 ? ExpectedAt(Text, Kind, At.Start - 1) : TTextItem{0, 0, {}};
+}
+
+TTextItem ExpectedAfter(const QString& Text, QAccessible::TextBoundaryType Kind, int Offset)
+{
+    const TTextItem At = ExpectedAt(Text, Kind, Offset);
+    const int Length = static_cast<int>(Text.size());
+    return At.End < Length ? ExpectedAt(Text, Kind, At.End) : TTextItem{Length, Length, {}};
+}
+
+// What a screen reader reads of a field, by character, word, sentence and
+// line, at every offset from 0 to the length, where Qt's own looks for the
+// word at the end of the text for good; and the run of attributes there,
+// the whole text, where Qt's own covers nothing.
+TEST_F(ConverterWindow, FieldsGiveScreenReadersEveryItemAndRunAtEveryOffset)
+{
+    using TRead = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    using TExpected = TTextItem (*)(const QString&, QAccessible::TextBoundaryType, int);
+    const struct {
+        const char* Name;
+        TRead Read;
+        TExpected Expected;
+    } Reads[] = {
+        {"textAtOffset", &QAccessibleTextInterface::textAtOffset, ExpectedAt},
+        {"textBeforeOffset", &QAccessibleTextInterface::textBeforeOffset, ExpectedBefore},
+        {"textAfterOffset", &QAccessibleTextInterface::textAfterOffset, ExpectedAfter},
+    };
+    const struct {
+        QAccessible::TextBoundaryType Kind;
+        const char* Name;
+    } Kinds[] = {{QAccessible::CharBoundary, "char"},         {QAccessible::WordBoundary, "word"},
+                 {QAccessible::SentenceBoundary, "sentence"}, {QAccessible::LineBoundary, "line"},
+                 {QAccessible::ParagraphBoundary, "paragraph"}, {QAccessible::NoBoundary, "none"}};
+    // A space, a sign, letters not in ASCII, a mark after its letter.
+    const QString Texts[] = {QStringLiteral("255"), QString(), QStringLiteral("1"), QStringLiteral("FF"),
+                             QStringLiteral("-2147483648"), QStringLiteral("12 34"), QStringLiteral(" 7 "),
+                             QStringLiteral("\u00e912"), QStringLiteral("e\u030112")};
+    TCallWatch Watch(std::chrono::seconds(20));
+    for (vcl::TLabeledEdit* Labeled : {Window->leNumber, Window->leBase, Window->leText}) {
+        QLineEdit* Edit = Q(Labeled);
+        QAccessibleInterface* Face = QAccessible::queryAccessibleInterface(Edit);
+        ASSERT_TRUE(Face && Face->textInterface()) << Labeled->LabelCaption();
+        QAccessibleTextInterface* Reader = Face->textInterface();
+        for (const QString& Text : Texts) {
+            Edit->setText(Text);
+            const std::string Holding = Labeled->LabelCaption() + " holding \"" + Text.toStdString() + "\": ";
+            const int Length = static_cast<int>(Text.size());
+            ASSERT_EQ(Reader->characterCount(), Length) << Holding;
+            for (const auto& Read : Reads)
+                for (int Offset = 0; Offset <= Length; ++Offset)
+                    for (const auto& Kind : Kinds) {
+                        const std::string What =
+                            Holding + Read.Name + '(' + std::to_string(Offset) + ", " + Kind.Name + ')';
+                        TTextItem Got{};
+                        Got.Text = Watch(What, [&] { return (Reader->*Read.Read)(Offset, Kind.Kind, &Got.Start, &Got.End); });
+                        const bool Whole = Kind.Kind != QAccessible::CharBoundary && Kind.Kind != QAccessible::WordBoundary;
+                        // A line, a paragraph, a sentence here, and no boundary at all: the whole text.
+                        const TTextItem Expected = Whole && Read.Read == &QAccessibleTextInterface::textAtOffset
+                                                       ? TTextItem{0, Length, Text}
+                                                   : Whole && Read.Read == &QAccessibleTextInterface::textBeforeOffset
+                                                       ? TTextItem{0, 0, {}}
+                                                   : Whole ? TTextItem{Length, Length, {}}
+                                                           : Read.Expected(Text, Kind.Kind, Offset);
+                        EXPECT_EQ(Got, Expected) << What;
+                    }
+            for (int Offset = 0; Offset <= Length; ++Offset) {
+                const std::string What = Holding + "attributes(" + std::to_string(Offset) + ')';
+                int Start = -1, End = -1;
+                const QString Attributes = Watch(What, [&] { return Reader->attributes(Offset, &Start, &End); });
+                EXPECT_EQ(std::pair(Start, End), std::pair(0, Length)) << What;
+                EXPECT_TRUE(Attributes.contains(QStringLiteral("font-family:") + Edit->font().family()))
+                    << What << ": " << Attributes.toStdString();
+            }
+        }
+    }
+}
+
+// What worked for a screen reader before the field got a text interface of
+// its own works as Qt's own line edit does it: its value, states, caret,
+// selection, edits, and where its characters are.
+TEST_F(ConverterWindow, FieldsWorkForScreenReadersAsQtsOwnLineEdit)
+{
+    QLineEdit* Field = Q(Window->leNumber);
+    QLineEdit Plain;
+    Plain.setFont(Field->font());
+    Plain.resize(Field->size());
+    Plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Plain));
+    QAccessibleInterface* Ours = QAccessible::queryAccessibleInterface(Field);
+    QAccessibleInterface* Qts = QAccessible::queryAccessibleInterface(&Plain);
+    ASSERT_TRUE(Ours && Qts && Ours->textInterface() && Ours->editableTextInterface());
+    const auto Same = [&](const std::string& Step) {
+        EXPECT_EQ(Field->text().toStdString(), Plain.text().toStdString()) << Step;
+        EXPECT_EQ(Ours->text(QAccessible::Value).toStdString(), Qts->text(QAccessible::Value).toStdString()) << Step;
+        EXPECT_EQ(Ours->textInterface()->text(0, Ours->textInterface()->characterCount()).toStdString(),
+                  Plain.text().toStdString())
+            << Step;
+        EXPECT_EQ(Ours->textInterface()->characterCount(), Qts->textInterface()->characterCount()) << Step;
+        EXPECT_EQ(Ours->textInterface()->cursorPosition(), Qts->textInterface()->cursorPosition()) << Step;
+        EXPECT_EQ(Ours->textInterface()->selectionCount(), Qts->textInterface()->selectionCount()) << Step;
+        int OursStart = -1, OursEnd = -1, QtsStart = -1, QtsEnd = -1;
+        Ours->textInterface()->selection(0, &OursStart, &OursEnd);
+        Qts->textInterface()->selection(0, &QtsStart, &QtsEnd);
+        EXPECT_EQ(std::pair(OursStart, OursEnd), std::pair(QtsStart, QtsEnd)) << Step;
+        const QAccessible::State OurState = Ours->state(), QtState = Qts->state();
+        EXPECT_EQ(OurState.editable, QtState.editable) << Step;
+        EXPECT_EQ(OurState.readOnly, QtState.readOnly) << Step;
+        EXPECT_EQ(OurState.focusable, QtState.focusable) << Step;
+        EXPECT_EQ(OurState.selectableText, QtState.selectableText) << Step;
+        EXPECT_EQ(OurState.passwordEdit, QtState.passwordEdit) << Step;
+        EXPECT_EQ(OurState.disabled, QtState.disabled) << Step;
+    };
+    const auto Both = [&](const std::string& Step, const std::function<void(QAccessibleInterface*)>& Do) {
+        Do(Ours);
+        Do(Qts);
+        Same(Step);
+    };
+    Both("the value set", [](QAccessibleInterface* Face) { Face->setText(QAccessible::Value, "2147483647"); });
+    Both("the caret put", [](QAccessibleInterface* Face) { Face->textInterface()->setCursorPosition(4); });
+    Both("a selection made", [](QAccessibleInterface* Face) { Face->textInterface()->setSelection(0, 2, 6); });
+    Both("a selection added", [](QAccessibleInterface* Face) { Face->textInterface()->addSelection(1, 3); });
+    Both("the selection removed", [](QAccessibleInterface* Face) { Face->textInterface()->removeSelection(0); });
+    Both("text inserted", [](QAccessibleInterface* Face) { Face->editableTextInterface()->insertText(3, "xy"); });
+    Both("text deleted", [](QAccessibleInterface* Face) { Face->editableTextInterface()->deleteText(0, 2); });
+    Both("text replaced", [](QAccessibleInterface* Face) { Face->editableTextInterface()->replaceText(1, 4, "é"); });
+    Both("made read-only", [](QAccessibleInterface* Face) { static_cast<QLineEdit*>(Face->object())->setReadOnly(true); });
+    Both("made writable again", [](QAccessibleInterface* Face) { static_cast<QLineEdit*>(Face->object())->setReadOnly(false); });
+    Both("disabled", [](QAccessibleInterface* Face) { static_cast<QWidget*>(Face->object())->setEnabled(false); });
+    Both("enabled", [](QAccessibleInterface* Face) { static_cast<QWidget*>(Face->object())->setEnabled(true); });
+    QApplication::setActiveWindow(Q(Window.get()));
+    Field->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(Ours->state().focused);
+
+    // Each character between the caret before it and the caret after it, as
+    // Qt's own line edit of the same size draws its caret (Qt's own
+    // rectangles leave out the frame); a point on one reads the offset Qt's
+    // reads there.
+    Both("a number to measure", [](QAccessibleInterface* Face) {
+        Face->setText(QAccessible::Value, "-2147483648");
+        Face->textInterface()->setCursorPosition(5);
+    });
+    const int Length = Ours->textInterface()->characterCount();
+    const auto CaretAt = [&](int Offset) {
+        Plain.setCursorPosition(Offset);
+        return Plain.inputMethodQuery(Qt::ImCursorRectangle).toRectF().center();
+    };
+    for (int Offset = 0; Offset < Length; ++Offset) {
+        const QRect Mine =
+            Ours->textInterface()->characterRect(Offset).translated(-Field->mapToGlobal(QPoint(0, 0)));
+        const QPointF Before = CaretAt(Offset), After = CaretAt(Offset + 1);
+        EXPECT_NEAR(Mine.left(), Before.x(), 1) << "offset " << Offset;
+        EXPECT_NEAR(Mine.left() + Mine.width(), After.x(), 1) << "offset " << Offset;
+        EXPECT_TRUE(Mine.contains(Mine.left(), qRound(Before.y()))) << "offset " << Offset;
+        EXPECT_EQ(Ours->textInterface()->offsetAtPoint(Field->mapToGlobal(Mine.center())),
+                  Plain.cursorPositionAt(Mine.center()))
+            << "offset " << Offset;
+    }
+    EXPECT_EQ(Ours->textInterface()->characterRect(Length), QRect());
 }
 
 TEST_F(ConverterWindow, ShowsScrollBarsWhenTooSmallForItsControls)

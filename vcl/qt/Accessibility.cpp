@@ -2,24 +2,35 @@
 
 #include <QAbstractItemModel>
 #include <QAccessibleWidget>
+#include <QColor>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPalette>
 #include <QPersistentModelIndex>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <QVariant>
 #include <QTreeView>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -364,6 +375,254 @@ private:
     QProgressBar* Bar() const { return static_cast<QProgressBar*>(widget()); }
 };
 
+// Where items of Kind start in Text, ascending, 0 always among them: each
+// character's (with the marks on it), each sentence's, a word's first
+// character, what lies between words going with the word before, as at
+// AT-SPI's word start boundary: its word end reaches us as the same word
+// boundary, and the start's item is what Orca asks for. One line holds it
+// all.
+std::vector<int> ItemStarts(const QString& Text, QAccessible::TextBoundaryType Kind)
+{
+    std::vector<int> Starts{0};
+    const auto Find = [&](QTextBoundaryFinder::BoundaryType Type, bool WordsOnly) {
+        QTextBoundaryFinder Finder(Type, Text);
+        // Each step moves on, and past the end it gives -1: this ends.
+        for (qsizetype At = Finder.toNextBoundary(); At > 0 && At < Text.size(); At = Finder.toNextBoundary())
+            if (!WordsOnly || (Finder.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+                Starts.push_back(static_cast<int>(At));
+    };
+    switch (Kind) {
+    case QAccessible::CharBoundary:
+        Find(QTextBoundaryFinder::Grapheme, false);
+        break;
+    case QAccessible::WordBoundary:
+        Find(QTextBoundaryFinder::Word, true);
+        break;
+    case QAccessible::SentenceBoundary:
+        Find(QTextBoundaryFinder::Sentence, false);
+        break;
+    default:
+        break;
+    }
+    return Starts;
+}
+
+// The item of Kind at Offset, from the start at or before it to the next
+// start; at the end of the text a character is none, any other item the
+// last one. {-1, -1} for an offset outside 0 to the length.
+std::pair<int, int> ItemAt(const QString& Text, QAccessible::TextBoundaryType Kind, int Offset)
+{
+    const int Length = static_cast<int>(Text.size());
+    if (Offset < 0 || Offset > Length)
+        return {-1, -1};
+    if (Kind == QAccessible::CharBoundary && Offset == Length)
+        return {Length, Length};
+    const std::vector<int> Starts = ItemStarts(Text, Kind);
+    const auto After = std::upper_bound(Starts.begin(), Starts.end(), Offset);
+    return {*std::prev(After), After == Starts.end() ? Length : *After};
+}
+
+// A line edit's text for assistive technology: Qt's own answers, but for
+// the items at, before and after an offset, which it looks for without
+// end at the end of the text, and the runs of attributes, which it gives
+// empty.
+class TLineEditText : public QAccessibleWidget,
+                      public QAccessibleTextInterface,
+                      public QAccessibleEditableTextInterface {
+public:
+    explicit TLineEditText(QLineEdit* Edit) : QAccessibleWidget(Edit, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(QString)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    QLineEdit* Edit() const { return static_cast<QLineEdit*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (Type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    QString text(QAccessible::Text Kind) const override
+    {
+        QString Text;
+        if (Kind == QAccessible::Value)
+            Text = Shown();
+        if (Text.isEmpty())
+            Text = QAccessibleWidget::text(Kind);
+        if (Text.isEmpty() && Kind == QAccessible::Description)
+            Text = Edit()->placeholderText();
+        return Text;
+    }
+    void setText(QAccessible::Text Kind, const QString& Text) override
+    {
+        if (Kind != QAccessible::Value) {
+            QAccessibleWidget::setText(Kind, Text);
+            return;
+        }
+        Put(Text);
+    }
+
+    QAccessible::State state() const override
+    {
+        // Editable while read-only too, as Qt's own line edit tells it.
+        QAccessible::State State = QAccessibleWidget::state();
+        State.readOnly = Edit()->isReadOnly();
+        State.editable = true;
+        if (Edit()->echoMode() != QLineEdit::Normal)
+            State.passwordEdit = true;
+        State.selectableText = true;
+        return State;
+    }
+
+    // The text interface, on the text shown: a password's bullets, never its
+    // characters.
+    QString text(int Start, int End) const override
+    {
+        const QString All = Shown();
+        if (End < 0 || End > All.size())
+            End = static_cast<int>(All.size());
+        Start = std::clamp(Start, 0, End);
+        return All.mid(Start, End - Start);
+    }
+    int characterCount() const override { return static_cast<int>(Shown().size()); }
+    int cursorPosition() const override { return Edit()->cursorPosition(); }
+    void setCursorPosition(int Position) override { Edit()->setCursorPosition(Position); }
+
+    int selectionCount() const override { return Edit()->hasSelectedText() ? 1 : 0; }
+    void selection(int Index, int* Start, int* End) const override
+    {
+        *Start = *End = -1;
+        if (Index != 0 || !Edit()->hasSelectedText())
+            return;
+        *Start = Edit()->selectionStart();
+        *End = Edit()->selectionEnd();
+    }
+    void addSelection(int Start, int End) override { setSelection(0, Start, End); }
+    void setSelection(int Index, int Start, int End) override
+    {
+        if (Index == 0)
+            Edit()->setSelection(Start, End - Start);
+    }
+    void removeSelection(int Index) override
+    {
+        if (Index == 0)
+            Edit()->deselect();
+    }
+
+    QString textAtOffset(int Offset, QAccessible::TextBoundaryType Kind, int* Start, int* End) const override
+    {
+        const QString All = Shown();
+        return Item(All, ItemAt(All, Kind, Offset), Start, End);
+    }
+    // Nothing before the first item is an empty text at 0, nothing after
+    // the last one an empty text at the end.
+    QString textBeforeOffset(int Offset, QAccessible::TextBoundaryType Kind, int* Start, int* End) const override
+    {
+        const QString All = Shown();
+        const auto [At, Next] = ItemAt(All, Kind, Offset);
+        if (At < 0)
+            return Item(All, {-1, -1}, Start, End);
+        return Item(All, At == 0 ? std::pair{0, 0} : ItemAt(All, Kind, At - 1), Start, End);
+    }
+    QString textAfterOffset(int Offset, QAccessible::TextBoundaryType Kind, int* Start, int* End) const override
+    {
+        const QString All = Shown();
+        const int Length = static_cast<int>(All.size());
+        const auto [At, Next] = ItemAt(All, Kind, Offset);
+        if (At < 0)
+            return Item(All, {-1, -1}, Start, End);
+        return Item(All, Next >= Length ? std::pair{Length, Length} : ItemAt(All, Kind, Next), Start, End);
+    }
+
+    // One run, the whole text: a field draws its text in one font and one
+    // colour.
+    QString attributes(int Offset, int* Start, int* End) const override
+    {
+        const int Length = characterCount();
+        if (Offset < 0 || Offset > Length) {
+            *Start = *End = -1;
+            return {};
+        }
+        *Start = 0;
+        *End = Length;
+        const QFont Font = Edit()->font();
+        const auto Rgb = [](const QColor& Colour) {
+            return QStringLiteral("rgb(%1,%2,%3)").arg(Colour.red()).arg(Colour.green()).arg(Colour.blue());
+        };
+        // What separates attributes and their values cannot be in a value.
+        QString Family = Font.family();
+        Family.remove(QRegularExpression(QStringLiteral("[\\\\;:=,]")));
+        const QPalette& Colours = Edit()->palette();
+        return QStringLiteral("background-color:%1;color:%2;font-family:%3;font-size:%4pt;font-style:%5;font-weight:%6;")
+            .arg(Rgb(Colours.color(QPalette::Base)), Rgb(Colours.color(QPalette::Text)), Family)
+            .arg(Font.pointSizeF() > 0 ? Font.pointSizeF() : QFontInfo(Font).pointSizeF())
+            .arg(Font.italic() ? QStringLiteral("italic") : QStringLiteral("normal"))
+            .arg(Font.weight());
+    }
+
+    // Where the characters are drawn: the cursor's place, which the edit
+    // tells, moved by the width of the text between.
+    QRect characterRect(int Offset) const override
+    {
+        const QString All = Shown();
+        if (Offset < 0 || Offset >= All.size())
+            return {};
+        const QRectF Cursor = Edit()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        const QFontMetricsF Metrics(Edit()->font());
+        const int Caret = std::clamp(Edit()->cursorPosition(), 0, static_cast<int>(All.size()));
+        const qreal X = Cursor.center().x() + Metrics.horizontalAdvance(All.left(Offset)) -
+                        Metrics.horizontalAdvance(All.left(Caret));
+        const QRect Character(qRound(X), qRound(Cursor.top()), qRound(Metrics.horizontalAdvance(All.mid(Offset, 1))),
+                              qRound(Cursor.height()));
+        return Character.translated(Edit()->mapToGlobal(QPoint(0, 0)));
+    }
+    int offsetAtPoint(const QPoint& Point) const override
+    {
+        const QPoint At = Edit()->mapFromGlobal(Point);
+        return Edit()->rect().contains(At) ? Edit()->cursorPositionAt(At) : -1;
+    }
+    void scrollToSubstring(int Start, int End) override
+    {
+        Edit()->setCursorPosition(End);
+        Edit()->setCursorPosition(Start);
+    }
+
+    void deleteText(int Start, int End) override { Replace(Start, End, {}); }
+    void insertText(int Offset, const QString& Text) override { Replace(Offset, Offset, Text); }
+    void replaceText(int Start, int End, const QString& Text) override { Replace(Start, End, Text); }
+
+private:
+    QString Shown() const
+    {
+        return Edit()->echoMode() == QLineEdit::Normal ? Edit()->text() : Edit()->displayText();
+    }
+    static QString Item(const QString& All, std::pair<int, int> Range, int* Start, int* End)
+    {
+        *Start = Range.first;
+        *End = Range.second;
+        return Range.first < 0 ? QString() : All.mid(Range.first, Range.second - Range.first);
+    }
+    // Set as the edit sets what it is given: cut to its limit, through its
+    // validator. A read-only edit takes nothing.
+    void Put(const QString& Text)
+    {
+        if (!Edit()->isReadOnly())
+            Edit()->setText(Text);
+    }
+    void Replace(int Start, int End, const QString& Text)
+    {
+        QString All = Edit()->text();
+        End = std::clamp(End < 0 ? static_cast<int>(All.size()) : End, 0, static_cast<int>(All.size()));
+        Start = std::clamp(Start, 0, End);
+        Put(All.replace(Start, End - Start, Text));
+    }
+};
+
 QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
 {
     auto* Widget = qobject_cast<QWidget*>(Object);
@@ -377,6 +636,8 @@ QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
         return new TAlert(Widget);
     if (ClassName == QLatin1String(TProgressBar::staticMetaObject.className()))
         return new TProgress(static_cast<QProgressBar*>(Widget));
+    if (ClassName == QLatin1String(TLineEdit::staticMetaObject.className()))
+        return new TLineEditText(static_cast<QLineEdit*>(Widget));
     for (const TRoles& Entry : Roles())
         if (Entry.ClassName == ClassName) {
             const QAccessible::Role Role = Widget->isWindow() ? Entry.AsWindow : Entry.Inside;
@@ -507,6 +768,11 @@ QSplitterHandle* TKeyboardSplitter::createHandle()
 }
 
 TProgressBar::TProgressBar(QWidget* Parent) : QProgressBar(Parent)
+{
+    InstallOnce();
+}
+
+TLineEdit::TLineEdit(QWidget* Parent) : QLineEdit(Parent)
 {
     InstallOnce();
 }

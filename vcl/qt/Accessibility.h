@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAccessible>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QTreeView>
@@ -50,6 +51,17 @@ class TProgressBar : public QProgressBar {
 
 public:
     explicit TProgressBar(QWidget* Parent = nullptr);
+};
+
+// A line edit whose text assistive technology reads at every offset from
+// 0 to its length, by character, word, sentence and line, and in one run of
+// attributes that covers it all. Qt's own never returns from the word at
+// the end of the text, and gives runs that cover nothing.
+class TLineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TLineEdit(QWidget* Parent = nullptr);
 };
 
 // A splitter whose bars Tab reaches and the arrow keys move, for whoever

@@ -131,7 +131,7 @@ public:
 
 } // namespace
 
-TEditWidget::TEditWidget(QWidget* Parent) : QLineEdit(Parent), FLabel(new QLabel(Parent))
+TEditWidget::TEditWidget(QWidget* Parent) : TLineEdit(Parent), FLabel(new QLabel(Parent))
 {
     // As long as a classic single-line edit takes: past that, every blink of
     // the cursor lays out the whole text again, and a paste of megabytes

@@ -15,6 +15,8 @@
 #include <vcl/Controls.h>
 #include <vcl/Layout.h>
 
+#include "Accessibility.h"
+
 class QEvent;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -70,7 +72,7 @@ private:
     QSize FDesignClientSize;
 };
 
-class TEditWidget : public QLineEdit {
+class TEditWidget : public TLineEdit {
     Q_OBJECT
 
 public:
