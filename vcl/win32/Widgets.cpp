@@ -81,12 +81,13 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
     case WM_CREATE: {
         ::SetWindowLongPtrW(Bar, GripColour, static_cast<LONG_PTR>(CLR_DEFAULT));
         ::SetWindowLongPtrW(Bar, FocusColour, static_cast<LONG_PTR>(CLR_DEFAULT));
-        // A line of the system's text until its owner says otherwise.
+        // A line of the system's text, with Ctrl too, until its owner
+        // gives the steps its views want.
         const LOGFONTW Font = MessageFont(::GetDpiForWindow(Bar));
         const HFONT Made = ::CreateFontIndirectW(&Font);
         const int Line = std::max(1, FontSizes(Made).Line);
         ::DeleteObject(Made);
-        SetSplitterStep(Bar, Line, 4 * Line);
+        SetSplitterStep(Bar, Line, Line);
         break;
     }
     case WM_ERASEBKGND:
