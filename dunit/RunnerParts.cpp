@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <utility>
 
@@ -164,6 +165,24 @@ int CharsToPixels(double Chars, const TTextMetrics& Font)
 int BarStep(const TTextMetrics& Font, bool Ctrl)
 {
     return std::max(1, LinesToPixels(Ctrl ? BarStepLinesWithCtrl : BarStepLines, Font));
+}
+
+static std::string LinesText(double Lines)
+{
+    if (Lines == 1)
+        return "a line";
+    std::ostringstream Text;
+    Text << Lines << " lines";
+    return Text.str();
+}
+
+std::string BarKeysText()
+{
+    std::string Text = "Up and Down move it ";
+    Text += LinesText(BarStepLines);
+    Text += ", Ctrl with them ";
+    Text += LinesText(BarStepLinesWithCtrl);
+    return Text;
 }
 
 TPaneHeights PaneHeights(std::span<const int> Kept, const TPaneHeights& Least, int Total)

@@ -141,6 +141,9 @@ inline constexpr std::array<TPane, PaneCount> Panes = {TPane{1, 3}, TPane{1, 2},
 // An arrow key moves a bar between panes a line, four with Ctrl held.
 inline constexpr double BarStepLines = 1, BarStepLinesWithCtrl = 4;
 int BarStep(const TTextMetrics& Font, bool Ctrl);
+// What a bar's keys do, as a screen reader says it after the bar's name:
+// "Up and Down move it a line, Ctrl with them 4 lines".
+std::string BarKeysText();
 
 using TPaneHeights = std::array<int, PaneCount>;
 // Each pane's height when the panes have Total between them (the bars

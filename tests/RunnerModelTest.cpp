@@ -475,6 +475,12 @@ TEST_P(RunnerCommands, StandInTheirMenusWithTheirKeys)
     EXPECT_EQ(At, Expected.size());
 }
 
+// A bar's description gives the steps its keys move it by.
+TEST(RunnerBars, SayHowTheirKeysMoveThem)
+{
+    EXPECT_EQ(dunit::BarKeysText(), "Up and Down move it a line, Ctrl with them 4 lines");
+}
+
 std::vector<MenuItemRow> WithFile(MenuItemRow Quit)
 {
     using dunit::TCommand;

@@ -198,6 +198,8 @@ void TGUITestRunner::BuildCommands()
         }
     }
 
+    vcl::qt::ReadsMenus(*Menus);
+
     // Where the toolbar has no room, the rest of its commands are behind this.
     if (auto* More = Bar->findChild<QToolButton*>("qt_toolbar_ext_button"))
         More->setAccessibleName(Names::MoreCommands);
@@ -287,8 +289,10 @@ void TGUITestRunner::BuildViews()
     for (QWidget* Part : {static_cast<QWidget*>(FTree), Middle, static_cast<QWidget*>(FDetails)})
         Part->raise();
     // Handle 0 stands before the first pane, and is never shown.
-    for (int Handle = 0; Handle < Splitter->count(); ++Handle)
+    for (int Handle = 0; Handle < Splitter->count(); ++Handle) {
         Splitter->handle(Handle)->setAccessibleName(Names::Bars[static_cast<std::size_t>(Handle)]);
+        Splitter->handle(Handle)->setAccessibleDescription(Text(BarKeysText()));
+    }
     for (int Pane = 0; Pane < PaneCount; ++Pane)
         Splitter->setStretchFactor(Pane, Panes[static_cast<std::size_t>(Pane)].Share);
     setTabOrder(FTree, Splitter->handle(1));

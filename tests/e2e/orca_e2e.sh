@@ -2,7 +2,8 @@
 # What the screen reader Orca speaks of both programs, driven with the
 # keyboard alone as a blind user drives them, on X11 under openbox: the
 # converter's fields and buttons by name, a conversion and its result read
-# back, two error boxes; the runner's tree, a case's tick and a suite's, a run.
+# back, two error boxes; the runner's tree, a case's tick and a suite's, a
+# run, its menus with their shortcuts, a bar between its panes.
 # What Orca speaks rightly is checked; what it does not yet speak rightly is
 # recorded, step by step, as "SAID STEP: 'utterance' ...".
 # Each step's speech ends where a next step's known speech begins: a key
@@ -111,4 +112,22 @@ keys F9
 xdotool key Down
 orca_expect "Down after the run" "TestToNumber check box not checked"
 said_until "F9, then Down"
+# The menus from the keyboard, each command with its shortcut: File opened
+# with its access key, Run beside it walked, back to the tree.
+keys alt+f
+orca_expect "Alt+F opens File at Quit" "'Quit Ctrl+Q.'"
+keys Right
+orca_expect "Right to the Run menu, at Run" "'Run F9.'"
+keys Down
+orca_expect "Down to Run selected" "'Run selected Ctrl+F9.'"
+keys Down
+orca_expect "Down past Run failed, unavailable before a failure, round to Run" "'Run F9.'"
+keys Escape
+orca_expect "Escape closes Run, its entry in the bar read as one that opens" "Run collapsed"
+keys Escape
+orca_expect "Escape back to the tree" "Tests tree"
+# The bar below the tests, with what its keys do.
+keys Tab
+orca_expect "Tab to the bar below the tests" "Between tests and results"
+orca_expect "the bar below the tests says what its keys do" "Up and Down move it a line, Ctrl with them 4 lines"
 quit_runner

@@ -1,7 +1,7 @@
 # What a screen reader gets of the runner window over AT-SPI, read through
 # the client library screen readers use: the tick boxes with their states,
-# ticked through their Toggle action, the progress bar, and where the focus
-# is. Prints "ok WHAT" and "FAIL WHAT: ..." lines, as tests/e2e/checks.sh.
+# ticked through their Toggle action, the progress bar, the menus with
+# their keys, the bars between the panes, and where the focus is. Prints "ok WHAT" and "FAIL WHAT: ..." lines, as tests/e2e/checks.sh.
 #   runner_atspi.py APP SECONDS [--tab] [--quit]
 #   runner_atspi.py APP SECONDS --extents
 # With --extents it reads names from its input, one a line, and answers
@@ -205,6 +205,72 @@ if progress is not None:
         ok(f"the progress bar says how far it is ({progress.description})")
     else:
         fail("the progress bar says nothing of how far it is")
+
+
+# Each entry of the bar opens a menu, and reads expandable (Qt's bridge
+# has no role that AT-SPI gives as a menu); each command gives its keys as AT-SPI
+# has them, "access key;keys from the window;shortcut" in GTK's syntax,
+# the last of which a screen reader speaks after the command's name.
+expected_menus = {
+    "File": [("Quit", "q;<Alt>f:q;<Control>Q")],
+    "Run": [("Run", "r;<Alt>r:r;F9"), ("Run selected", "s;<Alt>r:s;<Control>F9"),
+            ("Run failed", "f;<Alt>r:f;<Shift>F9")],
+    "Edit": [("Tick all", "t;<Alt>e:t;<Control>T"), ("Untick all", "u;<Alt>e:u;<Control>U"),
+             ("Copy results", "c;<Alt>e:c;<Control><Shift>C")],
+}
+
+
+def key_binding(accessible):
+    try:
+        action = accessible.queryAction()
+    except NotImplementedError:
+        return None
+    return action.getKeyBinding(0) if action.nActions else None
+
+
+def read_menus():
+    """The bar's menus as {menu: [(command, key binding)]}, with what is
+    wrong with any of them."""
+    found, wrong = {}, []
+    for entry in menu_bar:
+        if entry is None or entry.getRoleName() == "separator":
+            continue
+        if entry.getRoleName() != "menu item" or "expandable" not in states(entry):
+            wrong.append(f"{entry.name}: {entry.getRoleName()} {sorted(states(entry))}")
+        if key_binding(entry) != f"<Alt>{entry.name[0].lower()};<Alt>{entry.name[0].lower()};":
+            wrong.append(f"{entry.name}'s keys: {key_binding(entry)!r}")
+        menus = [m for m in entry if m is not None]
+        if len(menus) != 1 or menus[0].getRoleName() != "popup menu" or menus[0].name != entry.name:
+            wrong.append(f"{entry.name} opens {[(m.getRoleName(), m.name) for m in menus]}")
+            continue
+        found[entry.name] = [(item.name, key_binding(item)) for item in menus[0]
+                             if item is not None and item.getRoleName() == "menu item"]
+        wrong += [f"{entry.name}/{item.name}: {item.getRoleName()}" for item in menus[0]
+                  if item is not None and item.getRoleName() not in ("menu item", "separator")]
+    return found, wrong
+
+
+menu_bar = wait_for("the menu bar", named("menu bar", "Menus"))
+if menu_bar is not None:
+    menus, wrong = read_menus()
+    if menus == expected_menus and not wrong:
+        ok("each menu of the bar opens its menu, each command gives its access key, path and shortcut")
+    else:
+        fail(f"the menus with their keys: expected {expected_menus}, received {menus}"
+             + (f"; wrong: {wrong}" if wrong else ""))
+
+# The bars between the panes are Tab stops: each says where it is, and
+# its description what its keys do.
+for name in ("Between tests and results", "Between results and details"):
+    bar = wait_for(f"the bar '{name}'", named("separator", name))
+    if bar is None:
+        continue
+    expected = "Up and Down move it a line, Ctrl with them 4 lines"
+    if bar.description == expected and "focusable" in states(bar):
+        ok(f"the bar '{name}' is focusable and says what its keys do")
+    else:
+        fail(f"the bar '{name}' says what its keys do: expected {expected!r}, focusable; "
+             f"received {bar.description!r}, {sorted(states(bar))}")
 
 if with_tab:
     def focused_rows():

@@ -1,6 +1,7 @@
 #include "Accessibility.h"
 
 #include <QAbstractItemModel>
+#include <QAction>
 #include <QAccessibleWidget>
 #include <QColor>
 #include <QFont>
@@ -9,7 +10,10 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPalette>
@@ -623,8 +627,178 @@ private:
     }
 };
 
+// A command in a menu, or a menu's entry in the menu bar, with its keys as
+// AT-SPI's key binding has them: "mnemonic;path;shortcut", each in GTK's
+// accelerator syntax. Qt's own gives its shortcut alone, which screen
+// readers take for the mnemonic and never speak as the shortcut; and its
+// entries in the bar give no sign of opening a menu.
+class TMenuEntry : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TMenuEntry(QWidget* Owner, QAction* Action) : FOwner(Owner), FAction(Action) {}
+
+    bool isValid() const override { return FOwner && FAction; }
+    QObject* object() const override { return FAction; }
+    QWindow* window() const override { return FOwner ? FOwner->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(FOwner); }
+    QAccessibleInterface* child(int Index) const override
+    {
+        return Index == 0 && FAction->menu() ? QAccessible::queryAccessibleInterface(FAction->menu()) : nullptr;
+    }
+    int childCount() const override { return FAction->menu() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* Child) const override
+    {
+        return Child && FAction->menu() && Child->object() == FAction->menu() ? 0 : -1;
+    }
+    QAccessibleInterface* childAt(int X, int Y) const override
+    {
+        QAccessibleInterface* Menu = child(0);
+        return Menu && Menu->state().invisible == 0 && Menu->rect().contains(X, Y) ? Menu : nullptr;
+    }
+    QAccessible::Role role() const override
+    {
+        if (FAction->isSeparator())
+            return QAccessible::Separator;
+        // An item for a menu in the bar too: Qt's bridge has no role that
+        // AT-SPI reads as a menu, and the bar finds its children by this
+        // one. Its state says that it opens one.
+        return QAccessible::MenuItem;
+    }
+    QString text(QAccessible::Text Kind) const override
+    {
+        switch (Kind) {
+        case QAccessible::Name:
+            return QString(FAction->text()).remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        default:
+            return {};
+        }
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        QRect Place;
+        if (auto* Bar = qobject_cast<QMenuBar*>(FOwner))
+            Place = Bar->actionGeometry(FAction);
+        else if (auto* Menu = qobject_cast<QMenu*>(FOwner))
+            Place = Menu->actionGeometry(FAction);
+        return Place.isValid() ? QRect(FOwner->mapToGlobal(Place.topLeft()), Place.size()) : QRect();
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State State;
+        if (!FOwner)
+            return State;
+        const QAction* Active = nullptr;
+        if (auto* Bar = qobject_cast<QMenuBar*>(FOwner))
+            Active = Bar->activeAction();
+        else if (auto* Menu = qobject_cast<QMenu*>(FOwner))
+            Active = Menu->activeAction();
+        State.focusable = true;
+        State.focused = Active == FAction && FOwner->isVisible();
+        State.invisible = !FAction->isVisible() || !FOwner->isVisible();
+        State.disabled = !FAction->isEnabled();
+        State.checkable = FAction->isCheckable();
+        State.checked = FAction->isChecked();
+        State.hasPopup = FAction->menu() != nullptr;
+        // What AT-SPI gets of an entry that opens a menu: Qt's bridge
+        // leaves out that it has one.
+        State.expandable = InBar() && FAction->menu();
+        State.expanded = State.expandable && FAction->menu()->isVisible();
+        return State;
+    }
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        // Offered while unavailable too: a screen reader reads the keys from it.
+        if (FAction->isSeparator())
+            return {};
+        return {FAction->menu() ? showMenuAction() : pressAction()};
+    }
+    void doAction(const QString& Name) override
+    {
+        if (!actionNames().contains(Name) || !FAction->isEnabled())
+            return;
+        if (auto* Bar = qobject_cast<QMenuBar*>(FOwner))
+            Bar->setActiveAction(FAction);
+        else if (auto* Menu = qobject_cast<QMenu*>(FOwner); Menu && FAction->menu())
+            Menu->setActiveAction(FAction);
+        else
+            FAction->trigger();
+    }
+    QStringList keyBindingsForAction(const QString& Name) const override
+    {
+        if (!actionNames().contains(Name))
+            return {};
+        const QString Letter = Mnemonic(FAction->text());
+        QString Path;
+        if (!Letter.isEmpty()) {
+            // The keys from the window: Alt with the menu's letter, then the item's.
+            const auto* Menu = qobject_cast<const QMenu*>(FOwner.data());
+            const QAction* Opener = Menu ? Menu->menuAction() : nullptr;
+            const QString Above = Opener ? Mnemonic(Opener->text()) : QString();
+            Path = InBar() ? QStringLiteral("<Alt>") + Letter
+                           : Above.isEmpty() ? QString() : QStringLiteral("<Alt>") + Above + QLatin1Char(':') + Letter;
+        }
+        return {InBar() && !Letter.isEmpty() ? QStringLiteral("<Alt>") + Letter : Letter, Path,
+                Accelerator(FAction->shortcut())};
+    }
+
+private:
+    bool InBar() const { return qobject_cast<QMenuBar*>(FOwner) != nullptr; }
+    // The letter after the one lone '&', in lower case.
+    static QString Mnemonic(const QString& Text)
+    {
+        for (qsizetype At = 0; At + 1 < Text.size(); ++At)
+            if (Text[At] == QLatin1Char('&')) {
+                if (Text[At + 1] != QLatin1Char('&'))
+                    return Text.mid(At + 1, 1).toLower();
+                ++At;
+            }
+        return {};
+    }
+    // "<Control><Shift>F9", as GTK writes a key with its modifiers.
+    static QString Accelerator(const QKeySequence& Keys)
+    {
+        if (Keys.isEmpty())
+            return {};
+        const QKeyCombination Key = Keys[0];
+        QString Text;
+        const Qt::KeyboardModifiers Held = Key.keyboardModifiers();
+        if (Held & Qt::ControlModifier)
+            Text += QStringLiteral("<Control>");
+        if (Held & Qt::ShiftModifier)
+            Text += QStringLiteral("<Shift>");
+        if (Held & Qt::AltModifier)
+            Text += QStringLiteral("<Alt>");
+        if (Held & Qt::MetaModifier)
+            Text += QStringLiteral("<Super>");
+        return Text + QKeySequence(Key.key()).toString(QKeySequence::PortableText);
+    }
+
+    QPointer<QWidget> FOwner;
+    QPointer<QAction> FAction;
+};
+
+// The menu or menu bar that shows Action: the widget Qt's own item would
+// have had, not a toolbar that repeats it.
+QWidget* MenuOwner(QAction* Action)
+{
+    for (QObject* Shown : Action->associatedObjects())
+        if (qobject_cast<QMenu*>(Shown) || qobject_cast<QMenuBar*>(Shown))
+            return static_cast<QWidget*>(Shown);
+    return nullptr;
+}
+
 QAccessibleInterface* Accessible(const QString& ClassName, QObject* Object)
 {
+    if (ClassName == QLatin1String("QAction")) {
+        auto* Action = static_cast<QAction*>(Object);
+        QWidget* Owner = MenuOwner(Action);
+        return Owner ? new TMenuEntry(Owner, Action) : nullptr;
+    }
     auto* Widget = qobject_cast<QWidget*>(Object);
     if (!Widget)
         return nullptr;
@@ -669,6 +843,12 @@ void ReadsAs(QMessageBox& Box, const QString& Message)
     Box.setProperty(ReadAs, Message);
     if (auto* Label = Box.findChild<QLabel*>("qt_msgbox_label"))
         Label->setAccessibleName(Message);
+}
+
+void ReadsMenus(QMenuBar&)
+{
+    // The bar's entries are asked of the factory by their actions.
+    InstallOnce();
 }
 
 void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAccessible::Role Inside)

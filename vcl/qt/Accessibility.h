@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QTreeView>
 
+class QMenuBar;
 class QMessageBox;
 class QWidget;
 
@@ -17,6 +18,12 @@ namespace vcl::qt {
 // A widget of ClassName (as its meta-object names it) is AsWindow while it
 // is a window, else Inside; NoRole leaves it to Qt.
 void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAccessible::Role Inside);
+
+// The menus in the bar and their commands, each with its keys as a screen
+// reader reads them: its access key, the keys from the window, and its
+// shortcut. Qt's own give the shortcut alone, which screen readers take
+// for the access key.
+void ReadsMenus(QMenuBar& Bar);
 
 // A message box that a screen reader reads as Message, an alert with its
 // title for a name: the box's own text may hold breaks for wrapping, or
