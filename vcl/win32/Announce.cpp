@@ -1,0 +1,7 @@
+#include <vcl/Announce.h>
+
+namespace vcl {
+
+void Announce(const std::string&) {}
+
+} // namespace vcl
