@@ -1,5 +1,7 @@
 #include "Announce.h"
 
+#include <utility>
+
 namespace vcl {
 
 TClickAnnouncement*& TClickAnnouncement::Current()

@@ -8,6 +8,9 @@
 #include <QRect>
 #include <QWidget>
 
+#include <string>
+#include <utility>
+
 #include <vcl/Announce.h>
 
 namespace vcl {

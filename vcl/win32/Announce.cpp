@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <string>
+
 #include <vcl/Announce.h>
 #include <vcl/Forms.h>
 
