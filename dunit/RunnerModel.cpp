@@ -202,6 +202,8 @@ void TRunnerModel::EndRun(const TTestResult& Result)
 {
     FStatus = TTestReport(Result).Summary();
     TellSummary();
+    if (FView)
+        FView->RunEnded();
 }
 
 void TRunnerModel::SetState(std::size_t Node, TCaseState State)

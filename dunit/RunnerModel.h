@@ -56,6 +56,8 @@ public:
     virtual void ResultsChanged() {}
     // Counters, progress, status line or which commands are enabled.
     virtual void SummaryChanged() {}
+    // A run ended, its summary told; Outcome() says how.
+    virtual void RunEnded() {}
 };
 
 class TRunnerModel : private ITestListener {
@@ -125,6 +127,9 @@ public:
     // Failed or Error, the worst so far.
     TCaseState Progress() const;
     const std::string& Status() const { return FStatus; }
+    // How the last run ended, as the counters say it: what a screen reader
+    // is told when it ends. Empty before any run.
+    std::string Outcome() const { return FResult ? OutcomeLine(Counts()) : std::string(); }
 
     const std::vector<TResultRow>& Rows() const { return FRows; }
     // The results row a view selects when told of a new one: the first

@@ -142,6 +142,15 @@ std::string CountsLine(const TCounts& Counts)
     return Line;
 }
 
+std::string OutcomeLine(const TCounts& Counts)
+{
+    const auto Texts = CounterTexts(Counts);
+    std::string Line;
+    for (std::size_t Counter = 1; Counter < CounterCount; ++Counter)
+        Line += (Line.empty() ? "" : ", ") + Texts[Counter];
+    return Line;
+}
+
 std::span<const TColumn> TreeColumns()
 {
     return TreeColumnTable;

@@ -78,6 +78,9 @@ using TCounts = std::array<int, CounterCount>;
 std::array<std::string, CounterCount> CounterTexts(const TCounts& Counts);
 // "Tests: 8, Run: 4, Failures: 1, Errors: 0", as a report's last line.
 std::string CountsLine(const TCounts& Counts);
+// "Run: 4, Failures: 1, Errors: 0": how a run ended, without the count of
+// tests it did not change.
+std::string OutcomeLine(const TCounts& Counts);
 
 // The columns of the tree and of the results list. Width in average
 // characters, where a view sets widths itself; a column that fits its

@@ -327,6 +327,7 @@ public:
         Calls.push_back("summary " + std::to_string(FModel.RunCount()) + "/" + std::to_string(FModel.FailureCount()) +
                         "/" + std::to_string(FModel.ErrorCount()) + " " + FModel.Status());
     }
+    void RunEnded() override { Calls.push_back("ended " + FModel.Outcome()); }
     std::vector<std::string> Calls;
 
 private:
@@ -350,7 +351,7 @@ TEST_F(Runner, TellsItsViewOfEachChangeOnceMade)
         "Other/Passes .", "Other/FailsCheck .", "Other/RaisesAssertion .", "Other/RaisesStd .", "summary 0/0/0 ",
         "TSpy/Passes >", "TSpy/Passes P", "summary 1/0/0 ",
         "TSpy/FailsCheck >", "TSpy/FailsCheck F", "rows 1 TSpy/FailsCheck", "summary 2/1/0 ",
-        "summary 2/1/0 Tests: 8, Run: 2, Failures: 1, Errors: 0"};
+        "summary 2/1/0 Tests: 8, Run: 2, Failures: 1, Errors: 0", "ended Run: 2, Failures: 1, Errors: 0"};
     EXPECT_EQ(View.Calls, Expected);
 }
 

@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "Announce.h"
 #include "Guard.h"
 
 namespace vcl {
@@ -7,7 +8,11 @@ namespace vcl {
 void TButton::Click()
 {
     if (OnClick)
-        Guard([this] { OnClick(this); });
+        Guard([this] {
+            TClickAnnouncement Announcement;
+            OnClick(this);
+            Announcement.Done();
+        });
 }
 
 } // namespace vcl

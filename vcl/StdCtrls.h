@@ -19,7 +19,8 @@ public:
     std::string Caption() const;
 
     // What a click does, by the user or by the program: runs OnClick, and
-    // hands what it raises to the application's exception display.
+    // hands what it raises to the application's exception display. What
+    // OnClick put into an edit last is announced once it has returned.
     void Click();
 
     TNotifyEvent OnClick;

@@ -41,6 +41,7 @@
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
+#include <vcl/Announce.h>
 #include <vcl/SysUtils.h>
 #include <vcl/qt/Accessibility.h>
 #include <vcl/qt/Placement.h>
@@ -419,6 +420,12 @@ void TGUITestRunner::ResultsChanged()
         FDetails->clear();
     else if (Row == FModel.Rows().size() - 1)
         FResults->setCurrentIndex(FResultItems->index(static_cast<int>(Row), 0));
+}
+
+// The focus stays where it was; a screen reader hears the run's end.
+void TGUITestRunner::RunEnded()
+{
+    vcl::Announce(FModel.Outcome());
 }
 
 void TGUITestRunner::SummaryChanged()

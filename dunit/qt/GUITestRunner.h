@@ -61,6 +61,7 @@ private:
     void StateChanged(std::size_t Node) override;
     void ResultsChanged() override;
     void SummaryChanged() override;
+    void RunEnded() override;
 
     void BuildCommands();
     void BuildViews();

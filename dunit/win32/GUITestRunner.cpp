@@ -12,6 +12,7 @@
 #include <dunit/GUITestRunner.h>
 #include <dunit/RunnerLooks.h>
 #include <dunit/RunnerParts.h>
+#include <vcl/Announce.h>
 #include <vcl/Forms.h>
 #include <vcl/SysUtils.h>
 #include <vcl/win32/CommonControls.h>
@@ -608,6 +609,12 @@ void TGUITestRunner::ResultsChanged()
             FResults.FitColumn(static_cast<int>(Column));
     if (FModel.RowToSelect() == Rows.size() - 1)
         FResults.Select(Index);
+}
+
+// The focus stays where it was; a screen reader hears the run's end.
+void TGUITestRunner::RunEnded()
+{
+    vcl::Announce(FModel.Outcome());
 }
 
 void TGUITestRunner::SummaryChanged()

@@ -74,6 +74,7 @@ private:
     void StateChanged(std::size_t Node) override;
     void ResultsChanged() override;
     void SummaryChanged() override;
+    void RunEnded() override;
 
     void BuildMenus();
     void BuildViews();

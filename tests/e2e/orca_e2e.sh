@@ -51,10 +51,12 @@ orca_expect "Tab round to Base" "Base text"
 xdotool type 16
 keys Tab Tab Tab
 orca_expect "Tab to To String from Base" "To String push button"
+# The result is announced where the focus stays, on the button.
 keys space
-xdotool key shift+Tab
+orca_expect "Space on To String announces the result" "FF"
+keys shift+Tab
 orca_expect "Shift+Tab back to Text after To String" "Text text"
-said_until "Space on To String, then Shift+Tab"
+orca_marked=$((orca_found - 1))
 # Where Am I (the keypad's Enter) reads the focused field again.
 xdotool key KP_Enter
 orca_expect "Where Am I on the Text field" "FF"
@@ -109,9 +111,9 @@ keys space
 orca_expect "Space on that case ticks it" "'checked'"
 # The run is the runner's: a key after F9 comes once it is over.
 keys F9
-xdotool key Down
+orca_expect "F9 announces the run's outcome" "Run: 3, Failures: 0, Errors: 0"
+keys Down
 orca_expect "Down after the run" "TestToNumber check box not checked"
-said_until "F9, then Down"
 # The menus from the keyboard, each command with its shortcut: File opened
 # with its access key, Run beside it walked, back to the tree.
 keys alt+f

@@ -25,6 +25,7 @@
 
 #include "ErrorBoxWatcher.h"
 #include "FontHeight.h"
+#include "LiveRegionWatcher.h"
 #include "WindowCases.h"
 #include "main.h"
 
@@ -279,6 +280,34 @@ TEST_F(ConverterWindow, AFailedClickShowsTheErrorBoxAndChangesNoField)
         EXPECT_TRUE(::IsWindowEnabled(Form())) << "usable after the box";
         EXPECT_EQ(::GetFocus(), Of(Button)) << "the focus back on the button clicked";
     }
+}
+
+// A screen reader hears each converting click's result once, the same
+// result again too, and nothing of a click whose box speaks for itself or
+// of what the program puts in a field outside a click.
+TEST_F(ConverterWindow, AConvertingClickAnnouncesItsResultOnceAFailingOneNothing)
+{
+    if (TLiveRegionWatcher::SystemHasNotifications())
+        GTEST_SKIP() << "announced through UI Automation's notifications, which a WinEvent hook does not see";
+    const TLiveRegionWatcher Watcher;
+    ASSERT_TRUE(Watcher.Hooked());
+    struct Row {
+        std::vector<std::string> Fields;
+        bool ToString;
+        bool Fails;
+    };
+    const Row Table[] = {
+        {{"16", "255", ""}, true, false}, {{"16", "255", ""}, true, false}, {{"1", "255", ""}, true, true},
+        {{"2", "", "101"}, false, false}, {{"8", "", "9"}, false, true},   {{"36", "35", ""}, true, false},
+    };
+    for (const Row& Row : Table) {
+        Fields(Row.Fields[0], Row.Fields[1], Row.Fields[2]);
+        const TSeenBox Box = Click(Row.ToString ? fMain->BtnToString : fMain->btnToNumber);
+        EXPECT_EQ(Box.Shown, Row.Fails) << Row.Fields[0] << ", " << Row.Fields[1] << ", " << Row.Fields[2];
+    }
+    // The last click's comes last: none before it came twice or late.
+    const std::vector<std::string> Expected = {"FF", "FF", "5", "Z"};
+    EXPECT_EQ(Watcher.Wait(Expected.size()), Expected);
 }
 
 TEST_F(ConverterWindow, CtrlCInTheBoxCopiesItsCaptionAndWholeText)

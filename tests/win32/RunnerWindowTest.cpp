@@ -34,6 +34,7 @@
 
 #include "FontHeight.h"
 #include "HostileGeometries.h"
+#include "LiveRegionWatcher.h"
 #include "RunnerDriving.h"
 #include "SpyFixture.h"
 
@@ -440,6 +441,20 @@ TEST_F(RunnerWindow, ARunShowsEachOutcomeInTheTreeTheResultsAndTheDetails)
     EXPECT_EQ(vcl::win32::WindowText(Runner->Details()), "");
     const auto Green = static_cast<COLORREF>(::SendMessageW(Runner->Progress(), PBM_GETBARCOLOR, 0, 0));
     EXPECT_GT(GetGValue(Green), 2 * GetRValue(Green)) << std::hex << Green;
+}
+
+// A screen reader hears how each run ended, as the counters say it, once.
+TEST_F(RunnerWindow, EachRunAnnouncesItsOutcomeAsTheCountersSayIt)
+{
+    if (TLiveRegionWatcher::SystemHasNotifications())
+        GTEST_SKIP() << "announced through UI Automation's notifications, which a WinEvent hook does not see";
+    const TLiveRegionWatcher Watcher;
+    ASSERT_TRUE(Watcher.Hooked());
+    ToggleWithSpace("Other");
+    Press(VK_F9);
+    Press(VK_F9, true);
+    const std::vector<std::string> Expected = {dunit::OutcomeLine({8, 4, 1, 2}), dunit::OutcomeLine({8, 3, 1, 2})};
+    EXPECT_EQ(Watcher.Wait(Expected.size()), Expected);
 }
 
 TEST_F(RunnerWindow, TicksFollowTheTickBoxAndSpaceAndShowInTheirSuite)

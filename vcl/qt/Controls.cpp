@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include <vcl/Announce.h>
 #include <vcl/ExtCtrls.h>
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
@@ -76,6 +77,8 @@ std::string TLabeledEdit::Text() const
 void TLabeledEdit::SetText(const std::string& Text)
 {
     qt::Widget(*this)->setText(QString::fromStdString(Text));
+    // As the field holds it, the length limit applied.
+    TClickAnnouncement::Shown(this->Text());
 }
 
 namespace qt {

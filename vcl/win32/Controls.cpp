@@ -1,5 +1,6 @@
 // The face's controls as the standard Windows controls: a BUTTON, and a
 // STATIC label with an EDIT.
+#include <vcl/Announce.h>
 #include <vcl/ExtCtrls.h>
 #include <vcl/Forms.h>
 #include <vcl/StdCtrls.h>
@@ -153,6 +154,7 @@ std::string TLabeledEdit::Text() const
 void TLabeledEdit::SetText(const std::string& Text)
 {
     ::SetWindowTextW(Native().Window, win32::Wide(Text).c_str());
+    TClickAnnouncement::Shown(this->Text());
 }
 
 namespace win32 {
