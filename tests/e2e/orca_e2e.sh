@@ -89,9 +89,10 @@ orca_mark
 start_runner
 orca_hears "$win" RadixmillTests
 orca_expect "runner at start: its tree" "Tests tree"
-xdotool key Down
+orca_expect "runner at start: the tree's current row" "RadixmillTests check box checked"
+orca_expect "runner at start: the root's result" "4 not run"
+keys Down
 orca_expect "Down to the first suite" "TestTRadixmill check box checked"
-said_until "runner at start, then Down"
 keys Down
 orca_expect "Down to a case" "TestToString check box checked"
 keys space

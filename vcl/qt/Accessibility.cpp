@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QPersistentModelIndex>
@@ -206,12 +207,20 @@ public:
         if (!isValid() || !HasTickBox(FIndex))
             return;
         const Qt::CheckState Now = CheckStateOf(FIndex);
-        if (std::exchange(FTold, Now) == Now)
-            return;
-        QAccessible::State Changed;
-        Changed.checked = Changed.checkStateMixed = true;
-        QAccessibleStateChangeEvent Event(this, Changed);
-        QAccessible::updateAccessibility(&Event);
+        const Qt::CheckState Was = std::exchange(FTold, Now);
+        // One state an event: a bridge may read only the first one set.
+        if ((Was == Qt::PartiallyChecked) != (Now == Qt::PartiallyChecked)) {
+            QAccessible::State Changed;
+            Changed.checkStateMixed = true;
+            QAccessibleStateChangeEvent Event(this, Changed);
+            QAccessible::updateAccessibility(&Event);
+        }
+        if ((Was == Qt::Checked) != (Now == Qt::Checked)) {
+            QAccessible::State Changed;
+            Changed.checked = true;
+            QAccessibleStateChangeEvent Event(this, Changed);
+            QAccessible::updateAccessibility(&Event);
+        }
     }
 
 private:
@@ -294,6 +303,14 @@ public:
     {
         const QModelIndex Current = View()->currentIndex();
         return View()->hasFocus() && Current.isValid() ? Cell(Current, -1) : nullptr;
+    }
+
+    void FocusCame()
+    {
+        if (QAccessibleInterface* Current = focusChild()) {
+            QAccessibleEvent Event(Current, QAccessible::Focus);
+            QAccessible::updateAccessibility(&Event);
+        }
     }
 
     void TicksChanged()
@@ -688,11 +705,34 @@ TTickBoxTreeView::TTickBoxTreeView(QWidget* Parent) : QTreeView(Parent)
     InstallOnce();
 }
 
+namespace {
+
+TTickBoxTree* AccessibleTree(TTickBoxTreeView* View)
+{
+    return QAccessible::isActive() ? dynamic_cast<TTickBoxTree*>(QAccessible::queryAccessibleInterface(View))
+                                   : nullptr;
+}
+
+} // namespace
+
+// Qt's own view tells of the current row only when it moves: coming into
+// the view, a screen reader would hear the tree alone. Told once the
+// focus is here: Qt tells of the view's own focus after this event.
+void TTickBoxTreeView::focusInEvent(QFocusEvent* Event)
+{
+    QTreeView::focusInEvent(Event);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (auto* Tree = hasFocus() ? AccessibleTree(this) : nullptr)
+                Tree->FocusCame();
+        },
+        Qt::QueuedConnection);
+}
+
 void TTickBoxTreeView::TicksChanged()
 {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* Tree = dynamic_cast<TTickBoxTree*>(QAccessible::queryAccessibleInterface(this)))
+    if (auto* Tree = AccessibleTree(this))
         Tree->TicksChanged();
 }
 

@@ -41,6 +41,9 @@ public:
     explicit TTickBoxTreeView(QWidget* Parent = nullptr);
     // Tells assistive technology of the ticks that changed.
     void TicksChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* Event) override;
 };
 
 // A progress bar whose value assistive technology reads, as screen
