@@ -39,14 +39,20 @@ def fail(what):
 
 # The state changes the tree's cells told, in order, each as
 # (state, detail1, cell name); kept from the start of the checks on.
+
+
+# A description's change as ("description", its text, cell name).
 heard = []
 
 
-def on_state_changed(event):
+def on_event(event):
     try:
         if event.source.getRoleName() in ("check box", "table cell"):
-            state = event.type.split(":")[2] if event.type.count(":") >= 2 else ""
-            heard.append((state, event.detail1, event.source.name))
+            if event.type.startswith("object:property-change"):
+                heard.append(("description", str(event.any_data), event.source.name))
+            else:
+                state = event.type.split(":")[2] if event.type.count(":") >= 2 else ""
+                heard.append((state, event.detail1, event.source.name))
     except Exception:  # a cell gone while read
         pass
 
@@ -106,7 +112,8 @@ def application():
 app = wait_for("the runner on the accessibility bus", application)
 if app is None:
     sys.exit(1)
-pyatspi.Registry.registerEventListener(on_state_changed, "object:state-changed")
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed",
+                                       "object:property-change:accessible-description")
 
 
 def named(role, name):
@@ -175,10 +182,12 @@ def expect_ticks(what, expected):
 
 def expect_heard(what, since, expected, kinds=("checked", "indeterminate")):
     """Waits until the changes of kinds heard since `since` are expected,
-    a set of (state, detail1, cell name)."""
+    a set of (state, detail1, cell name), or a list where their order is."""
     def read():
-        now = {e for e in heard[since:] if e[0] in kinds}
-        return now == expected, sorted(now)
+        now = [e for e in heard[since:] if e[0] in kinds]
+        if isinstance(expected, list):
+            return now == expected, now
+        return set(now) == expected, sorted(set(now), key=str)
     if wait_for(what, read):
         ok(what)
 
@@ -201,7 +210,8 @@ else:
                  {"": "partly", "TestTRadixmill1": "partly", "TestTRadixmill1/TestToString": "ticked",
                   "TestTRadixmill1/TestToNumber": "unticked"})
     expect_heard("a case unticked tells its unticking, and its suite's, now partly ticked",
-                 mark, {("checked", 0, "TestToNumber"), ("checked", 0, "TestTRadixmill1")})
+                 mark, {("checked", 0, "TestToNumber"), ("checked", 0, "TestTRadixmill1"),
+                        ("indeterminate", 1, "TestTRadixmill1")})
     selected_after = sorted(p for p, c in rows().items() if "selected" in states(c))
     if selected_after == selected_before:
         ok("Toggle selects no other row")
@@ -214,6 +224,7 @@ else:
                   "TestTRadixmill/TestToNumber": "ticked"})
     expect_heard("a partly ticked suite ticked whole tells its own change and its case's",
                  mark, {("checked", 0, "TestToNumber"), ("checked", 0, "TestTRadixmill1"),
+                        ("indeterminate", 1, "TestTRadixmill1"), ("indeterminate", 0, "TestTRadixmill"),
                         ("checked", 1, "TestTRadixmill"), ("checked", 1, "TestToString")})
 
 # A row's name cell tells whether it opens and is open, and its result.
@@ -287,8 +298,15 @@ if with_tab:
                      {("focused", 1, root)}, kinds=("focused",))
         if wait_for("the current row reads focused again", tree_row_focused):
             ok("the current row reads focused again")
+        result = rows()[""].description
         for key, shown in (("Left", False), ("Right", True)):
+            mark = len(heard)
             subprocess.run(["xdotool", "key", key], check=False)
+            # The focused row says so in its description, then gives its own back.
+            expect_heard(f"{key} on the root tells it {'opened' if shown else 'closed'}", mark,
+                         [("expanded", int(shown), root),
+                          ("description", "expanded" if shown else "collapsed", root),
+                          ("description", result, root)], kinds=("expanded", "description"))
 
             def open_read(shown=shown):
                 now = sorted(states(rows()[""]) & {"expanded", "collapsed"})

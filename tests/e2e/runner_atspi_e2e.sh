@@ -3,6 +3,9 @@
 # under openbox and natively on Wayland under weston's headless backend:
 # each tick box checkable with its state, a partly ticked suite
 # indeterminate, Toggle ticking as Space does and selecting nothing else,
+# the change events of every row whose tick changed, each row's result as
+# its description, (on X11) the current row told focused as the focus
+# comes back and the root closed and opened with Left and Right,
 # a progress bar with nothing to raise or lower, and (on X11, where there
 # is a keyboard) no row left reading focused once Tab has moved on. What
 # was ticked through the accessibility interface is what the runner keeps.
