@@ -131,6 +131,9 @@ QVariant TTestItems::data(const QModelIndex& Index, int Role) const
         return Name ? Text(Node.Test->Name()) : FResult[NodeOf(Index)];
     case Qt::CheckStateRole:
         return Name ? QVariant(CheckStateOf(Node.Tick)) : QVariant();
+    case Qt::AccessibleDescriptionRole:
+        // A screen reader speaks the row by its name cell: the result with it.
+        return Name ? QVariant(FResult[NodeOf(Index)]) : QVariant();
     case Qt::ForegroundRole:
         // Not-run rows keep the palette's own text in the name column.
         if (!Node.Case || (Name && Node.State == TCaseState::NotRun))
@@ -161,7 +164,7 @@ void TTestItems::StateChanged(std::size_t Node)
     emit dataChanged(IndexOf(Node, 0), IndexOf(Node, 1));
     for (std::size_t Suite = FModel.Nodes()[Node].Parent; Suite != NoNode; Suite = FModel.Nodes()[Suite].Parent) {
         FResult[Suite] = ResultText(Suite);
-        emit dataChanged(IndexOf(Suite, 1), IndexOf(Suite, 1), {Qt::DisplayRole});
+        emit dataChanged(IndexOf(Suite, 0), IndexOf(Suite, 1), {Qt::DisplayRole, Qt::AccessibleDescriptionRole});
     }
 }
 

@@ -2,8 +2,9 @@
 # What the screen reader Orca speaks of both programs, driven with the
 # keyboard alone as a blind user drives them, on X11 under openbox: the
 # converter's fields and buttons by name, a conversion and its result read
-# back, two error boxes; the runner's tree, a case's tick and a suite's, a
-# run, its menus with their shortcuts, a bar between its panes.
+# back, two error boxes; the runner's tree, its rows with their results, a
+# case's tick and a suite's, a suite closed and opened, a run, its menus
+# with their shortcuts, a bar between its panes.
 # What Orca speaks rightly is checked; what it does not yet speak rightly is
 # recorded, step by step, as "SAID STEP: 'utterance' ...".
 # Each step's speech ends where a next step's known speech begins: a key
@@ -92,9 +93,10 @@ orca_mark
 start_runner
 orca_hears "$win" RadixmillTests
 orca_expect "runner at start: its tree" "Tests tree"
-xdotool key Down
+orca_expect "runner at start: the tree's current row" "RadixmillTests check box checked"
+orca_expect "runner at start: the root's result" "4 not run"
+keys Down
 orca_expect "Down to the first suite" "TestTRadixmill check box checked"
-said_until "runner at start, then Down"
 keys Down
 orca_expect "Down to a case" "TestToString check box checked"
 keys space
@@ -103,12 +105,26 @@ keys space
 orca_expect "Space on a case ticks it again" "'checked'"
 keys Up
 orca_expect "Up to its suite" "TestTRadixmill check box checked"
+keys Left
+orca_expect "Left closes the suite" "'collapsed'"
+keys Right
+orca_expect "Right opens the suite again" "'expanded'"
 keys space
-xdotool key Down
+orca_expect "Space on a suite unticks it" "'not checked'"
+keys Down
 orca_expect "Down to the case the suite's Space unticked" "TestToString check box not checked"
-said_until "Space on a suite, then Down"
 keys space
 orca_expect "Space on that case ticks it" "'checked'"
+keys Up
+orca_expect "Up to the suite, now partly ticked" "TestTRadixmill check box partially checked"
+keys space
+orca_expect "Space on a partly ticked suite ticks it whole" "'checked'"
+keys Down Down
+orca_expect "Down twice to the suite's other case" "TestToNumber check box checked"
+keys space
+orca_expect "Space on that case unticks it" "'not checked'"
+keys Up
+orca_expect "Up to the case ticked" "TestToString check box checked"
 # The run is the runner's: a key after F9 comes once it is over.
 keys F9
 orca_expect "F9 announces the run's outcome" "Run: 3, Failures: 0, Errors: 0"

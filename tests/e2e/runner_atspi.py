@@ -15,6 +15,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 app_name, seconds = sys.argv[1], float(sys.argv[2])
 with_tab = "--tab" in sys.argv[3:]
@@ -36,12 +37,40 @@ def fail(what):
     say("FAIL " + what)
 
 
+# The state changes the tree's cells told, in order, each as
+# (state, detail1, cell name); kept from the start of the checks on.
+
+
+# A description's change as ("description", its text, cell name).
+heard = []
+
+
+def on_event(event):
+    try:
+        if event.source.getRoleName() in ("check box", "table cell"):
+            if event.type.startswith("object:property-change"):
+                heard.append(("description", str(event.any_data), event.source.name))
+            else:
+                state = event.type.split(":")[2] if event.type.count(":") >= 2 else ""
+                heard.append((state, event.detail1, event.source.name))
+    except Exception:  # a cell gone while read
+        pass
+
+
+def pump():
+    """Lets the events that have come be heard."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
 def wait_for(what, condition):
     """Polls condition until it returns a true value, at most `seconds`;
     returns it, or None after a FAIL line naming what and what it saw last."""
     deadline = time.monotonic() + seconds
     seen = None
     while True:
+        pump()
         try:
             got, seen = condition()
         except Exception as error:  # an object gone while read
@@ -83,6 +112,8 @@ def application():
 app = wait_for("the runner on the accessibility bus", application)
 if app is None:
     sys.exit(1)
+pyatspi.Registry.registerEventListener(on_event, "object:state-changed",
+                                       "object:property-change:accessible-description")
 
 
 def named(role, name):
@@ -149,6 +180,18 @@ def expect_ticks(what, expected):
         ok(what)
 
 
+def expect_heard(what, since, expected, kinds=("checked", "indeterminate")):
+    """Waits until the changes of kinds heard since `since` are expected,
+    a set of (state, detail1, cell name), or a list where their order is."""
+    def read():
+        now = [e for e in heard[since:] if e[0] in kinds]
+        if isinstance(expected, list):
+            return now == expected, now
+        return set(now) == expected, sorted(set(now), key=str)
+    if wait_for(what, read):
+        ok(what)
+
+
 # As the settings file leaves them: TestTRadixmill/TestToString unticked.
 expect_ticks("every tick box reads checkable with its state, a partly ticked suite as indeterminate",
              {"": "partly", "TestTRadixmill": "partly", "TestTRadixmill/TestToString": "unticked",
@@ -161,10 +204,14 @@ cells = rows()
 if "Toggle" not in actions(cells["TestTRadixmill1/TestToNumber"]):
     fail(f"a case's tick box offers no Toggle: {actions(cells['TestTRadixmill1/TestToNumber'])}")
 else:
+    mark = len(heard)
     cells["TestTRadixmill1/TestToNumber"].queryAction().doAction(actions(cells["TestTRadixmill1/TestToNumber"]).index("Toggle"))
     expect_ticks("Toggle unticks a ticked case, and its suite reads partly ticked",
                  {"": "partly", "TestTRadixmill1": "partly", "TestTRadixmill1/TestToString": "ticked",
                   "TestTRadixmill1/TestToNumber": "unticked"})
+    expect_heard("a case unticked tells its unticking, and its suite's, now partly ticked",
+                 mark, {("checked", 0, "TestToNumber"), ("checked", 0, "TestTRadixmill1"),
+                        ("indeterminate", 1, "TestTRadixmill1")})
     selected_after = sorted(p for p, c in rows().items() if "selected" in states(c))
     if selected_after == selected_before:
         ok("Toggle selects no other row")
@@ -175,6 +222,23 @@ else:
     expect_ticks("Toggle ticks a partly ticked suite whole",
                  {"TestTRadixmill": "ticked", "TestTRadixmill/TestToString": "ticked",
                   "TestTRadixmill/TestToNumber": "ticked"})
+    expect_heard("a partly ticked suite ticked whole tells its own change and its case's",
+                 mark, {("checked", 0, "TestToNumber"), ("checked", 0, "TestTRadixmill1"),
+                        ("indeterminate", 1, "TestTRadixmill1"), ("indeterminate", 0, "TestTRadixmill"),
+                        ("checked", 1, "TestTRadixmill"), ("checked", 1, "TestToString")})
+
+# A row's name cell tells whether it opens and is open, and its result.
+shape = {}
+all_cells = [c for c in tree if c is not None and c.getRoleName() != "table column header"]
+for path, cell in rows().items():
+    result = all_cells[all_cells.index(cell) + 1]
+    shape[path] = (sorted(states(cell) & {"expandable", "expanded", "collapsed"}), cell.description == result.name)
+expected_shape = {path: (["expandable", "expanded"] if "/" not in path else [], True) for path in shape}
+if shape == expected_shape:
+    ok("each row reads whether it opens and is open, and its result as its description")
+else:
+    fail(f"each row reads whether it opens and is open, and its result as its description: "
+         f"expected {expected_shape}, received {shape}")
 result_actions = sorted({a for c in tree if c is not None and c.getRoleName() == "table cell" for a in actions(c)})
 if result_actions:
     fail(f"a result cell offers actions: {result_actions}")
@@ -293,6 +357,28 @@ if with_tab:
             return not now, now
         if wait_for("no row of the tests reads focused once Tab has moved on", none_focused):
             ok("no row of the tests reads focused once Tab has moved on")
+        root = rows()[""].name
+        mark = len(heard)
+        subprocess.run(["xdotool", "key", "shift+Tab"], check=False)
+        expect_heard("Shift+Tab back into the tree tells its current row focused", mark,
+                     {("focused", 1, root)}, kinds=("focused",))
+        if wait_for("the current row reads focused again", tree_row_focused):
+            ok("the current row reads focused again")
+        result = rows()[""].description
+        for key, shown in (("Left", False), ("Right", True)):
+            mark = len(heard)
+            subprocess.run(["xdotool", "key", key], check=False)
+            # The focused row says so in its description, then gives its own back.
+            expect_heard(f"{key} on the root tells it {'opened' if shown else 'closed'}", mark,
+                         [("expanded", int(shown), root),
+                          ("description", "expanded" if shown else "collapsed", root),
+                          ("description", result, root)], kinds=("expanded", "description"))
+
+            def open_read(shown=shown):
+                now = sorted(states(rows()[""]) & {"expanded", "collapsed"})
+                return now == (["expanded"] if shown else ["collapsed"]), now
+            if wait_for(f"{key} on the root: it reads {'open' if shown else 'closed'}", open_read):
+                ok(f"{key} on the root: it reads {'open' if shown else 'closed'}")
 
 if with_quit:
     quit_item = wait_for("the Quit command", named("menu item", "Quit"))

@@ -3,7 +3,10 @@
 # under openbox and natively on Wayland under weston's headless backend:
 # each tick box checkable with its state, a partly ticked suite
 # indeterminate, Toggle ticking as Space does and selecting nothing else,
-# a progress bar with nothing to raise or lower, the menus with their
+# the change events of every row whose tick changed, each row's result as
+# its description, (on X11) the current row told focused as the focus
+# comes back and the root closed and opened with Left and Right, a
+# progress bar whose value is read and not set, the menus with their
 # keys, the bars with what their keys do, and (on X11, where there
 # is a keyboard) no row left reading focused once Tab has moved on. What
 # was ticked through the accessibility interface is what the runner keeps.

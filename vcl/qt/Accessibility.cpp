@@ -4,6 +4,9 @@
 #include <QAction>
 #include <QAccessibleWidget>
 #include <QColor>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -15,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPainter>
 #include <QPalette>
 #include <QPersistentModelIndex>
@@ -28,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextBoundaryFinder>
+#include <QVariantMap>
 #include <QVariant>
 #include <QTreeView>
 #include <QWidget>
@@ -67,6 +72,26 @@ Qt::CheckState CheckStateOf(const QModelIndex& Index)
 bool HasTickBox(const QModelIndex& Index)
 {
     return Index.isValid() && (Index.flags() & Qt::ItemIsUserCheckable) && Index.data(Qt::CheckStateRole).isValid();
+}
+
+// An AT-SPI event of Object, sent as Qt's bridge sends its own, for what
+// the bridge of Qt 6.4 drops: the indeterminate and expanded states, and a
+// property's new text (it sends the object in place of the text).
+void SendObjectEvent(QAccessibleInterface* Object, const QString& Member, const QString& Kind, int Detail,
+                     const QVariant& Data)
+{
+    QDBusConnection Bus(QStringLiteral("a11y"));
+    if (!Bus.isConnected())
+        return;
+    const QString Path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(Object));
+    QDBusMessage Event = QDBusMessage::createSignal(Path, QStringLiteral("org.a11y.atspi.Event.Object"), Member);
+    Event.setArguments({Kind, Detail, 0, QVariant::fromValue(QDBusVariant(Data)), QVariantMap()});
+    Bus.send(Event);
+}
+
+void SendStateChanged(QAccessibleInterface* Object, const QString& State, bool On)
+{
+    SendObjectEvent(Object, QStringLiteral("StateChanged"), State, On ? 1 : 0, 0);
 }
 
 class TTickBoxTree;
@@ -210,12 +235,27 @@ public:
         if (!isValid() || !HasTickBox(FIndex))
             return;
         const Qt::CheckState Now = CheckStateOf(FIndex);
-        if (std::exchange(FTold, Now) == Now)
+        const Qt::CheckState Was = std::exchange(FTold, Now);
+        if ((Was == Qt::PartiallyChecked) != (Now == Qt::PartiallyChecked))
+            SendStateChanged(this, QStringLiteral("indeterminate"), Now == Qt::PartiallyChecked);
+        if ((Was == Qt::Checked) != (Now == Qt::Checked)) {
+            QAccessible::State Changed;
+            Changed.checked = true;
+            QAccessibleStateChangeEvent Event(this, Changed);
+            QAccessible::updateAccessibility(&Event);
+        }
+        if (Opens())
+            Say(Now == Qt::Checked ? TickedWords : Now == Qt::Unchecked ? UntickedWords : PartlyWords);
+    }
+
+    // Its row was opened or closed: Qt's own view tells nobody.
+    void TellOpened(bool Open)
+    {
+        if (!isValid())
             return;
-        QAccessible::State Changed;
-        Changed.checked = Changed.checkStateMixed = true;
-        QAccessibleStateChangeEvent Event(this, Changed);
-        QAccessible::updateAccessibility(&Event);
+        SendStateChanged(this, QStringLiteral("expanded"), Open);
+        if (Opens())
+            Say(Open ? OpenWords : ClosedWords);
     }
 
 private:
@@ -223,6 +263,24 @@ private:
     QPersistentModelIndex FIndex;
     int FSection;
     Qt::CheckState FTold;
+
+    // Screen readers skip a change of tick or of open state on a row that
+    // opens: the focused row says it as its description for a moment,
+    // which a screen reader speaks, and then its own again.
+    static constexpr char TickedWords[] = "checked", UntickedWords[] = "not checked",
+                          PartlyWords[] = "partially checked", OpenWords[] = "expanded",
+                          ClosedWords[] = "collapsed";
+    bool Opens() const
+    {
+        return FIndex.column() == 0 && FIndex.model()->hasChildren(FIndex) && FView->hasFocus() &&
+               FView->currentIndex() == QModelIndex(FIndex);
+    }
+    void Say(const char* Words)
+    {
+        const QString Description = QStringLiteral("accessible-description");
+        SendObjectEvent(this, QStringLiteral("PropertyChange"), Description, 0, QString::fromLatin1(Words));
+        SendObjectEvent(this, QStringLiteral("PropertyChange"), Description, 0, text(QAccessible::Description));
+    }
 };
 
 // The rows shown, header first, each row's cells in column order: the
@@ -298,6 +356,15 @@ public:
     {
         const QModelIndex Current = View()->currentIndex();
         return View()->hasFocus() && Current.isValid() ? Cell(Current, -1) : nullptr;
+    }
+
+    void OpenedChanged(const QModelIndex& Index, bool Open) { Cell(Index.siblingAtColumn(0), -1)->TellOpened(Open); }
+    void FocusCame()
+    {
+        if (QAccessibleInterface* Current = focusChild()) {
+            QAccessibleEvent Event(Current, QAccessible::Focus);
+            QAccessible::updateAccessibility(&Event);
+        }
     }
 
     void TicksChanged()
@@ -866,13 +933,44 @@ void SetAccessibleRoles(const char* ClassName, QAccessible::Role AsWindow, QAcce
 TTickBoxTreeView::TTickBoxTreeView(QWidget* Parent) : QTreeView(Parent)
 {
     InstallOnce();
+    connect(this, &QTreeView::expanded, this, [this](const QModelIndex& Index) { OpenedChanged(Index, true); });
+    connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& Index) { OpenedChanged(Index, false); });
+}
+
+namespace {
+
+TTickBoxTree* AccessibleTree(TTickBoxTreeView* View)
+{
+    return QAccessible::isActive() ? dynamic_cast<TTickBoxTree*>(QAccessible::queryAccessibleInterface(View))
+                                   : nullptr;
+}
+
+} // namespace
+
+void TTickBoxTreeView::OpenedChanged(const QModelIndex& Index, bool Open)
+{
+    if (auto* Tree = AccessibleTree(this))
+        Tree->OpenedChanged(Index, Open);
+}
+
+// Qt's own view tells of the current row only when it moves: coming into
+// the view, a screen reader would hear the tree alone. Told once the
+// focus is here: Qt tells of the view's own focus after this event.
+void TTickBoxTreeView::focusInEvent(QFocusEvent* Event)
+{
+    QTreeView::focusInEvent(Event);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (auto* Tree = hasFocus() ? AccessibleTree(this) : nullptr)
+                Tree->FocusCame();
+        },
+        Qt::QueuedConnection);
 }
 
 void TTickBoxTreeView::TicksChanged()
 {
-    if (!QAccessible::isActive())
-        return;
-    if (auto* Tree = dynamic_cast<TTickBoxTree*>(QAccessible::queryAccessibleInterface(this)))
+    if (auto* Tree = AccessibleTree(this))
         Tree->TicksChanged();
 }
 

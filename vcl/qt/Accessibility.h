@@ -38,9 +38,11 @@ void SetSeparatorsWithin(const char* ClassName);
 // A tree view whose rows assistive technology gets with their tick boxes,
 // where they have any: each a check box that reads ticked, unticked or
 // partly ticked, and that its Toggle action ticks as Space does; the
-// current row focused only while the view has the focus. Qt's own cells give no mixed state, stay
-// focused once the focus has gone, and their Toggle selects a row, by its
-// row among its siblings, another row.
+// current row focused only while the view has the focus, and told as
+// focused when the focus comes into the view. A row that opens tells when
+// it opens and closes; every row whose tick changed tells it. Qt's own
+// cells give no mixed state, stay focused once the focus has gone, and
+// their Toggle selects a row, by its row among its siblings, another row.
 class TTickBoxTreeView : public QTreeView {
     Q_OBJECT
 
@@ -48,6 +50,12 @@ public:
     explicit TTickBoxTreeView(QWidget* Parent = nullptr);
     // Tells assistive technology of the ticks that changed.
     void TicksChanged();
+
+protected:
+    void focusInEvent(QFocusEvent* Event) override;
+
+private:
+    void OpenedChanged(const QModelIndex& Index, bool Open);
 };
 
 // A progress bar whose value assistive technology reads, as screen
