@@ -130,9 +130,13 @@ bool TRunnerModel::CanRunFailed() const
 void TRunnerModel::Run(std::vector<TTestCase*> Cases, const char* NothingToRun)
 {
     // The last results stay as they are when there is nothing to run.
-    if (Cases.empty()) {
+    FNothingRun = Cases.empty();
+    if (FNothingRun) {
         FStatus = NothingToRun;
         TellSummary();
+        // Said where a sighted user reads it in the status line.
+        if (FView)
+            FView->RunEnded();
         return;
     }
     FStatus.clear();

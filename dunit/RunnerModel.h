@@ -127,9 +127,12 @@ public:
     // Failed or Error, the worst so far.
     TCaseState Progress() const;
     const std::string& Status() const { return FStatus; }
-    // How the last run ended, as the counters say it: what a screen reader
-    // is told when it ends. Empty before any run.
-    std::string Outcome() const { return FResult ? OutcomeLine(Counts()) : std::string(); }
+    // How the last run ended, as the counters say it, or why nothing ran:
+    // what a screen reader is told when it ends. Empty before any run.
+    std::string Outcome() const
+    {
+        return FNothingRun ? FStatus : FResult ? OutcomeLine(Counts()) : std::string();
+    }
 
     const std::vector<TResultRow>& Rows() const { return FRows; }
     // The results row a view selects when told of a new one: the first
@@ -170,6 +173,7 @@ private:
     // The last run; a new run replaces it only once it has cases to run.
     std::unique_ptr<TTestResult> FResult;
     bool FRunning = false;
+    bool FNothingRun = false; // the last run asked for had nothing to run
     bool FCloseAsked = false;
 };
 

@@ -355,6 +355,52 @@ TEST_F(Runner, TellsItsViewOfEachChangeOnceMade)
     EXPECT_EQ(View.Calls, Expected);
 }
 
+// A run with nothing to run ends at once, and tells its view why, as the
+// status line says it; the last run's results stay.
+TEST_F(Runner, ARunWithNothingToRunTellsItsViewWhy)
+{
+    struct Row {
+        const char* What;
+        std::function<void(TRunnerModel&)> Ask;
+        const char* Told;
+    };
+    const Row Table[] = {
+        {"nothing ticked",
+         [](TRunnerModel& M) {
+             M.UntickAll();
+             M.RunTicked();
+         },
+         "ended No case is ticked: nothing was run."},
+        {"no failures to run again",
+         [](TRunnerModel& M) {
+             M.UntickAll();
+             M.SetTicked(NodeNamed(M, "TSpy/Passes"), true);
+             M.RunTicked();
+             M.RunFailed();
+         },
+         "ended The last run had no failures: nothing was run."},
+    };
+    for (const Row& Row : Table) {
+        TRunnerModel Model(Root);
+        TRecordingView View(Model);
+        Model.SetView(&View);
+        Row.Ask(Model);
+        ASSERT_FALSE(View.Calls.empty()) << Row.What;
+        EXPECT_EQ(View.Calls.back(), Row.Told) << Row.What;
+    }
+    // After a run, the next with nothing to run says so, not the last outcome.
+    TRunnerModel Model(Root);
+    TRecordingView View(Model);
+    Model.SetView(&View);
+    Model.RunTicked();
+    Model.UntickAll();
+    Model.RunTicked();
+    EXPECT_EQ(View.Calls.back(), "ended No case is ticked: nothing was run.");
+    Model.TickAll();
+    Model.RunTicked();
+    EXPECT_EQ(View.Calls.back(), "ended Run: 8, Failures: 2, Errors: 4");
+}
+
 // The settings kept are the ticks as they stand and the place the view
 // gives; ticks read back are those of cases the tree has.
 TEST_F(Runner, KeepsTheTicksAndThePlaceItIsGiven)
