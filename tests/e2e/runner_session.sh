@@ -62,10 +62,15 @@ runner_windows_are() {
     [ "$shown" -eq "$1" ]
 }
 # Alt+E, which it answers with its Edit menu, a second window of its own,
-# and Escape, which closes it.
+# and Escape, which closes it. Alt+E is asked again, once: a key the window
+# never got is not its fault, and a window that ignores two is.
 runner_answers() {
     xdotool key alt+e
-    wait_for 30 "${1:+$1: }the runner to open its Edit menu on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+    if ! checks_poll 30 runner_windows_are 2; then
+        xdotool key Escape alt+e
+        wait_for 30 "${1:+$1: }the runner to open its Edit menu on Alt+E, asked twice" runner_windows_are 2 \
+            >/dev/null || exit 1
+    fi
     xdotool key Escape
     wait_for 30 "${1:+$1: }the runner to close its Edit menu on Escape" runner_windows_are 1 >/dev/null || exit 1
 }
