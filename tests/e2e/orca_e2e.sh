@@ -94,11 +94,14 @@ start_runner
 orca_hears "$win" RadixmillTests
 orca_expect "runner at start: its tree" "Tests tree"
 orca_expect "runner at start: the tree's current row" "RadixmillTests check box checked"
+orca_expect "runner at start: the root's level" "'tree level 1.'"
 orca_expect "runner at start: the root's result" "4 not run"
 keys Down
 orca_expect "Down to the first suite" "TestTRadixmill check box checked"
+orca_expect "Down to the first suite, a level down" "'tree level 2.'"
 keys Down
 orca_expect "Down to a case" "TestToString check box checked"
+orca_expect "Down to a case, a level further" "'tree level 3.'"
 keys space
 orca_expect "Space on a case unticks it" "'not checked'"
 keys space
@@ -141,6 +144,7 @@ for attempt in 1 2; do
     [ "$attempt" -eq 2 ] && fail "Alt+F opens the File menu: not within 15 s, twice; $(cat "$checks_polled")"
     xdotool key Escape
 done
+orca_expect "Alt+F opens the File menu" "'File menu'"
 orca_expect "Alt+F opens File at Quit" "'Quit Ctrl+Q.'"
 keys Right
 orca_expect "Right to the Run menu, at Run" "'Run F9.'"
@@ -149,7 +153,7 @@ orca_expect "Down to Run selected" "'Run selected Ctrl+F9.'"
 keys Down
 orca_expect "Down past Run failed, unavailable before a failure, round to Run" "'Run F9.'"
 keys Escape
-orca_expect "Escape closes Run, its entry in the bar read as one that opens" "Run collapsed"
+orca_expect "Escape closes Run, back on its menu in the bar" "'Run menu.'"
 keys Escape
 orca_expect "Escape back to the tree" "Tests tree"
 # The bar below the tests, with what its keys do.

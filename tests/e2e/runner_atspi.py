@@ -227,6 +227,28 @@ else:
                         ("indeterminate", 1, "TestTRadixmill1"), ("indeterminate", 0, "TestTRadixmill"),
                         ("checked", 1, "TestTRadixmill"), ("checked", 1, "TestToString")})
 
+# Each row's level, as a screen reader finds it: the chain of "node child
+# of" relations from its cell up to the tree.
+def level_of(cell):
+    chain, node = [], cell
+    while node is not None and len(chain) < 10:
+        parents = [r.getTarget(0) for r in node.getRelationSet()
+                   if r.getRelationType() == pyatspi.RELATION_NODE_CHILD_OF and r.getNTargets()]
+        node = parents[0] if parents else None
+        if node is not None:
+            chain.append(node)
+    if not chain or chain[-1] != tree:
+        return f"a chain that ends at {[(n.getRoleName(), n.name) for n in chain]}"
+    return len(chain) - 1
+
+
+levels = {path: level_of(cell) for path, cell in rows().items()}
+expected_levels = {path: 0 if not path else 1 if "/" not in path else 2 for path in levels}
+if levels == expected_levels:
+    ok("each row tells its level by the row it is a child of, up to the tree")
+else:
+    fail(f"each row's level: expected {expected_levels}, received {levels}")
+
 # A row's name cell tells whether it opens and is open, and its result.
 shape = {}
 all_cells = [c for c in tree if c is not None and c.getRoleName() != "table column header"]
@@ -271,10 +293,10 @@ if progress is not None:
         fail("the progress bar says nothing of how far it is")
 
 
-# Each entry of the bar opens a menu, and reads expandable (Qt's bridge
-# has no role that AT-SPI gives as a menu); each command gives its keys as AT-SPI
-# has them, "access key;keys from the window;shortcut" in GTK's syntax,
-# the last of which a screen reader speaks after the command's name.
+# Each entry of the bar is a menu that opens its popup; each command
+# gives its keys as AT-SPI has them, "access key;keys from the window;
+# shortcut" in GTK's syntax, the last of which a screen reader speaks
+# after the command's name.
 expected_menus = {
     "File": [("Quit", "q;<Alt>f:q;<Control>Q")],
     "Run": [("Run", "r;<Alt>r:r;F9"), ("Run selected", "s;<Alt>r:s;<Control>F9"),
@@ -299,7 +321,7 @@ def read_menus():
     for entry in menu_bar:
         if entry is None or entry.getRoleName() == "separator":
             continue
-        if entry.getRoleName() != "menu item" or "expandable" not in states(entry):
+        if entry.getRoleName() != "menu":
             wrong.append(f"{entry.name}: {entry.getRoleName()} {sorted(states(entry))}")
         if key_binding(entry) != f"<Alt>{entry.name[0].lower()};<Alt>{entry.name[0].lower()};":
             wrong.append(f"{entry.name}'s keys: {key_binding(entry)!r}")

@@ -1,12 +1,10 @@
 #include "Accessibility.h"
+#include "AtSpi.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
 #include <QAccessibleWidget>
 #include <QColor>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -74,21 +72,6 @@ bool HasTickBox(const QModelIndex& Index)
     return Index.isValid() && (Index.flags() & Qt::ItemIsUserCheckable) && Index.data(Qt::CheckStateRole).isValid();
 }
 
-// An AT-SPI event of Object, sent as Qt's bridge sends its own, for what
-// the bridge of Qt 6.4 drops: the indeterminate and expanded states, and a
-// property's new text (it sends the object in place of the text).
-void SendObjectEvent(QAccessibleInterface* Object, const QString& Member, const QString& Kind, int Detail,
-                     const QVariant& Data)
-{
-    QDBusConnection Bus(QStringLiteral("a11y"));
-    if (!Bus.isConnected())
-        return;
-    const QString Path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(Object));
-    QDBusMessage Event = QDBusMessage::createSignal(Path, QStringLiteral("org.a11y.atspi.Event.Object"), Member);
-    Event.setArguments({Kind, Detail, 0, QVariant::fromValue(QDBusVariant(Data)), QVariantMap()});
-    Bus.send(Event);
-}
-
 void SendStateChanged(QAccessibleInterface* Object, const QString& State, bool On)
 {
     SendObjectEvent(Object, QStringLiteral("StateChanged"), State, On ? 1 : 0, 0);
@@ -102,7 +85,8 @@ class TTickBoxTree;
 // another row) where Space ticks.
 class TTickBoxCell : public QAccessibleInterface,
                      public QAccessibleActionInterface,
-                     public QAccessibleTableCellInterface {
+                     public QAccessibleTableCellInterface,
+                     public IAtSpiMore {
 public:
     TTickBoxCell(QTreeView* View, const QModelIndex& Index, int Section)
         : FView(View), FIndex(Index), FSection(Section), FTold(CheckStateOf(Index))
@@ -229,6 +213,9 @@ public:
     bool isSelected() const override { return state().selected; }
     QAccessibleInterface* table() const override { return parent(); }
 
+    // A screen reader finds a row's level by its parents, up to the tree.
+    QAccessibleInterface* NodeChildOf() const override;
+
     // Tells of a tick changed since last told.
     void TellTick()
     {
@@ -287,7 +274,7 @@ private:
 // numbering the view's own events use.
 class TTickBoxTree : public QAccessibleWidget {
 public:
-    explicit TTickBoxTree(QTreeView* View) : QAccessibleWidget(View, QAccessible::Tree) {}
+    explicit TTickBoxTree(QTreeView* View) : QAccessibleWidget(View, QAccessible::Tree) { AnswerBeforeTheBridge(); }
     ~TTickBoxTree() override
     {
         for (const QAccessible::Id Id : FCells)
@@ -358,6 +345,15 @@ public:
         return View()->hasFocus() && Current.isValid() ? Cell(Current, -1) : nullptr;
     }
 
+    // The name cell of Index's parent row; the tree for a top row.
+    QAccessibleInterface* ParentRow(const QModelIndex& Index)
+    {
+        const QModelIndex Parent = Index.parent();
+        if (!Parent.isValid() || Parent == View()->rootIndex())
+            return this;
+        return Cell(Parent.siblingAtColumn(0), -1);
+    }
+
     void OpenedChanged(const QModelIndex& Index, bool Open) { Cell(Index.siblingAtColumn(0), -1)->TellOpened(Open); }
     void FocusCame()
     {
@@ -406,6 +402,12 @@ int TTickBoxCell::rowIndex() const
 {
     auto* Tree = static_cast<TTickBoxTree*>(parent());
     return Tree && FSection < 0 ? Tree->RowOf(FIndex) : -1;
+}
+
+QAccessibleInterface* TTickBoxCell::NodeChildOf() const
+{
+    auto* Tree = static_cast<TTickBoxTree*>(parent());
+    return Tree && isValid() && FSection < 0 ? Tree->ParentRow(FIndex) : nullptr;
 }
 
 // What a box set to read as its message gives: the message, whole.
@@ -699,9 +701,9 @@ private:
 // accelerator syntax. Qt's own gives its shortcut alone, which screen
 // readers take for the mnemonic and never speak as the shortcut; and its
 // entries in the bar give no sign of opening a menu.
-class TMenuEntry : public QAccessibleInterface, public QAccessibleActionInterface {
+class TMenuEntry : public QAccessibleInterface, public QAccessibleActionInterface, public IAtSpiMore {
 public:
-    TMenuEntry(QWidget* Owner, QAction* Action) : FOwner(Owner), FAction(Action) {}
+    TMenuEntry(QWidget* Owner, QAction* Action) : FOwner(Owner), FAction(Action) { AnswerBeforeTheBridge(); }
 
     bool isValid() const override { return FOwner && FAction; }
     QObject* object() const override { return FAction; }
@@ -725,9 +727,8 @@ public:
     {
         if (FAction->isSeparator())
             return QAccessible::Separator;
-        // An item for a menu in the bar too: Qt's bridge has no role that
-        // AT-SPI reads as a menu, and the bar finds its children by this
-        // one. Its state says that it opens one.
+        // An item for a menu in the bar too, as the bar finds its children
+        // by this role; AT-SPI reads it as a menu (IsMenu).
         return QAccessible::MenuItem;
     }
     QString text(QAccessible::Text Kind) const override
@@ -766,16 +767,13 @@ public:
         State.checkable = FAction->isCheckable();
         State.checked = FAction->isChecked();
         State.hasPopup = FAction->menu() != nullptr;
-        // What AT-SPI gets of an entry that opens a menu: Qt's bridge
-        // leaves out that it has one.
-        State.expandable = InBar() && FAction->menu();
-        State.expanded = State.expandable && FAction->menu()->isVisible();
         return State;
     }
     void* interface_cast(QAccessible::InterfaceType Type) override
     {
         return Type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
+    bool IsMenu() const override { return isValid() && InBar() && FAction->menu(); }
 
     QStringList actionNames() const override
     {
