@@ -41,6 +41,14 @@ orca_expect "converter at start" "Base text"
 keys Tab
 orca_expect "Tab to Number" "Number text"
 xdotool type 255
+# By word to the end and back, as a reader of the value does: the word at
+# the end of the text is asked of the field, which must answer.
+keys Home
+orca_expect "Home in Number" "'2'"
+keys ctrl+Right
+orca_expect "Ctrl+Right to the end of Number" "'255'"
+keys ctrl+Left
+orca_expect "Ctrl+Left back to its start" "'255'"
 keys Tab
 orca_expect "Tab to Text" "Text text"
 keys Tab
