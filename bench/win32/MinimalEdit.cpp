@@ -13,6 +13,8 @@
 #include <vcl/ExtCtrls.h>
 #include <vcl/Layout.h>
 
+#include "MinimalFrame.h"
+
 std::string_view TfMainLayout();
 
 namespace {
@@ -57,16 +59,7 @@ int main(int Count, char** Arguments)
     const bool ReopenAfterPaste = Count > 1 && std::string_view(Arguments[1]) == "--reopen";
     const vcl::TFormLayout Layout = vcl::ReadLayout(TfMainLayout());
     const HINSTANCE Instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSW Class{};
-    Class.lpfnWndProc = Proc;
-    Class.hInstance = Instance;
-    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    Class.lpszClassName = L"MinimalEdit";
-    ::RegisterClassW(&Class);
-    const HWND Window = ::CreateWindowExW(0, L"MinimalEdit", L"MinimalEdit", WS_OVERLAPPEDWINDOW,
-                                          Layout.DesignPosition->X, Layout.DesignPosition->Y,
-                                          Layout.DesignOuterSize->Width, Layout.DesignOuterSize->Height, nullptr,
-                                          nullptr, Instance, nullptr);
+    const HWND Window = bench::CreateFrame(Instance, L"MinimalEdit", Proc, Layout);
     for (const vcl::TControlLayout& Control : Layout.Controls) {
         const vcl::TRect& R = Control.Bounds;
         if (Control.Name == "leNumber") {
@@ -82,10 +75,5 @@ int main(int Count, char** Arguments)
                               R.Height, Window, nullptr, Instance, nullptr);
         }
     }
-    ::ShowWindow(Window, SW_SHOW);
-    MSG Message;
-    while (::GetMessageW(&Message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&Message);
-        ::DispatchMessageW(&Message);
-    }
+    bench::RunFrame(Window);
 }

@@ -8,6 +8,8 @@
 #include <vcl/Layout.h>
 #include <vcl/win32/Text.h>
 
+#include "MinimalFrame.h"
+
 std::string_view TfMainLayout();
 
 namespace {
@@ -25,16 +27,7 @@ int main()
 {
     const vcl::TFormLayout Layout = vcl::ReadLayout(TfMainLayout());
     const HINSTANCE Instance = ::GetModuleHandleW(nullptr);
-    WNDCLASSW Class{};
-    Class.lpfnWndProc = Proc;
-    Class.hInstance = Instance;
-    Class.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    Class.lpszClassName = L"MinimalWindow";
-    ::RegisterClassW(&Class);
-    const HWND Window = ::CreateWindowExW(0, L"MinimalWindow", L"MinimalWindow", WS_OVERLAPPEDWINDOW,
-                                          Layout.DesignPosition->X, Layout.DesignPosition->Y,
-                                          Layout.DesignOuterSize->Width, Layout.DesignOuterSize->Height, nullptr,
-                                          nullptr, Instance, nullptr);
+    const HWND Window = bench::CreateFrame(Instance, L"MinimalWindow", Proc, Layout);
     const HFONT Font = ::CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
     for (const vcl::TControlLayout& Control : Layout.Controls) {
         const vcl::TRect& R = Control.Bounds;
@@ -50,11 +43,6 @@ int main()
                                              Window, nullptr, Instance, nullptr);
         ::SendMessageW(Child, WM_SETFONT, reinterpret_cast<WPARAM>(Font), FALSE);
     }
-    ::ShowWindow(Window, SW_SHOW);
-    MSG Message;
-    while (::GetMessageW(&Message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&Message);
-        ::DispatchMessageW(&Message);
-    }
+    bench::RunFrame(Window);
     ::DeleteObject(Font);
 }

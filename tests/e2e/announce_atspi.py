@@ -5,15 +5,18 @@
 # focus was given), as a blind user clicks. Prints "ok WHAT" and
 # "FAIL WHAT: ..." lines, as tests/e2e/checks.sh.
 #   announce_atspi.py APP SECONDS
+import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+# The shared checks beside this script, without a compiled copy left there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_checks import connect, fail, finish, named, ok, walk, wait_for  # noqa: E402
 
 app_name, seconds = sys.argv[1], float(sys.argv[2])
-failures = 0
 
 # Base, Number and Text as put in, the button Space clicks, and what is
 # announced: None for a click whose error box shows. The same result twice
@@ -30,20 +33,6 @@ CASES = [
 ]
 
 
-def say(line):
-    print(line, flush=True)
-
-
-def ok(what):
-    say("ok " + what)
-
-
-def fail(what):
-    global failures
-    failures += 1
-    say("FAIL " + what)
-
-
 heard = []
 
 
@@ -56,51 +45,6 @@ def on_showing(event):
 
 
 pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
-
-
-def wait_for(what, condition):
-    """Runs the events' loop and polls condition until it returns a true
-    value, at most `seconds`; returns it, or None after a FAIL line naming
-    what and what it saw last."""
-    deadline = time.monotonic() + seconds
-    context = GLib.MainContext.default()
-    seen = None
-    while True:
-        while context.iteration(False):
-            pass
-        try:
-            got, seen = condition()
-        except Exception as error:  # an object not yet there
-            got, seen = None, repr(error)
-        if got:
-            return got
-        if time.monotonic() > deadline:
-            fail(f"{what}: not within {seconds:.0f} s; last: {seen}")
-            return None
-        context.iteration(False) or time.sleep(0.02)
-
-
-def walk(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    for found in pyatspi.Registry.getDesktop(0):
-        if found is not None and found.name == app_name:
-            return found, None
-    return None, "no application named " + app_name
-
-
-def named(role, name):
-    def find():
-        for found in walk(app):
-            if found.getRoleName() == role and found.name == name:
-                return found, None
-        return None, f"no {role} named {name}"
-    return find
 
 
 def alert():
@@ -119,9 +63,7 @@ def focused(accessible):
     return lambda: (accessible.getState().contains(pyatspi.STATE_FOCUSED), "not focused")
 
 
-app = wait_for("the converter on the accessibility bus", application)
-if app is None:
-    sys.exit(1)
+app = connect("the converter on the accessibility bus", app_name, seconds)
 fields = {name: wait_for(f"the {name} field", named("text", name)) for name in ("Base", "Number", "Text")}
 buttons = {name: wait_for(f"the {name} button", named("push button", name)) for name in ("To String", "To Number")}
 if None in fields.values() or None in buttons.values():
@@ -156,4 +98,4 @@ if heard == expected:
     ok(f"one notification a converting click, none for a failing one: {heard}")
 else:
     fail(f"the notifications of the clicks: expected {expected}, received {heard}")
-sys.exit(1 if failures else 0)
+finish()

@@ -12,14 +12,17 @@ import os
 import signal
 import sys
 import threading
-import time
 
 import pyatspi
 from gi.repository import Atspi
 
+# The shared checks beside this script, without a compiled copy left there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_checks import connect, fail, finish, named, ok, wait_for  # noqa: E402
+
 app_name, app_pid = sys.argv[1], int(sys.argv[2])
 seconds, call_seconds = float(sys.argv[3]), float(sys.argv[4])
-failures = 0
 # libatspi gives up on a reply after a time of its own and answers with an
 # error; that time (in milliseconds) is put past the call's deadline, so
 # that the deadline is what tells of a frozen program.
@@ -37,20 +40,6 @@ BOUNDARIES = [
     ("LINE_START", pyatspi.TEXT_BOUNDARY_LINE_START),
     ("LINE_END", pyatspi.TEXT_BOUNDARY_LINE_END),
 ]
-
-
-def say(line):
-    print(line, flush=True)
-
-
-def ok(what):
-    say("ok " + what)
-
-
-def fail(what):
-    global failures
-    failures += 1
-    say("FAIL " + what)
 
 
 def call(what, function, *args):
@@ -80,24 +69,6 @@ def call(what, function, *args):
     if "error" in box:
         raise box["error"]
     return box["value"]
-
-
-def wait_for(what, condition):
-    """Polls condition until it returns a true value, at most `seconds`;
-    returns it, or None after a FAIL line naming what and what it saw last."""
-    deadline = time.monotonic() + seconds
-    seen = None
-    while True:
-        try:
-            got, seen = condition()
-        except Exception as error:  # an object not yet there
-            got, seen = None, repr(error)
-        if got:
-            return got
-        if time.monotonic() > deadline:
-            fail(f"{what}: not within {seconds:.0f} s; last: {seen}")
-            return None
-        time.sleep(0.05)
 
 
 # --- AT-SPI's boundaries, from their definition: a word is a run of letters
@@ -141,32 +112,7 @@ def expected_after(text, boundary, offset):
     return expected_at(text, boundary, end)
 
 
-def application():
-    for found in pyatspi.Registry.getDesktop(0):
-        if found is not None and found.name == app_name:
-            return found, None
-    return None, "no application named " + app_name
-
-
-def walk(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from walk(child)
-
-
-app = wait_for("the converter on the accessibility bus", application)
-if app is None:
-    sys.exit(1)
-
-
-def field_named(name):
-    def find():
-        for found in walk(app):
-            if found.getRoleName() == "text" and found.name == name:
-                return found, None
-        return None, f"no text field named {name}"
-    return find
+connect("the converter on the accessibility bus", app_name, seconds)
 
 
 def shown(text):
@@ -213,7 +159,7 @@ def read_items(field, name, text):
 
 
 for name in FIELDS:
-    field = wait_for(f"the {name} field", field_named(name))
+    field = wait_for(f"the {name} field", named("text", name, "text field"))
     if field is None:
         sys.exit(1)
     for text in TEXTS:
@@ -230,4 +176,4 @@ for name in FIELDS:
             fail(f"{name} holding {shown(text)}: the caret at its end: expected {len(text)}, received {caret}")
         read_items(field, name, text)
 
-sys.exit(1 if failures else 0)
+finish()

@@ -11,9 +11,7 @@ program=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 
-atspi_on
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-xsession_start 1024x768
+atspi_session 1024x768
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
@@ -29,16 +27,5 @@ app_end() {
 at_exit app_end
 wait_window 30 Radixmill "$app" >/dev/null || exit 1
 
-# The screen reader's side, its ok and FAIL lines taken as this test's.
-while IFS= read -r line; do
-    case $line in
-    "ok "*) ok "${line#ok }" ;;
-    "FAIL "*) fail "${line#FAIL }" ;;
-    *) echo "$line" ;;
-    esac
-done < <(exec /usr/bin/python3 "$here/fields_atspi.py" Radixmill "$app" "$(($(checks_left) / 4))" 10 2>"$work/atspi.log")
-status=0
-wait $! || status=$?
-[ "$status" -eq 0 ] || [ "$(grep -c '^FAIL' "$checks_log")" -gt 0 ] ||
-    fail "the screen reader's side ended with status $status: $(tail -n 3 "$work/atspi.log" | tr '\n' ' ')"
+atspi_checks fields_atspi.py Radixmill "$app" "$(($(checks_left) / 4))" 10
 kill -0 "$app" 2>/dev/null && ok "the converter still runs" || fail "the converter no longer runs; its output: $(tail -n 3 "$work/app.log" | tr '\n' ' ')"

@@ -145,14 +145,10 @@ orca_expect "Down after the run" "TestToNumber check box not checked"
 # with its access key, Run beside it walked, back to the tree.
 # Alt+F is asked again, once, where the menu did not open: on a loaded
 # machine a key may reach the program after its Alt, through the screen
-# reader's own key listening, and a lost key is no fault of the program's.
-for attempt in 1 2; do
-    keys alt+f
-    checks_poll 15 runner_windows_are 2 && break
-    [ "$attempt" -eq 2 ] && fail "Alt+F opens the File menu: not within 15 s, twice; $(cat "$checks_polled")"
-    xdotool key Escape
-done
-orca_expect "Alt+F opens the File menu" "'File menu'"
+# reader's own key listening. Where it never opens, that FAIL said, the
+# steps go on.
+runner_menu "Alt+F opens the File menu" 15 keys alt+f || true
+orca_expect "Alt+F: the File menu is spoken as a menu" "'File menu'"
 orca_expect "Alt+F opens File at Quit" "'Quit Ctrl+Q.'"
 keys Right
 orca_expect "Right to the Run menu, at Run" "'Run F9.'"

@@ -10,31 +10,20 @@
 # APP is the application's name on the bus; SECONDS bounds every wait;
 # with --tab, Tab is sent with xdotool and the focus followed; with --quit,
 # the window is closed through its Quit command's Press action.
+import os
 import subprocess
 import sys
-import time
 
 import pyatspi
-from gi.repository import GLib
+
+# The shared checks beside this script, without a compiled copy left there.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from atspi_checks import actions, connect, fail, finish, named, ok, say, states, wait_for  # noqa: E402
 
 app_name, seconds = sys.argv[1], float(sys.argv[2])
 with_tab = "--tab" in sys.argv[3:]
 with_quit = "--quit" in sys.argv[3:]
-failures = 0
-
-
-def say(line):
-    print(line, flush=True)
-
-
-def ok(what):
-    say("ok " + what)
-
-
-def fail(what):
-    global failures
-    failures += 1
-    say("FAIL " + what)
 
 
 # The state changes the tree's cells told, in order, each as
@@ -57,72 +46,9 @@ def on_event(event):
         pass
 
 
-def pump():
-    """Lets the events that have come be heard."""
-    context = GLib.MainContext.default()
-    while context.iteration(False):
-        pass
-
-
-def wait_for(what, condition):
-    """Polls condition until it returns a true value, at most `seconds`;
-    returns it, or None after a FAIL line naming what and what it saw last."""
-    deadline = time.monotonic() + seconds
-    seen = None
-    while True:
-        pump()
-        try:
-            got, seen = condition()
-        except Exception as error:  # an object gone while read
-            got, seen = None, repr(error)
-        if got:
-            return got
-        if time.monotonic() > deadline:
-            fail(f"{what}: not within {seconds:.0f} s; last: {seen}")
-            return None
-        time.sleep(0.05)
-
-
-def states(accessible):
-    return {pyatspi.stateToString(s) for s in accessible.getState().getStates()}
-
-
-def actions(accessible):
-    try:
-        action = accessible.queryAction()
-    except NotImplementedError:
-        return []
-    return [action.getName(i) for i in range(action.nActions)]
-
-
-def walk(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from walk(child)
-
-
-def application():
-    for found in pyatspi.Registry.getDesktop(0):
-        if found is not None and found.name == app_name:
-            return found, None
-    return None, "no application named " + app_name
-
-
-app = wait_for("the runner on the accessibility bus", application)
-if app is None:
-    sys.exit(1)
+connect("the runner on the accessibility bus", app_name, seconds)
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed",
                                        "object:property-change:accessible-description")
-
-
-def named(role, name):
-    def find():
-        for found in walk(app):
-            if found.getRoleName() == role and found.name == name:
-                return found, None
-        return None, f"no {role} named {name}"
-    return find
 
 
 if "--extents" in sys.argv[3:]:
@@ -407,4 +333,4 @@ if with_quit:
     if quit_item is not None:
         quit_item.queryAction().doAction(actions(quit_item).index("Press"))
 
-sys.exit(1 if failures else 0)
+finish()

@@ -17,25 +17,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/xsession.sh"
 . "$here/runner_session.sh"
 
-atspi_on
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-
 runner_copy "$program"
 fresh_settings() { printf '[Ticks]\nTestTRadixmill/TestToString=0\n' >"$settings"; }
 
-# The screen reader's side, its ok and FAIL lines taken as this test's.
-read_over_atspi() {
-    local line status=0
-    while IFS= read -r line; do
-        case $line in
-        "ok "*) ok "$1: ${line#ok }" ;;
-        "FAIL "*) fail "$1: ${line#FAIL }" ;;
-        *) echo "$line" ;;
-        esac
-    done < <(/usr/bin/python3 "$here/runner_atspi.py" RadixmillTests "$(($(checks_left) / 8))" "${@:2}" 2>"$work/atspi.log"; echo "exit $?" >"$work/atspi.status")
-    [ "$(cat "$work/atspi.status")" = "exit 0" ] || [ "$(grep -c '^FAIL' "$checks_log")" -gt 0 ] ||
-        fail "$1: the screen reader's side ended with $(cat "$work/atspi.status"): $(tail -n 3 "$work/atspi.log" | tr '\n' ' ')"
-}
+# The screen reader's side, read twice: on X11, then on Wayland.
+read_over_atspi() { atspi_checks --as "$1" runner_atspi.py RadixmillTests "$(($(checks_left) / 8))" "${@:2}"; }
 # What the toggles left: TestTRadixmill whole again, TestTRadixmill1/TestToNumber off.
 expect_kept() {
     wait_for 30 "the runner to close on $2" ended || exit 1
@@ -46,7 +32,7 @@ expect_kept() {
 }
 
 # --- X11, under openbox.
-xsession_start 1024x768
+atspi_session 1024x768
 fresh_settings
 runner_env=(QT_QPA_PLATFORM=xcb)
 start_runner

@@ -11,6 +11,9 @@
 #   start_runner [FILE [TITLE]] the same, and its window, titled TITLE
 #                               (RadixmillTests), in win, activated
 #   running, ended, runner_windows_are N
+#   runner_menu WHAT SECONDS COMMAND...
+#                               COMMAND (xdotool key alt+e) opens a menu,
+#                               asked again once if it did not
 #   runner_answers [WHAT]       the runner has handled every key before
 #   wait_ended WHAT             waits for it to end; its status in status
 #   quit_runner [WHAT]          closes it as its user does, and waits
@@ -61,16 +64,22 @@ runner_windows_are() {
     echo "$shown of its windows shown"
     [ "$shown" -eq "$1" ]
 }
-# Alt+E, which it answers with its Edit menu, a second window of its own,
-# and Escape, which closes it. Alt+E is asked again, once: a key the window
-# never got is not its fault, and a window that ignores two is.
+# The menu is a second window of its own. Where it has not opened within
+# SECONDS, Escape and COMMAND again, once: a key the window never got is
+# not its fault, and a window that ignores two is. Then a FAIL line names
+# WHAT, and it returns 1.
+runner_menu() {
+    local what=$1 seconds=$2
+    shift 2
+    "$@"
+    checks_poll "$seconds" runner_windows_are 2 && return 0
+    xdotool key Escape
+    "$@"
+    wait_for "$seconds" "$what, asked twice" runner_windows_are 2 >/dev/null
+}
+# Alt+E, which it answers with its Edit menu, and Escape, which closes it.
 runner_answers() {
-    xdotool key alt+e
-    if ! checks_poll 30 runner_windows_are 2; then
-        xdotool key Escape alt+e
-        wait_for 30 "${1:+$1: }the runner to open its Edit menu on Alt+E, asked twice" runner_windows_are 2 \
-            >/dev/null || exit 1
-    fi
+    runner_menu "${1:+$1: }the runner to open its Edit menu on Alt+E" 30 xdotool key alt+e || exit 1
     xdotool key Escape
     wait_for 30 "${1:+$1: }the runner to close its Edit menu on Escape" runner_windows_are 1 >/dev/null || exit 1
 }
@@ -115,10 +124,11 @@ quit_by_file_menu() {
     local attempt first=""
     for attempt in 1 2; do
         activate "$win"
-        xdotool key alt+f
         # Wine's menus are no windows of the process xdotool can find.
-        if ! declare -F wine_ended >/dev/null; then
-            wait_for 30 "${what}the File menu to open on Alt+F" runner_windows_are 2 >/dev/null || exit 1
+        if declare -F wine_ended >/dev/null; then
+            xdotool key alt+f
+        else
+            runner_menu "${what}the File menu to open on Alt+F" 30 xdotool key alt+f || exit 1
         fi
         xdotool key "$item"
         checks_poll 30 ended && break

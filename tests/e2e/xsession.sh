@@ -9,6 +9,11 @@
 #                          weston's headless backend instead, at
 #                          WAYLAND_DISPLAY=NAME
 #   pids+=($!)             for every further process the test starts
+#   atspi_session [WxH]    assistive technology on, Qt's programs in it,
+#                          then xsession_start
+#   atspi_checks [--as LABEL] SCRIPT ARG...
+#                          runs the AT-SPI check script SCRIPT of this
+#                          folder, its ok and FAIL lines taken as the test's
 . "$(dirname "${BASH_SOURCE[0]}")/checks.sh"
 pids=()
 xsession_manager=${xsession_manager:-openbox}
@@ -83,6 +88,34 @@ weston_up() { [ -S "$XDG_RUNTIME_DIR/$WAYLAND_DISPLAY" ] || { tail -n 3 "$work/w
 atspi_on() {
     run "turning assistive technology on" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
         --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<true>'
+}
+# Qt's programs made accessible from their start too.
+atspi_session() {
+    atspi_on
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+    xsession_start "$@"
+}
+# The screen reader's side: its ok and FAIL lines are the test's, after
+# "LABEL: "; its other lines are shown, its errors kept in $work/atspi.log.
+# A script that ends badly with no FAIL line said (a crash) is a FAIL.
+atspi_checks() {
+    local label="" line status=0
+    if [ "$1" = --as ]; then
+        label="$2: "
+        shift 2
+    fi
+    local script=$1
+    shift
+    while IFS= read -r line; do
+        case $line in
+        "ok "*) ok "$label${line#ok }" ;;
+        "FAIL "*) fail "$label${line#FAIL }" ;;
+        *) echo "$line" ;;
+        esac
+    done < <(exec /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/$script" "$@" 2>"$work/atspi.log")
+    wait $! || status=$?
+    [ "$status" -eq 0 ] || [ "$(grep -c '^FAIL' "$checks_log")" -gt 0 ] ||
+        fail "${label}the screen reader's side ended with status $status: $(tail -n 3 "$work/atspi.log" | tr '\n' ' ')"
 }
 
 # Each says what it saw when not yet.
