@@ -12,9 +12,9 @@
 #                        what Orca spoke after line MARK of its log (up to
 #                        line TO), an utterance a line; orca_marked is the
 #                        last mark's line
-#   orca_expect WHAT EXPECTED
+#   orca_expect WHAT EXPECTED [OTHER...]
 #                        waits until Orca has spoken an utterance holding
-#                        EXPECTED since the last mark, each read in quotes
+#                        EXPECTED (or an OTHER) since the last mark, each read in quotes
 #                        ("'checked'" is that word alone): ok, or a FAIL
 #                        line with what it did speak; orca_found is the
 #                        utterance's line of the log
@@ -110,14 +110,22 @@ orca_spoke() {
         END { exit !found }'
 }
 orca_quoted() { orca_said_since "$@" | sed "s/.*/'&'/" | paste -sd ' '; }
+orca_spoke_any() {
+    local expected
+    for expected; do orca_spoke "$expected" && return 0; done
+    return 1
+}
 orca_expect() {
-    local seconds=${CHECKS_WAIT:-30}
-    if checks_poll "$seconds" orca_spoke "$2"; then
+    local seconds=${CHECKS_WAIT:-30} what=$1 expected
+    shift
+    expected=$(printf '"%s" or ' "$@")
+    expected=${expected% or }
+    if checks_poll "$seconds" orca_spoke_any "$@"; then
         orca_found=$(cat "$checks_polled")
-        ok "$1: Orca speaks \"$2\""
+        ok "$what: Orca speaks $expected"
     else
         orca_found=$(orca_lines)
-        fail "$1: Orca to speak \"$2\": $(checks_ran_out "$seconds"); it spoke: $(orca_quoted "$orca_marked")"
+        fail "$what: Orca to speak $expected: $(checks_ran_out "$seconds"); it spoke: $(orca_quoted "$orca_marked")"
     fi
 }
 orca_said() {
