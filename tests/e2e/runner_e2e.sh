@@ -62,8 +62,7 @@ Tests: 4, Run: 4, Failures: 0, Errors: 0"
 expect "report of a run of all four cases" "$(copy_results)" "$expected"
 
 # The menus are reached from the keyboard: Alt+E, then Untick all.
-xdotool key alt+e
-wait_for 30 "the Edit menu to open on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+runner_menu "the Edit menu to open on Alt+E" 30 xdotool key alt+e || exit 1
 xdotool key u
 wait_for 30 "the Edit menu to close on U" runner_windows_are 1 >/dev/null || exit 1
 xdotool key F9

@@ -14,8 +14,7 @@ runner_copy "$program"
 
 # Alt+E, then U: Untick all, once the Edit menu has opened and gone.
 untick_all() {
-    xdotool key alt+e
-    wait_for 30 "the Edit menu to open on Alt+E" runner_windows_are 2 >/dev/null || exit 1
+    runner_menu "the Edit menu to open on Alt+E" 30 xdotool key alt+e || exit 1
     xdotool key u
     wait_for 30 "the Edit menu to close on U" runner_windows_are 1 >/dev/null || exit 1
 }
