@@ -966,6 +966,20 @@ void TTickBoxTreeView::focusInEvent(QFocusEvent* Event)
         Qt::QueuedConnection);
 }
 
+// Qt's own view tells the new current row focused even where the focus
+// is elsewhere: a screen reader would follow it out of the part its user
+// is in, as when a run lists its first result.
+void TTickBoxTreeView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)
+{
+    if (hasFocus()) {
+        QTreeView::currentChanged(Current, Previous);
+        return;
+    }
+    QAbstractItemView::currentChanged(Current, Previous);
+    // What Qt's tree view adds: rows drawn whole.
+    viewport()->update();
+}
+
 void TTickBoxTreeView::TicksChanged()
 {
     if (auto* Tree = AccessibleTree(this))

@@ -38,8 +38,9 @@ void SetSeparatorsWithin(const char* ClassName);
 // A tree view whose rows assistive technology gets with their tick boxes,
 // where they have any: each a check box that reads ticked, unticked or
 // partly ticked, and that its Toggle action ticks as Space does; the
-// current row focused only while the view has the focus, and told as
-// focused when the focus comes into the view. A row that opens tells when
+// current row focused only while the view has the focus, told as focused
+// when the focus comes into the view, and not when it moves while the
+// focus is elsewhere. A row that opens tells when
 // it opens and closes; every row whose tick changed tells it. Qt's own
 // cells give no mixed state, stay focused once the focus has gone, and
 // their Toggle selects a row, by its row among its siblings, another row.
@@ -53,6 +54,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
     void OpenedChanged(const QModelIndex& Index, bool Open);
