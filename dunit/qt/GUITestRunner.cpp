@@ -253,6 +253,7 @@ void TGUITestRunner::BuildViews()
     FResults->setObjectName("results");
     FResults->setAccessibleName(Names::Results);
     FResults->setRootIsDecorated(false);
+    FResults->ReadAsTable();
     FResultItems = new TResultItems(FModel, FResults);
     FResults->setModel(FResultItems);
     FResultItems->SetHeaderSizes(SectionSizes(FResults->header(), FResultItems));

@@ -51,6 +51,10 @@ public:
     explicit TTickBoxTreeView(QWidget* Parent = nullptr);
     // Tells assistive technology of the ticks that changed.
     void TicksChanged();
+    // A flat list of columns reads as a table: a screen reader reads a
+    // row whole, each cell under its column's title, and no tree levels.
+    void ReadAsTable() { FTable = true; }
+    bool ReadsAsTable() const { return FTable; }
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
@@ -58,6 +62,7 @@ protected:
 
 private:
     void OpenedChanged(const QModelIndex& Index, bool Open);
+    bool FTable = false;
 };
 
 // A progress bar whose value assistive technology reads, as screen
