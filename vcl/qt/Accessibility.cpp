@@ -141,6 +141,10 @@ public:
 
     QAccessible::Role role() const override
     {
+        // Made before the bridge had its bus (a start on a loaded machine),
+        // the tree could not yet put the rows' levels first; the bridge
+        // asks a row its role before it tells of it, so it is up by now.
+        AnswerBeforeTheBridge();
         if (FSection >= 0)
             return QAccessible::ColumnHeader;
         return HasTickBox(FIndex) ? QAccessible::CheckBox : QAccessible::Cell;
@@ -340,7 +344,11 @@ public:
         return Index.isValid() ? Cell(Index, -1) : nullptr;
     }
 
-    QAccessible::Role role() const override { return IsTable() ? QAccessible::Table : QAccessible::Tree; }
+    QAccessible::Role role() const override
+    {
+        AnswerBeforeTheBridge();
+        return IsTable() ? QAccessible::Table : QAccessible::Tree;
+    }
     void* interface_cast(QAccessible::InterfaceType Type) override
     {
         if (Type == QAccessible::TableInterface && IsTable())
