@@ -253,6 +253,7 @@ void TGUITestRunner::BuildViews()
     FResults->setObjectName("results");
     FResults->setAccessibleName(Names::Results);
     FResults->setRootIsDecorated(false);
+    FResults->ReadAsTable();
     FResultItems = new TResultItems(FModel, FResults);
     FResults->setModel(FResultItems);
     FResultItems->SetHeaderSizes(SectionSizes(FResults->header(), FResultItems));
@@ -267,6 +268,9 @@ void TGUITestRunner::BuildViews()
     FDetails->setObjectName("details");
     FDetails->setAccessibleName(Names::Details);
     FDetails->setReadOnly(true);
+    // A caret the arrow keys move, line by line, where a screen reader
+    // reads; read-only, the text would only scroll.
+    FDetails->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 
     // Children in the order they stand on screen, which is the order a
     // screen reader and Tab walk them in. In the window from the first: a

@@ -22,7 +22,6 @@ class QLabel;
 class QPlainTextEdit;
 class QScrollArea;
 class QStatusBar;
-class QTreeView;
 
 namespace vcl::qt {
 class TKeyboardSplitter;
@@ -90,7 +89,7 @@ private:
     TTestItems* FItems = nullptr;
     vcl::qt::TProgressBar* FProgress = nullptr;
     std::vector<QLabel*> FCounters;
-    QTreeView* FResults = nullptr;
+    vcl::qt::TTickBoxTreeView* FResults = nullptr;
     TResultItems* FResultItems = nullptr;
     QPlainTextEdit* FDetails = nullptr;
     QStatusBar* FStatus = nullptr;

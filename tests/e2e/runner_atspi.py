@@ -4,6 +4,7 @@
 # their keys, the bars between the panes, and where the focus is. Prints "ok WHAT" and "FAIL WHAT: ..." lines, as tests/e2e/checks.sh.
 #   runner_atspi.py APP SECONDS [--tab] [--quit]
 #   runner_atspi.py APP SECONDS --extents
+#   runner_atspi.py APP SECONDS --results
 # With --extents it reads names from its input, one a line, and answers
 # each with the place and size of the separator of that name on the
 # screen, "X Y WIDTH HEIGHT", or "none".
@@ -19,7 +20,7 @@ import pyatspi
 # The shared checks beside this script, without a compiled copy left there.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from atspi_checks import actions, connect, fail, finish, named, ok, say, states, wait_for  # noqa: E402
+from atspi_checks import actions, connect, fail, finish, named, ok, say, states, wait_for, walk  # noqa: E402
 
 app_name, seconds = sys.argv[1], float(sys.argv[2])
 with_tab = "--tab" in sys.argv[3:]
@@ -46,7 +47,7 @@ def on_event(event):
         pass
 
 
-connect("the runner on the accessibility bus", app_name, seconds)
+app = connect("the runner on the accessibility bus", app_name, seconds)
 pyatspi.Registry.registerEventListener(on_event, "object:state-changed",
                                        "object:property-change:accessible-description")
 
@@ -68,6 +69,86 @@ if "--extents" in sys.argv[3:]:
 tree = wait_for("the tree of tests", named("tree", "Tests"))
 if tree is None:
     sys.exit(1)
+
+if "--results" in sys.argv[3:]:
+    # A run over a converter that gets every answer wrong, from the tree's
+    # keyboard focus: the results list is a table whose rows read whole,
+    # cell by cell under their column's title, and whose rows tell no
+    # focus while the focus stays in the tree.
+    expected_rows = [
+        ["TestTRadixmill/TestToString", "EAssertionFailed", "Expect '10', receive '10 '"],
+        ["TestTRadixmill/TestToNumber", "EAssertionFailed", "Expect 10, receive -10"],
+        ["TestTRadixmill1/TestToString", "EAssertionFailed", "Expect '1011', receive '1011 '"],
+        ["TestTRadixmill1/TestToNumber", "EAssertionFailed", "Expect 11, receive -11"],
+    ]
+    # The message ends with the place of its check: its unit and line.
+    units = ["TestConvertor.cpp", "TestConvertor.cpp", "TestConvertor1.cpp", "TestConvertor1.cpp"]
+
+    def tree_focused():
+        now = [c.name for c in tree if c is not None and "focused" in states(c)]
+        return now == [app_name], now
+    if wait_for("the tree's root row focused before the run", tree_focused) is None:
+        finish()
+    mark = len(heard)
+    subprocess.run(["xdotool", "key", "F9"], check=False)
+
+    def results_table():
+        for found in walk(app):
+            if found.name == "Results" and found.getRoleName() in ("table", "tree", "tree table"):
+                return found, None
+        return None, "no results list"
+    results = wait_for("the results list", results_table)
+    if results is None:
+        finish()
+
+    def listed():
+        names = {c.name for c in walk(results) if c is not None}
+        return expected_rows[-1][0] in names, sorted(names)
+    if wait_for("the run to list its last error", listed) is None:
+        finish()
+    # Told as the first row was listed, long before the last.
+    told = [e[2] for e in heard[mark:] if e[0] == "focused" and e[1] == 1]
+    if all(name == app_name for name in told):
+        ok("the run tells no results row focused while the focus stays in the tree")
+    else:
+        fail(f"the run tells no results row focused while the focus stays in the tree: told focused {told}")
+    if results.getRoleName() == "table":
+        ok("the results list reads as a table")
+    else:
+        fail(f"the results list reads as a table: its role is {results.getRoleName()!r}")
+
+    def read_table():
+        table = results.queryTable()
+        cells = [[table.getAccessibleAt(r, c).name for c in range(table.nColumns)] for r in range(table.nRows)]
+        titles = [table.getColumnHeader(c).name for c in range(table.nColumns)]
+        # Only the messages' start: their place's line is the checks'.
+        shown = [[case, kind, message.split(" (Test/")[0]] for case, kind, message in cells]
+        places = [message.partition(" (Test/")[2].split(",")[0] for _, _, message in cells]
+        return (titles, shown, places) == (["Test", "Class", "Message"], expected_rows, units), \
+            f"titles {titles}, rows {cells}"
+    try:
+        results.queryTable()
+        if wait_for("the results table: its column titles, and each row's case, class and message "
+                    "with its check's place, as the rows show them", read_table):
+            ok("the results table gives its column titles, and each row's case, class and message "
+               "with its check's place")
+        # A cell tells its row and column by its place among the table's
+        # children, as a screen reader asks to read its row and its
+        # column's title.
+        table = results.queryTable()
+        cell = table.getAccessibleAt(2, 1)
+        at = cell.getIndexInParent()
+        place = (table.getRowAtIndex(at), table.getColumnAtIndex(at), table.getColumnHeader(1).name)
+        if place == (2, 1, "Class"):
+            ok("a results cell tells its row and column, and its column's title")
+        else:
+            fail(f"a results cell tells its row, column and column's title: expected (2, 1, 'Class'), "
+                 f"received {place}")
+    except NotImplementedError:
+        fail("the results table: the results list offers no Table interface, so a screen reader "
+             "reads each row's first cell alone")
+
+    finish()
 
 
 # The tree's rows as paths below the root ("" for the root), each with the

@@ -141,6 +141,10 @@ public:
 
     QAccessible::Role role() const override
     {
+        // Made before the bridge had its bus (a start on a loaded machine),
+        // the tree could not yet put the rows' levels first; the bridge
+        // asks a row its role before it tells of it, so it is up by now.
+        AnswerBeforeTheBridge();
         if (FSection >= 0)
             return QAccessible::ColumnHeader;
         return HasTickBox(FIndex) ? QAccessible::CheckBox : QAccessible::Cell;
@@ -206,7 +210,7 @@ public:
     // The cell's place among the rows shown, as the view's own tells it.
     int columnExtent() const override { return 1; }
     int rowExtent() const override { return 1; }
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override;
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
     int columnIndex() const override { return FIndex.column(); }
     int rowIndex() const override;
@@ -272,7 +276,7 @@ private:
 
 // The rows shown, header first, each row's cells in column order: the
 // numbering the view's own events use.
-class TTickBoxTree : public QAccessibleWidget {
+class TTickBoxTree : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TTickBoxTree(QTreeView* View) : QAccessibleWidget(View, QAccessible::Tree) { AnswerBeforeTheBridge(); }
     ~TTickBoxTree() override
@@ -282,6 +286,7 @@ public:
     }
 
     QTreeView* View() const { return static_cast<QTreeView*>(widget()); }
+    bool IsTable() const { return static_cast<const TTickBoxTreeView*>(View())->ReadsAsTable(); }
     int Columns() const { return View()->model() ? View()->model()->columnCount(View()->rootIndex()) : 0; }
     int HeaderCells() const { return View()->header()->isHidden() ? 0 : Columns(); }
 
@@ -337,6 +342,68 @@ public:
     {
         const QModelIndex Index = View()->indexAt(View()->viewport()->mapFromGlobal(QPoint(X, Y)));
         return Index.isValid() ? Cell(Index, -1) : nullptr;
+    }
+
+    QAccessible::Role role() const override
+    {
+        AnswerBeforeTheBridge();
+        return IsTable() ? QAccessible::Table : QAccessible::Tree;
+    }
+    void* interface_cast(QAccessible::InterfaceType Type) override
+    {
+        if (Type == QAccessible::TableInterface && IsTable())
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    // As a table, the rows shown and their cells; selected by the row.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int Row, int Column) const override
+    {
+        return Row < 0 || Column < 0 || Column >= Columns() ? nullptr : child(HeaderCells() + Row * Columns() + Column);
+    }
+    QString columnDescription(int Column) const override
+    {
+        return View()->model() ? View()->model()->headerData(Column, Qt::Horizontal).toString() : QString();
+    }
+    QString rowDescription(int) const override { return {}; }
+    int columnCount() const override { return Columns(); }
+    int rowCount() const override { return Columns() ? (childCount() - HeaderCells()) / Columns() : 0; }
+    QList<int> selectedRows() const override
+    {
+        QList<int> Rows;
+        if (const QItemSelectionModel* Selection = View()->selectionModel())
+            for (const QModelIndex& Index : Selection->selectedRows())
+                if (const int Row = RowOf(Index); Row >= 0)
+                    Rows.push_back(Row);
+        return Rows;
+    }
+    QList<QAccessibleInterface*> selectedCells() const override
+    {
+        QList<QAccessibleInterface*> Cells;
+        for (const int Row : selectedRows())
+            for (int Column = 0; Column < Columns(); ++Column)
+                Cells.push_back(cellAt(Row, Column));
+        return Cells;
+    }
+    int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
+    int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
+    int selectedColumnCount() const override { return 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int Row) const override { return selectedRows().contains(Row); }
+    // What is selected is the user's to choose, with the keys.
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+    // The header cell over Column, where a table shows one.
+    QAccessibleInterface* ColumnHeader(int Column) const
+    {
+        return IsTable() && Column >= 0 && Column < HeaderCells() ? Cell({}, Column) : nullptr;
     }
 
     QAccessibleInterface* focusChild() const override
@@ -407,7 +474,14 @@ int TTickBoxCell::rowIndex() const
 QAccessibleInterface* TTickBoxCell::NodeChildOf() const
 {
     auto* Tree = static_cast<TTickBoxTree*>(parent());
-    return Tree && isValid() && FSection < 0 ? Tree->ParentRow(FIndex) : nullptr;
+    return Tree && isValid() && FSection < 0 && !Tree->IsTable() ? Tree->ParentRow(FIndex) : nullptr;
+}
+
+QList<QAccessibleInterface*> TTickBoxCell::columnHeaderCells() const
+{
+    auto* Tree = static_cast<TTickBoxTree*>(parent());
+    QAccessibleInterface* Header = Tree && isValid() && FSection < 0 ? Tree->ColumnHeader(FIndex.column()) : nullptr;
+    return Header ? QList<QAccessibleInterface*>{Header} : QList<QAccessibleInterface*>();
 }
 
 // What a box set to read as its message gives: the message, whole.
@@ -964,6 +1038,20 @@ void TTickBoxTreeView::focusInEvent(QFocusEvent* Event)
                 Tree->FocusCame();
         },
         Qt::QueuedConnection);
+}
+
+// Qt's own view tells the new current row focused even where the focus
+// is elsewhere: a screen reader would follow it out of the part its user
+// is in, as when a run lists its first result.
+void TTickBoxTreeView::currentChanged(const QModelIndex& Current, const QModelIndex& Previous)
+{
+    if (hasFocus()) {
+        QTreeView::currentChanged(Current, Previous);
+        return;
+    }
+    QAbstractItemView::currentChanged(Current, Previous);
+    // What Qt's tree view adds: rows drawn whole.
+    viewport()->update();
 }
 
 void TTickBoxTreeView::TicksChanged()

@@ -38,8 +38,9 @@ void SetSeparatorsWithin(const char* ClassName);
 // A tree view whose rows assistive technology gets with their tick boxes,
 // where they have any: each a check box that reads ticked, unticked or
 // partly ticked, and that its Toggle action ticks as Space does; the
-// current row focused only while the view has the focus, and told as
-// focused when the focus comes into the view. A row that opens tells when
+// current row focused only while the view has the focus, told as focused
+// when the focus comes into the view, and not when it moves while the
+// focus is elsewhere. A row that opens tells when
 // it opens and closes; every row whose tick changed tells it. Qt's own
 // cells give no mixed state, stay focused once the focus has gone, and
 // their Toggle selects a row, by its row among its siblings, another row.
@@ -50,12 +51,18 @@ public:
     explicit TTickBoxTreeView(QWidget* Parent = nullptr);
     // Tells assistive technology of the ticks that changed.
     void TicksChanged();
+    // A flat list of columns reads as a table: a screen reader reads a
+    // row whole, each cell under its column's title, and no tree levels.
+    void ReadAsTable() { FTable = true; }
+    bool ReadsAsTable() const { return FTable; }
 
 protected:
     void focusInEvent(QFocusEvent* Event) override;
+    void currentChanged(const QModelIndex& Current, const QModelIndex& Previous) override;
 
 private:
     void OpenedChanged(const QModelIndex& Index, bool Open);
+    bool FTable = false;
 };
 
 // A progress bar whose value assistive technology reads, as screen
