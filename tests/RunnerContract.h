@@ -89,6 +89,13 @@ public:
     virtual std::vector<std::vector<std::string>> MenuBar() const = 0;
     // Where the item that gives Command stands in MenuBar().
     virtual TItemPlace PlaceOf(dunit::TCommand Command) const = 0;
+    // From now on, hears what the view tells a screen reader away from the
+    // focus; false where the driver cannot.
+    virtual bool HearAnnouncements() = 0;
+    // Each announcement heard since, in order, once all made have come.
+    virtual std::vector<std::string> Announced() = 0;
+    // How the view's model says the last run ended.
+    virtual std::string Outcome() const = 0;
 };
 
 struct TContractRow {
@@ -151,6 +158,15 @@ inline std::string PanesBelowTheirLeast(TRunnerDriver& View)
             Short += std::string(Short.empty() ? "" : ", ") + Names[Pane] + " " +
                      std::to_string(Heights[static_cast<std::size_t>(Pane)]) + " px";
     return Short.empty() ? "every pane" : Short;
+}
+
+// Texts as "'a', 'b'"; "nothing" for none.
+inline std::string Quoted(const std::vector<std::string>& Texts)
+{
+    std::string Line;
+    for (const std::string& Text : Texts)
+        Line += (Line.empty() ? "'" : ", '") + Text + "'";
+    return Line.empty() ? "nothing" : Line;
 }
 
 // Two places saved as "4,42,720,560,0" of one size, but for a frame's
@@ -331,6 +347,30 @@ inline std::vector<TContractRow> ContractRows()
                         return Seen += "'";
                     },
                     "its cells"});
+    // A screen reader hears, wherever the focus is, how each run ended in
+    // the model's words: once when cases ran, once when none could.
+    Rows.push_back({"ARunsEndIsAnnouncedOnceInTheModelsWords",
+                    [](TRunnerDriver& View) {
+                        if (!View.HearAnnouncements())
+                            return std::string(CannotHere) + "the view's announcements cannot be heard here";
+                        View.Give(TCommand::RunTicked, TWay::Key);
+                        const std::string Ran = View.Outcome();
+                        View.Give(TCommand::UntickAll, TWay::Key);
+                        View.Give(TCommand::RunTicked, TWay::Key);
+                        const std::string NothingRan = View.Outcome();
+                        const std::vector<std::string> Said = {Ran, NothingRan}, Heard = View.Announced();
+                        std::string Seen;
+                        if (Heard != Said) {
+                            Seen = "heard ";
+                            Seen += Quoted(Heard);
+                            Seen += " where the model said ";
+                            return Seen += Quoted(Said);
+                        }
+                        Seen = Ran + " once, then ";
+                        Seen += NothingRan.empty() || NothingRan == Ran ? "'" + NothingRan + "'" : "why nothing ran";
+                        return Seen += " once";
+                    },
+                    dunit::OutcomeLine({8, 8, 2, 4}) + " once, then why nothing ran once"});
     Rows.push_back({"ARunSelectsTheFirstFailureAndShowsItsDetails",
                     [](TRunnerDriver& View) {
                         View.Give(dunit::TCommand::RunTicked, TWay::Key);

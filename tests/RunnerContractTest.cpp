@@ -4,6 +4,7 @@
 #include <dunit/RunnerParts.h>
 #include <dunit/qt/GUITestRunner.h>
 #include <vcl/qt/Placement.h>
+#include <vcl/qt/Widgets.h>
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -55,6 +56,9 @@ public:
         QGuiApplication::clipboard()->clear();
         Reopen();
     }
+    ~TQtDriver() override { vcl::qt::HearAnnouncements(nullptr); }
+    TQtDriver(const TQtDriver&) = delete;
+    TQtDriver& operator=(const TQtDriver&) = delete;
 
     void Give(dunit::TCommand Command, TWay Way) override
     {
@@ -277,7 +281,29 @@ public:
         return {};
     }
 
+    // The notifications the view shows a screen reader, which the offscreen
+    // platform has none to show: each is heard as it is shown.
+    bool HearAnnouncements() override
+    {
+        Heard().clear();
+        vcl::qt::HearAnnouncements(&Hear);
+        return true;
+    }
+    std::vector<std::string> Announced() override
+    {
+        QCoreApplication::processEvents();
+        return Heard();
+    }
+    std::string Outcome() const override { return Window->Model().Outcome(); }
+
 private:
+    static std::vector<std::string>& Heard()
+    {
+        static std::vector<std::string> Texts;
+        return Texts;
+    }
+    static void Hear(const std::string& Text) { Heard().push_back(Text); }
+
     QList<QAction*> MenusOf() const
     {
         auto* Bar = Window->findChild<QMenuBar*>();

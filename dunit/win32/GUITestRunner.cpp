@@ -186,6 +186,8 @@ void TGUITestRunner::BuildViews()
     FSplitters[1] = FPanes.AddBar(Wide(Names::Bars[2]), 1);
     FDetails = vcl::win32::TReadOnlyEdit(Panes, Wide(Names::Details));
     FPanes.AddPane({FDetails.Handle()});
+    for (const HWND Bar : FSplitters)
+        vcl::win32::SetSplitterDescription(Bar, Wide(BarKeysText()));
     FStatus = vcl::win32::TStatusBar(FWindow);
 }
 

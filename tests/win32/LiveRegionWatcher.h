@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include <vcl/win32/Text.h>
 #include <vcl/win32/Widgets.h>
 
 class TLiveRegionWatcher {
@@ -48,7 +50,35 @@ public:
         return Heard();
     }
 
+    // What was heard before a mark of the watcher's own, raised after all
+    // the program has announced so far, which is taken with it: an
+    // announcement made twice shows twice. Ends in a line saying so where
+    // the mark did not come within 10 s.
+    std::vector<std::string> TakeUntilMark() const
+    {
+        const HWND Mark = ::CreateWindowExW(0, L"STATIC", MarkText, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                            ::GetModuleHandleW(nullptr), nullptr);
+        ::NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, Mark, OBJID_CLIENT, CHILDID_SELF);
+        const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto Marked = [] { return std::find(Heard().begin(), Heard().end(), Narrowed(MarkText)) != Heard().end(); };
+        vcl::win32::ProcessMessages();
+        while (!Marked() && std::chrono::steady_clock::now() < Deadline) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            vcl::win32::ProcessMessages();
+        }
+        if (Mark)
+            ::DestroyWindow(Mark);
+        const auto At = std::find(Heard().begin(), Heard().end(), Narrowed(MarkText));
+        std::vector<std::string> Taken(Heard().begin(), At);
+        if (At == Heard().end())
+            Taken.push_back("(the watcher's mark did not come within 10 s)");
+        Heard().erase(Heard().begin(), At == Heard().end() ? At : At + 1);
+        return Taken;
+    }
+
 private:
+    static constexpr const wchar_t* MarkText = L"(the watcher's mark)";
+    static std::string Narrowed(const wchar_t* Text) { return vcl::win32::Narrow(Text); }
     static std::vector<std::string>& Heard()
     {
         static std::vector<std::string> Texts;

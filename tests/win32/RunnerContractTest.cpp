@@ -20,9 +20,11 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "FontHeight.h"
+#include "LiveRegionWatcher.h"
 #include "RunnerContract.h"
 #include "RunnerDriving.h"
 
@@ -323,6 +325,24 @@ public:
         return {};
     }
 
+    // What a screen reader hears of the live region the view announces in.
+    // Where the system raises UI Automation's notifications instead, a
+    // WinEvent hook hears nothing.
+    bool HearAnnouncements() override
+    {
+        if (TLiveRegionWatcher::SystemHasNotifications())
+            return false;
+        Watcher = std::make_unique<TLiveRegionWatcher>();
+        return Watcher->Hooked();
+    }
+    std::vector<std::string> Announced() override
+    {
+        for (std::string& Text : Watcher->TakeUntilMark())
+            Heard.push_back(std::move(Text));
+        return Heard;
+    }
+    std::string Outcome() const override { return Runner->Model().Outcome(); }
+
 private:
     static std::string TextOf(HMENU Menu, int Position)
     {
@@ -353,6 +373,8 @@ private:
     std::filesystem::path Folder;
     std::wstring Settings;
     std::unique_ptr<TRunner> Runner;
+    std::unique_ptr<TLiveRegionWatcher> Watcher;
+    std::vector<std::string> Heard;
 };
 
 class RunnerContract : public ::testing::TestWithParam<std::tuple<contract::TContractRow, UINT>> {

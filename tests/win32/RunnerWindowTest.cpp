@@ -567,6 +567,46 @@ TEST_F(RunnerWindow, SplittersMoveWithTheArrowKeysAndTheMouse)
     }
 }
 
+// What a screen reader reads of each bar, as it reads a window that takes
+// the focus: its name, and the keys that move it as its description. An
+// object it keeps answers still once the bar is gone, without them.
+TEST_F(RunnerWindow, EachBarTellsAScreenReaderItsNameAndTheKeysThatMoveIt)
+{
+    auto Taken = [](BSTR Text) {
+        const std::string Read = Text ? Narrow(Text) : "(none)";
+        ::SysFreeString(Text);
+        return Read;
+    };
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    const struct {
+        HWND Bar;
+        const char* Name;
+    } Bars[] = {{Runner->Splitter(0), dunit::Names::Bars[1]}, {Runner->Splitter(1), dunit::Names::Bars[2]}};
+    std::vector<IAccessible*> Kept;
+    for (const auto& Bar : Bars) {
+        IAccessible* Object = nullptr;
+        ASSERT_EQ(::AccessibleObjectFromWindow(Bar.Bar, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                               reinterpret_cast<void**>(&Object)),
+                  S_OK)
+            << Bar.Name;
+        Kept.push_back(Object);
+        BSTR Name = nullptr, Description = nullptr;
+        Object->get_accName(Self, &Name);
+        Object->get_accDescription(Self, &Description);
+        EXPECT_EQ(Taken(Name), Bar.Name);
+        EXPECT_EQ(Taken(Description), dunit::BarKeysText()) << Bar.Name;
+    }
+    Close();
+    for (IAccessible* Object : Kept) {
+        BSTR Description = nullptr;
+        Object->get_accDescription(Self, &Description);
+        EXPECT_EQ(Taken(Description), "(none)");
+        Object->Release();
+    }
+}
+
 TEST_F(RunnerWindow, EscapeLeavesItOpenAndClosingDuringARunWaitsForTheRunToEnd)
 {
     Press(VK_ESCAPE);

@@ -3,7 +3,8 @@
 # openbox, with the keyboard only: F9 runs the four cases and the status
 # bar counts them, the report goes to the clipboard, unticking a suite runs
 # only the other, and the next start has the ticks and the window's place;
-# Exit at the end of the File menu ends it.
+# Exit at the end of the File menu ends it. Its splitter bars tell a
+# screen reader their names and keys.
 # Then at 144 and 192 DPI on a 1280x800 screen it fits and is scaled.
 # runner_e2e.sh PROGRAM STATUSBARTEXT BUILD: STATUSBARTEXT reads the status
 # bar as automation does.
@@ -40,6 +41,12 @@ wine_prefix wineprefix-runner-e2e
 start_runner
 expect "title" "$(xdotool getwindowname "$win")" "$title"
 expect_soon "status bar before a run" "Tests: 4|Run: 0|Failures: 0|Errors: 0|" status
+# Each splitter bar as a screen reader, another process, reads it: its
+# name, and the keys that move it.
+bars() { "$here/wine-run.sh" "$build" "$wine_state_reader" --bars "$title" 2>/dev/null | tr -d '\r'; }
+bar_keys="Up and Down move it a line, Ctrl with them 4 lines"
+expect_soon "the splitter bars as a screen reader reads them" "Between tests and results: $bar_keys
+Between results and details: $bar_keys" bars
 
 xdotool key F9
 expect_soon "status bar after F9" "$(after_run 4)" status

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <vcl/Announce.h>
+#include <vcl/qt/Widgets.h>
 
 namespace vcl {
 
@@ -46,11 +47,23 @@ private:
     QPointer<QWidget> FWindow;
 };
 
+qt::TAnnouncementHearer& Hearer()
+{
+    static qt::TAnnouncementHearer Hear = nullptr;
+    return Hear;
+}
+
 } // namespace
+
+void qt::HearAnnouncements(TAnnouncementHearer Hear)
+{
+    Hearer() = Hear;
+}
 
 void Announce(const std::string& Text)
 {
-    if (Text.empty() || !qobject_cast<QApplication*>(QCoreApplication::instance()) || !QAccessible::isActive())
+    if (Text.empty() || !qobject_cast<QApplication*>(QCoreApplication::instance()) ||
+        (!QAccessible::isActive() && !Hearer()))
         return;
     // The last one stays, for the screen reader to read once it hears of
     // it; the next replaces it.
@@ -61,6 +74,8 @@ void Announce(const std::string& Text)
     Last = QAccessible::registerAccessibleInterface(Announcement);
     QAccessibleEvent Shown(Announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&Shown);
+    if (Hearer())
+        Hearer()(Announcement->text(QAccessible::Name).toStdString());
 }
 
 } // namespace vcl

@@ -2,6 +2,7 @@
 // runner window): the widget a form or a control is drawn with.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include <vcl/ExtCtrls.h>
@@ -42,5 +43,11 @@ int EditBeeps();
 // opportunities in runs without blanks, so that a long number wraps
 // instead of running out of the box.
 QString ShownInBox(std::string_view Message);
+
+// Hands Hear each text vcl::Announce shows a screen reader, as it shows it,
+// whether or not one listens: for code that checks what is said where none
+// runs. Null stops it.
+using TAnnouncementHearer = void (*)(const std::string& Text);
+void HearAnnouncements(TAnnouncementHearer Hear);
 
 } // namespace vcl::qt

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,19 @@
 
 namespace vcl {
 
-struct TApplication::TNative {};
+// The thread's COM apartment, in which a window's own accessible objects
+// are handed to screen readers in other processes.
+struct TApplication::TNative {
+    TNative() : Joined(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    ~TNative()
+    {
+        if (Joined)
+            ::CoUninitialize();
+    }
+    TNative(const TNative&) = delete;
+    TNative& operator=(const TNative&) = delete;
+    const bool Joined;
+};
 
 TApplication::TApplication(int&, char**) : FNative(std::make_unique<TNative>()), FTitle(ProgramTitle(ProgramFileName()))
 {

@@ -7,15 +7,25 @@
 #include <vcl/win32/CommonControls.h>
 
 #include <algorithm>
+#include <string>
+
+#include "Accessible.h"
 
 namespace vcl::win32 {
 
 namespace {
 
-// A splitter's window bytes: its grip's colour, its colour focused, and
-// how far an arrow key moves it without Ctrl and with.
+// A splitter's window bytes: its grip's colour, its colour focused, how
+// far an arrow key moves it without Ctrl and with, and its description (a
+// std::wstring it owns, or null).
 constexpr int GripColour = 0, FocusColour = sizeof(LONG_PTR), ArrowStep = 2 * sizeof(LONG_PTR),
-              CtrlArrowStep = 3 * sizeof(LONG_PTR);
+              CtrlArrowStep = 3 * sizeof(LONG_PTR), Description = 4 * sizeof(LONG_PTR),
+              SplitterBytes = 5 * sizeof(LONG_PTR);
+
+std::wstring* DescriptionOf(HWND Bar)
+{
+    return reinterpret_cast<std::wstring*>(::GetWindowLongPtrW(Bar, Description));
+}
 
 COLORREF Or(COLORREF Given, int System)
 {
@@ -90,6 +100,16 @@ LRESULT CALLBACK SplitterProc(HWND Bar, UINT Message, WPARAM W, LPARAM L)
         SetSplitterStep(Bar, Line, Line);
         break;
     }
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(static_cast<DWORD>(L)) == OBJID_CLIENT)
+            if (const std::wstring* Text = DescriptionOf(Bar))
+                if (const LRESULT Answer = DescribedClient(Bar, W, *Text))
+                    return Answer;
+        break;
+    case WM_NCDESTROY:
+        delete DescriptionOf(Bar);
+        ::SetWindowLongPtrW(Bar, Description, 0);
+        break;
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
@@ -195,7 +215,7 @@ const wchar_t* SplitterClass()
         Class.hInstance = ::GetModuleHandleW(nullptr);
         Class.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
         Class.style = CS_HREDRAW | CS_VREDRAW;
-        Class.cbWndExtra = 4 * sizeof(LONG_PTR);
+        Class.cbWndExtra = SplitterBytes;
         Class.lpfnWndProc = SplitterProc;
         Class.lpszClassName = L"VclSplitter";
         ::RegisterClassExW(&Class);
@@ -215,6 +235,13 @@ void SetSplitterStep(HWND Bar, int Step, int CtrlStep)
 {
     ::SetWindowLongPtrW(Bar, ArrowStep, Step);
     ::SetWindowLongPtrW(Bar, CtrlArrowStep, CtrlStep);
+}
+
+void SetSplitterDescription(HWND Bar, const std::wstring& Text)
+{
+    delete DescriptionOf(Bar);
+    ::SetWindowLongPtrW(Bar, Description, reinterpret_cast<LONG_PTR>(new std::wstring(Text)));
+    ::NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Bar, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void PaintInItsColour(HWND Bar, COLORREF Frame)

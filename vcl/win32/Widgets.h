@@ -48,6 +48,9 @@ void SetSplitterColours(HWND Bar, COLORREF Grip, COLORREF Focused);
 // How far an arrow key moves Bar, in pixels, and with Ctrl held; until
 // its owner sets it, a line of the system's message font and four.
 void SetSplitterStep(HWND Bar, int Step, int CtrlStep);
+// What a screen reader reads of Bar besides its name: its accessible
+// description (MSAA's accDescription, which UI Automation's proxy reads too).
+void SetSplitterDescription(HWND Bar, const std::wstring& Text);
 
 // Draws Bar, a progress bar, in the colour PBM_SETBARCOLOR gives it, on
 // the one PBM_SETBKCOLOR gives, framed in Frame: themes (Wine's own among
