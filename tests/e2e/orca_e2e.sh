@@ -57,11 +57,10 @@ keys space
 orca_expect "Space on To String announces the result" "FF"
 keys shift+Tab
 orca_expect "Shift+Tab back to Text after To String" "Text text"
-orca_marked=$((orca_found - 1))
+orca_expect "Shift+Tab back to Text: its value whole" "'FF'"
 # Where Am I (the keypad's Enter) reads the focused field again.
-xdotool key KP_Enter
-orca_expect "Where Am I on the Text field" "FF"
-said_until "the Text field focused, then Where Am I"
+keys KP_Enter
+orca_expect "Where Am I on the Text field: its value whole" "'FF selected.'"
 # By word to the end and back, as a reader of the value does: the word at
 # the end of the text is asked of the field, which must answer. Where the
 # screen reader hears the arrow after the caret has moved (a loaded
