@@ -102,6 +102,22 @@ fi
 # Not exec'd: Wine's own errors are off (WINEDEBUG), and a program that
 # Wine could not start or that crashed would end with a status alone.
 status=0
-wine "$@" || status=$?
+case " $* " in
+*" --gtest_filter="*)
+    # A test program given a filter names it before anything else. Under
+    # load Wine has, rarely, ended one at once with status 1 and not a line
+    # written: that start is made once more, and said.
+    out=$(mktemp "$build/wine-run.XXXXXX")
+    trap 'rm -f "$out"' EXIT
+    for attempt in 1 2; do
+        status=0
+        wine "$@" >"$out" 2>&1 || status=$?
+        cat "$out"
+        [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ "$attempt" -eq 1 ] || break
+        say "'$*' ended with status $status before it wrote a line; started once more"
+    done
+    ;;
+*) wine "$@" || status=$? ;;
+esac
 [ "$status" -eq 0 ] || say "'$*' exited with status $status"
 exit "$status"
