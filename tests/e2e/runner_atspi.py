@@ -61,7 +61,8 @@ if "--extents" in sys.argv[3:]:
                 bars[name] = named("separator", name)()[0]
             box = bars[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
             say(f"{box.x} {box.y} {box.width} {box.height}")
-        except Exception:
+        except Exception as error:
+            print(f"{name}: {error!r}", file=sys.stderr)
             bars.pop(name, None)
             say("none")
     sys.exit(0)

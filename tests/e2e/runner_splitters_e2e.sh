@@ -52,10 +52,18 @@ moves() {
     # Then against its upper end, and down from there.
     local top below
     xdotool key --delay 1 $(printf 'Up %.0s' $(seq 60))
-    top=$(bar_box "$3")
+    # Read until it is read: a walk of the window's objects can meet one
+    # gone while the keys still move things.
+    top=$(checks_poll 10 bar_at "$3" && cat "$checks_polled") || top="none"
     xdotool key --delay 1 Down Down Down
     below=$(checks_poll 10 bar_below "$3" "$top" && cat "$checks_polled") || below=""
     if [ -n "$below" ]; then ok "$1 moves down with the Down key ($top, then $below)"; else fail "$1: Down moved it not from $top"; fi
+}
+# bar_at NAME: where NAME stands, once it is read.
+bar_at() {
+    local box
+    box=$(bar_box "$1")
+    [[ $box =~ ^-?[0-9]+\ -?[0-9]+\ [0-9]+\ [0-9]+$ ]] && echo "$box"
 }
 # bar_below NAME BOX: NAME stands lower than it did at BOX, and where.
 bar_below() {
